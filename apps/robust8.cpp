@@ -1,0 +1,5 @@
+// robust8: the 8-factor build.
+#include "core/build_config.h"
+#include "core/session.h"
+
+int main() { return robust::program_main(robust::config_8factor()); }

@@ -1,0 +1,212 @@
+#include "core/session.h"
+
+#include <string>
+
+#include "analysis/anova.h"
+#include "analysis/optimum.h"
+#include "analysis/pooling.h"
+#include "analysis/sn_ratio.h"
+#include "chart/chart.h"
+#include "confirm/settings.h"
+#include "core/clock.h"
+#include "core/console.h"
+#include "core/report_files.h"
+#include "core/run_end.h"
+#include "core/run_state.h"
+#include "input/console_entry.h"
+#include "input/data_file.h"
+#include "input/item_reader.h"
+#include "input/parameter_file.h"
+#include "observe/observations.h"
+#include "plan/l18.h"
+#include "plan/plan_tables.h"
+
+namespace robust {
+namespace {
+
+// Code locations shown by the stop report and by an end through the driver itself.
+constexpr const char* kStopSite = "0100:0016";
+
+void line(Console& console, const std::string& text) { console.out().text(text).end_line(); }
+
+void show_banner(const BuildConfig& config, Console& console) {
+  console.out()
+      .text("  THIS IS VERSION /" + std::string(config.module_name) +
+            "/ - RELEASE DATE JAN 1995   TODAY ")
+      .text(now().date)
+      .end_line();
+  line(console, " ");
+}
+
+bool ask_for_chart(Console& console) {
+  line(console, "");
+  line(console, " WITH  OR  WITHOUT  GRAPHICAL OUTPUT (ON MONITOR SCREEN) ??");
+  line(console, "  1    OR     0 (DEFAULT)");
+  return enter_integer(console) == 1;
+}
+
+SnType ask_for_sn_type(Console& console) {
+  line(console, " REQUEST FROM USER HIS CHOICE OF SNRATIO");
+  for (;;) {
+    line(console, " (1) SMALLER-THE-BETTER  (2) LARGER-THE-BETTER (3) NOMINAL-THE-BEST ");
+    line(console, "     TYPE --> 1 (DEFAULT)    TYPE --> 2            TYPE --> 3      ");
+    std::int16_t answer = enter_integer(console);
+    if (answer == 0) answer = 1;  // an empty entry reads as 0 and selects the default
+    if (answer >= 1 && answer <= 4) return static_cast<SnType>(answer);
+  }
+}
+
+void show_output_files(const std::string& base_name, Console& console) {
+  const std::string indent(26, ' ');
+  line(console, " ");
+  line(console, " YOUR OUTPUT FILES ARE :- ");
+  for (int n = 1; n <= 9; ++n) {
+    if (n == 8) continue;
+    line(console, indent + base_name + std::to_string(n) + ".OUT");
+  }
+  line(console, indent + "     ^ FILE NUMBERS 1-9 APPENDED");
+  line(console, " ");
+  line(console, " ");
+}
+
+void show_contact_block(Console& console) {
+  line(console, "       MAINTAINER : THE ROBUST8 / ROBUST6 PROJECT");
+  line(console, "       E-MAIL     : NONE - SEE THE PROJECT'S README.md");
+  line(console, "       FAX        : NONE");
+  line(console, "       PHONE      : NONE");
+  line(console, "       PHONE      : NONE");
+}
+
+// "Hit any key to return to system", only on a terminal.
+void final_wait(Console& console) {
+  if (!console.interactive()) return;
+  console.out().end_line().text("Hit any key to return to system");
+  console.discard_typeahead();
+  console.wait_for_key();
+  console.discard_typeahead();
+  console.out().end_line();
+  console.flush();
+}
+
+void show_end_report(const BuildConfig& config, Console& console, const std::string& what,
+                     const std::string& site) {
+  console.out()
+      .text(what + " in module " + std::string(config.module_name) + "  at address " + site)
+      .end_line();
+  final_wait(console);
+  console.flush();
+}
+
+// Steps 1 to 22 of a run, in their order.
+void run_steps(const BuildConfig& config, Console& console, RunState& st, ReportFiles& files) {
+  console.clear_screen();                                                   // 1
+  show_banner(config, console);                                             // 2
+  st.GRAPHIC = ask_for_chart(console);                                      // 3
+  obtain_parameter_file(config, console, st.factors);                       // 4
+  ItemReader data = open_data_file(st.factors.base_name, console, st.response);  // 5
+  line(console, st.factors.TITLE);                                          // 6
+  line(console, "");
+  st.sn_type = ask_for_sn_type(console);                                    // 7
+  set_up_plan(st.factors, st.plan);                                         // 8
+
+  const Timestamp stamp = now();                                            // 9
+  files.open(st.factors.base_name);
+  files.write_title_blocks(st.factors.TITLE, stamp.date, stamp.time, console);
+
+  write_plan_headers(config, st.factors, files);                            // 10
+  write_observation_header(st.response, files);
+  write_summary_header(st.factors, st.response, files);
+  write_anova_header(st.factors, st.response, st.anova, files);
+  write_effects_header(st.response, files);
+  files.flush_all();
+
+  read_count_and_ideal(st.sn_type, data, st.response, st.obs, console);     // 11
+
+  for (int j = 1; j <= kExperiments; ++j) {                                 // 12
+    announce_experiment(j, console);
+    write_plan_rows(config, st.factors, st.plan, j, files);
+    acquire_experiment(j, st.response, data, st.obs, console, files);
+    files.flush_all();
+  }
+
+  write_extremes(st.obs, console, files);                                   // 13
+  close_plan_tables(config, st.factors, files);
+  close_observation_table(files);
+  files.flush_all();
+
+  run_sn_summary(st.sn_type, st.plan, st.response, st.obs, st.sn, console, files);  // 14
+  files.flush_all();
+  run_anova(st.factors, st.sn, st.anova, console, files);
+  files.flush_all();
+  run_pooling(st.factors, st.anova, console, files);
+  write_anova_table(st.factors, st.anova, files);
+  run_optimum(config, st.GRAPHIC, st.factors, st.anova, st.optimum, console, files);
+  files.flush_all();
+
+  if (st.GRAPHIC) draw_chart(st.factors, st.anova, st.optimum, console);    // 15
+
+  files.close_listed();                                                     // 16
+
+  line(console, " TYPE A <CR>  OR  <ENTER>  TO CONTINUE");                  // 17
+  enter_single(console);
+  leave_graphics_mode(console);
+  files.list_on_console(console);
+
+  run_settings_comparison(config, st, console, files);                      // 18
+  files.close_all();
+
+  show_output_files(st.factors.base_name, console);                         // 19
+  show_contact_block(console);                                              // 20
+  line(console, "");                                                        // 21
+  line(console, " TYPE <CR> OR <ENTER> TO END THE SESSION");
+  console.wait_for_key();
+
+  console.out().end_line().end_line();                                      // 22
+  show_end_report(config, console, "STOP", kStopSite);
+}
+
+}  // namespace
+
+int run_session(const BuildConfig& config, Console& console) {
+  RunState st;
+  ReportFiles files;
+  try {
+    run_steps(config, console, st, files);
+    return 0;
+  } catch (const EarlyEnd&) {
+    files.close_all_quietly();
+    console.flush();
+    return 0;
+  } catch (const FatalError& error) {
+    files.close_all_quietly();
+    console.out().end_line();
+    show_end_report(config, console, error.message, error.site);
+    return 1;
+  } catch (const Interrupted&) {
+    files.close_all_quietly();
+    console.restore_terminal();
+    if (console.out().column() != 1) console.out().end_line();
+    console.out().text(" Break").end_line();
+    console.flush();
+    throw;
+  }
+}
+
+int program_main(const BuildConfig& config) {
+  install_signal_handlers();
+  int signo = 0;
+  int status = 0;
+  {
+    Console console(0, 1);
+    try {
+      status = run_session(config, console);
+    } catch (const Interrupted& interrupt) {
+      signo = interrupt.signo;
+    }
+  }  // the console restores the terminal here
+  if (signo == 0) signo = pending_signal();
+  if (signo != 0) reraise(signo);
+  return status;
+}
+
+}  // namespace robust

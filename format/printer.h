@@ -1,0 +1,58 @@
+// The printing rules shared by the console and the report files.
+//
+// A Printer is one output destination's line discipline: it keeps the current column, applies
+// the print-zone and column rules, and, on the console only, the 80-column room check. It does
+// no I/O: the characters it produces collect in its buffer, and its owner (the console or a
+// report file) drains them with take().
+//
+// Console: 80 columns, room check before each item, line end "\n".
+// Report file: no line width (the column rule wraps at 255), no room check, line end CR LF.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "format/number_form.h"
+
+namespace robust {
+
+class Printer {
+ public:
+  enum class Kind { kConsole, kReportFile };
+
+  explicit Printer(Kind kind);
+
+  // A text item, written unchanged (after the console's room check).
+  Printer& text(std::string_view s);
+  // A single in the free number form followed by one blank.
+  Printer& number(float x);
+  template <typename T>
+  Printer& number(T) = delete;  // say integer() for whole numbers, or convert explicitly
+  // A whole number (16-bit values, and the 32-bit EFFPCT and FRATIO) in the free number form
+  // followed by one blank.
+  Printer& integer(std::int32_t v);
+  // A single with one of the three patterns: only the field, no blank, no room check.
+  Printer& pattern(float x, Pattern p);
+  // The next-print-zone separator.
+  Printer& zone();
+  // The column rule: move to column n (1-based).
+  Printer& tab(int n);
+  // A line end; always written, whatever the column.
+  Printer& end_line();
+
+  // Current column, 1 at the start of a line.
+  int column() const { return used_ + 1; }
+  Kind kind() const { return kind_; }
+
+  // Hands over what was produced since the last call.
+  std::string take();
+  bool has_pending() const { return !buffer_.empty(); }
+
+ private:
+  Kind kind_;
+  int used_ = 0;  // columns already used on the current line
+  std::string buffer_;
+};
+
+}  // namespace robust

@@ -1,0 +1,29 @@
+// The measured-data file: the name dialogue, the response name and unit, the observation
+// count and ideal value, and the observations one by one.
+#pragma once
+
+#include <string>
+
+#include "core/run_state.h"
+#include "input/item_reader.h"
+
+namespace robust {
+
+class Console;
+
+// Asks for the file name (default: base name + ".DAT"), opens the file and reads the response
+// name and unit into `response` (YNAME, YUNIT, YUNIT7, ratio_label). Fatal "File not found"
+// or "Input past end of file".
+ItemReader open_data_file(const std::string& base_name, Console& console, Response& response);
+
+// The name the dialogue opens for an entry (empty: base name + ".DAT"; ".DAT" appended unless
+// the name ends with it).
+std::string data_file_name_for(const std::string& typed_name, const std::string& base_name);
+
+// Reads NOBS (skipping zeros ahead of it) and the ideal value as read.
+void read_observation_header(ItemReader& data, Response& response);
+
+// The next observation: one number item.
+float next_observation(ItemReader& data);
+
+}  // namespace robust
