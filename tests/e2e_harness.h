@@ -1,0 +1,44 @@
+// Runs a built program in a fresh temporary folder with a scripted standard input, and
+// collects its console transcript, its exit status and the files it left there.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace robust::e2e {
+
+struct RunSpec {
+  std::string program;                          // path of the executable
+  std::string input;                            // standard input, all of it
+  std::map<std::string, std::string> files;     // written into the folder before the run
+  std::vector<std::string> example_files;       // copied from examples/ before the run
+  int timeout_seconds = 30;                     // killed (SIGKILL) after this
+};
+
+struct RunResult {
+  std::string transcript;                       // standard output and standard error
+  int exit_status = -1;                         // -1 when ended by a signal
+  int signal = 0;                               // the signal that ended it, 0 if none
+  std::map<std::string, std::string> files;     // every regular file in the folder after the run
+  std::string folder;                           // kept until the next run in the same process
+};
+
+RunResult run(const RunSpec& spec);
+
+std::string robust8();
+std::string robust6();
+std::string source_dir();
+std::string read_file(const std::string& path);
+
+// Replaces every date MM-DD-YYYY by "MM-DD-YYYY" and every time HH:MM:SS by "HH:MM:SS".
+std::string mask_clock(std::string text);
+
+// The lines of a report file, which must all end with CR LF (a bare LF or a missing final
+// line end fails the test that asked).
+std::vector<std::string> crlf_lines(const std::string& content);
+
+// The lines of a console transcript, split at "\n".
+std::vector<std::string> lines(const std::string& text);
+
+}  // namespace robust::e2e
