@@ -1,6 +1,8 @@
 // The session's own dialogue, end to end with a scripted standard input.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "tests/e2e_harness.h"
 
 namespace robust::e2e {
@@ -14,8 +16,10 @@ TEST(SessionE2e, EndOfInputAtTheFirstEntryIsFatal) {
     ASSERT_GE(out.size(), 2u);
     EXPECT_EQ(out[0], std::string("  THIS IS VERSION /") + module +
                           "/ - RELEASE DATE JAN 1995   TODAY MM-DD-YYYY");
-    EXPECT_EQ(out.back().substr(0, 43),
-              std::string("Input past end of file in module ") + module + "  at");
+    EXPECT_TRUE(std::regex_match(
+        out.back(), std::regex(std::string("Input past end of file in module ") + module +
+                               "  at address [0-9A-F]{4}:[0-9A-F]{4}")))
+        << out.back();
   }
 }
 
