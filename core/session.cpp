@@ -171,11 +171,12 @@ int run_session(const BuildConfig& config, Console& console) {
   RunState st;
   ReportFiles files;
   try {
-    run_steps(config, console, st, files);
-    return 0;
-  } catch (const EarlyEnd&) {
-    files.close_all_quietly();
-    console.flush();
+    try {
+      run_steps(config, console, st, files);
+    } catch (const EarlyEnd&) {
+      files.close_all();  // a failed write still turns the early end into a fatal error
+      console.flush();
+    }
     return 0;
   } catch (const FatalError& error) {
     files.close_all_quietly();
