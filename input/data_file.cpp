@@ -1,10 +1,73 @@
 #include "input/data_file.h"
 
-namespace robust {
+#include <cmath>
+#include <string_view>
 
-ItemReader open_data_file(const std::string&, Console&, Response&) { return ItemReader(""); }
-std::string data_file_name_for(const std::string& typed_name, const std::string&) { return typed_name; }
-void read_observation_header(ItemReader&, Response&) {}
+#include "core/console.h"
+#include "format/printer.h"
+#include "input/console_entry.h"
+
+namespace robust {
+namespace {
+
+constexpr const char* kOpenSite = "2000:0120";
+constexpr std::string_view kExtension = ".DAT";
+constexpr std::size_t kNameWidth = 12;
+
+std::string fit(std::string s, std::size_t width) {
+  s.resize(width, ' ');
+  return s;
+}
+
+std::string read_non_empty_text(ItemReader& data) {
+  std::string text;
+  while (text.empty()) text = data.read_text();
+  return text;
+}
+
+}  // namespace
+
+std::string data_file_name_for(const std::string& typed_name, const std::string& base_name) {
+  if (typed_name.empty()) return base_name + std::string(kExtension);
+  if (typed_name.ends_with(kExtension)) return typed_name;
+  return typed_name + std::string(kExtension);
+}
+
+std::string centred_response_name(const std::string& name) {
+  const std::string kept = name.substr(0, kNameWidth);
+  const float half = static_cast<float>(kNameWidth - kept.size()) / 2.0f;
+  const auto lead = static_cast<std::size_t>(std::nearbyint(half));
+  return fit(std::string(lead, ' ') + kept, kNameWidth);
+}
+
+void read_response_header(ItemReader& data, Response& response) {
+  response.YNAME = centred_response_name(read_non_empty_text(data));
+  response.YUNIT = fit(" " + read_non_empty_text(data), kNameWidth);
+  response.YUNIT7 = response.YUNIT.substr(0, 7);
+  response.ratio_label = " stdev/u RATIO";
+}
+
+ItemReader open_data_file(const std::string& base_name, Console& console, Response& response) {
+  console.out().text("  TYPE THE FILENAME.EXT  WHICH CONTAINS MEASURED ").text(" DATA").end_line();
+  console.out()
+      .text("  <CR> TO READ FROM THE DEFAULT FILE '")
+      .text(base_name)
+      .text(kExtension)
+      .text("'")
+      .end_line();
+  const std::string name = data_file_name_for(enter_text(console), base_name);
+  ItemReader data(read_input_file(name, kOpenSite));
+  read_response_header(data, response);
+  return data;
+}
+
+void read_observation_header(ItemReader& data, Response& response) {
+  float count = 0.0f;
+  while (count == 0.0f) count = data.read_number();
+  response.NOBS = count;
+  response.ideal_as_read = data.read_number();
+}
+
 float next_observation(ItemReader& data) { return data.read_number(); }
 
 }  // namespace robust

@@ -1,5 +1,9 @@
 // The measured-data file: the name dialogue, the response name and unit, the observation
 // count and ideal value, and the observations one by one.
+//
+// The file holds, as free-format items: the response name and unit (empty items ahead of
+// each skipped), the number of observations per experiment (zeros ahead of it skipped), the
+// ideal value, then the observations of experiments 1 to 18 in turn. It is read forward once.
 #pragma once
 
 #include <string>
@@ -19,6 +23,13 @@ ItemReader open_data_file(const std::string& base_name, Console& console, Respon
 // The name the dialogue opens for an entry (empty: base name + ".DAT"; ".DAT" appended unless
 // the name ends with it).
 std::string data_file_name_for(const std::string& typed_name, const std::string& base_name);
+
+// The response name cut to 12 characters and centred in 12 with (12 - length) / 2 blanks in
+// front, rounded half to even.
+std::string centred_response_name(const std::string& name);
+
+// Reads the response name and unit (the header's first two fields) into `response`.
+void read_response_header(ItemReader& data, Response& response);
 
 // Reads NOBS (skipping zeros ahead of it) and the ideal value as read.
 void read_observation_header(ItemReader& data, Response& response);

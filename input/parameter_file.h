@@ -1,4 +1,9 @@
 // The parameter file: the name dialogue, the base name, reading and validation.
+//
+// The file holds, as free-format items: the run title; the number of factors (zeros ahead of
+// it skipped); per factor its letter, description, number of levels and one text per level;
+// and the two end markers "0", "0". Only the first factor may have two levels, and with eight
+// factors it must.
 #pragma once
 
 #include <string>
@@ -9,6 +14,8 @@
 namespace robust {
 
 class Console;
+class ItemReader;
+class Printer;
 
 // Asks for the parameter file until one passes every check, and fills `factors` (base name,
 // TITLE, NF, the records 1..NF from the file and the default records above NF). Throws
@@ -17,11 +24,22 @@ class Console;
 void obtain_parameter_file(const BuildConfig& config, Console& console, FactorSet& factors);
 
 // The base name for a typed parameter file name; too_long for a ".PAR" name of more than 11
-// characters.
+// characters. The file opened is the base name followed by ".PAR".
 struct BaseNameResult {
   bool too_long = false;
   std::string base_name;
 };
 BaseNameResult base_name_for(const std::string& typed_name);
+
+enum class ParameterVerdict {
+  kAccepted,
+  kRejected,            // messages written; the name is asked again
+  kFactorsOutOfRange,   // messages written; the program ends normally
+};
+
+// Reads and validates one parameter file from `file`, writing " NF =" and the messages of a
+// rejection to `out`. Starts from a fresh factor set (keeping only the base name), so nothing
+// of an earlier attempt survives. Fatal when the file ends too early.
+ParameterVerdict read_parameter_file(ItemReader& file, Printer& out, FactorSet& factors);
 
 }  // namespace robust
