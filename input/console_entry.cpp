@@ -1,17 +1,112 @@
 #include "input/console_entry.h"
 
-#include <cstdlib>
-
 #include "core/console.h"
+#include "input/number_syntax.h"
 
 namespace robust {
 
-EntryVerdict parse_entry(std::string_view, std::span<const ValueKind>, std::vector<EntryValue>&) {
+namespace {
+
+std::size_t skip_blanks_and_tabs(std::string_view line, std::size_t pos) {
+  while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+  return pos;
+}
+
+// A text field at `pos`: a quoted one runs to the next double quote (which is skipped) or the
+// end of the line; any other to the next comma or the end of the line, without its trailing
+// blanks.
+std::string take_text(std::string_view line, std::size_t& pos) {
+  if (pos < line.size() && line[pos] == '"') {
+    const std::size_t close = line.find('"', pos + 1);
+    const std::size_t stop = close == std::string_view::npos ? line.size() : close;
+    std::string text(line.substr(pos + 1, stop - pos - 1));
+    pos = close == std::string_view::npos ? line.size() : close + 1;
+    return text;
+  }
+  std::size_t stop = line.find(',', pos);
+  if (stop == std::string_view::npos) stop = line.size();
+  std::size_t last = stop;
+  while (last > pos && line[last - 1] == ' ') --last;
+  std::string text(line.substr(pos, last - pos));
+  pos = stop;
+  return text;
+}
+
+}  // namespace
+
+EntryVerdict parse_entry(std::string_view line, std::span<const ValueKind> kinds,
+                         std::vector<EntryValue>& values) {
+  std::vector<EntryValue> parsed(kinds.size());
+  std::size_t pos = 0;
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    pos = skip_blanks_and_tabs(line, pos);
+    EntryValue& value = parsed[k];
+    if (kinds[k] == ValueKind::kText) {
+      value.text = take_text(line, pos);
+    } else {
+      // No number here leaves the value 0 and the position; what follows decides.
+      const NumberPrefix number = scan_number(line.substr(pos));
+      if (kinds[k] == ValueKind::kInteger) {
+        const std::optional<std::int16_t> v = number_to_int16(number);
+        if (!v) return EntryVerdict::kOverflow;
+        value.integer = *v;
+      } else {
+        const std::optional<float> v = number_to_single(number);
+        if (!v) return EntryVerdict::kOverflow;
+        value.single = *v;
+      }
+      pos += number.length;
+    }
+    pos = skip_blanks_and_tabs(line, pos);
+    const bool last = k + 1 == kinds.size();
+    if (last ? pos != line.size() : (pos >= line.size() || line[pos] != ',')) {
+      return EntryVerdict::kRedo;
+    }
+    ++pos;  // the comma between two values
+  }
+  values = std::move(parsed);
   return EntryVerdict::kAccepted;
 }
-std::int16_t enter_integer(Console& c) { return static_cast<std::int16_t>(std::atoi(c.read_entry_line().c_str())); }
-float enter_single(Console& c) { return static_cast<float>(std::atof(c.read_entry_line().c_str())); }
-std::string enter_text(Console& c) { return c.read_entry_line(); }
-std::vector<std::int16_t> enter_integers(Console& c, int count) { c.read_entry_line(); return std::vector<std::int16_t>(count, 0); }
+
+namespace {
+
+// Reads entry lines until one is accepted for `kinds`.
+std::vector<EntryValue> enter(Console& console, std::span<const ValueKind> kinds) {
+  std::vector<EntryValue> values;
+  for (;;) {
+    const std::string line = console.read_entry_line();
+    const EntryVerdict verdict = parse_entry(line, kinds, values);
+    if (verdict == EntryVerdict::kAccepted) return values;
+    if (verdict == EntryVerdict::kOverflow) console.out().end_line().text("Overflow");
+    console.out().end_line().text("Redo from start").end_line();
+  }
+}
+
+}  // namespace
+
+std::int16_t enter_integer(Console& console) {
+  constexpr ValueKind kinds[] = {ValueKind::kInteger};
+  return enter(console, kinds)[0].integer;
+}
+
+float enter_single(Console& console) {
+  constexpr ValueKind kinds[] = {ValueKind::kSingle};
+  return enter(console, kinds)[0].single;
+}
+
+std::string enter_text(Console& console) {
+  constexpr ValueKind kinds[] = {ValueKind::kText};
+  return std::move(enter(console, kinds)[0].text);
+}
+
+std::vector<std::int16_t> enter_integers(Console& console, int count) {
+  const std::vector<ValueKind> kinds(static_cast<std::size_t>(count < 0 ? 0 : count),
+                                     ValueKind::kInteger);
+  const std::vector<EntryValue> values = enter(console, kinds);
+  std::vector<std::int16_t> result;
+  result.reserve(values.size());
+  for (const EntryValue& v : values) result.push_back(v.integer);
+  return result;
+}
 
 }  // namespace robust

@@ -1,5 +1,13 @@
 // The file item reader: the next field of an input file (the parameter file, the
 // measured-data file, or a report file listed on the console).
+//
+// Items are separated by commas and line ends, numbers also by blanks; the division into
+// lines is otherwise free. A line end is CR LF, a CR alone, or a lone LF (so that files written
+// on Unix read like their DOS copies). Blanks ahead of an item are skipped. A text item that
+// starts with a double quote runs to the next double quote, commas and line ends included
+// (a lone LF inside it is dropped). After an item that ended at a blank or at its closing
+// quote, further blanks and then one comma or one line end are consumed. NUL bytes are
+// ignored wherever they stand, and a Ctrl-Z (26) ends the text.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +21,8 @@ class ItemReader {
   // The file's bytes; everything from the first Ctrl-Z (26) on is not part of its text.
   explicit ItemReader(std::string bytes);
 
-  // The next text item: leading blanks and tabs removed, and trailing blanks unless quoted.
+  // The next text item: unquoted, with its leading blanks and tabs and its trailing blanks
+  // removed; quoted, the characters between the quotes as they stand.
   // Fatal "Input past end of file" when nothing is left.
   std::string read_text();
   // The next number item: its longest number prefix as a single, 0 for a non-number.
@@ -21,18 +30,32 @@ class ItemReader {
   float read_number();
   // A number item converted to a 16-bit integer (half to even); fatal "Overflow" outside.
   std::int16_t read_integer();
-  // True when no character remains before the end of the text.
+  // True when no character remains before the end of the text. An item consumes its own line
+  // end, so this is true right after an item followed by nothing but its line end.
   bool at_end() const;
 
  private:
-  std::string bytes_;
+  enum class Kind { kText, kNumber };
+  struct Item {
+    std::string chars;
+    bool quoted = false;
+  };
+  Item read_item(Kind kind);
+  void read_quoted(Item& item);
+  void read_plain(Kind kind, Item& item);
+  void skip_blanks();
+  // Consumes a line end at the read position, if one is there.
+  bool take_line_end();
+
+  std::string bytes_;  // the text without its NUL bytes, up to the first Ctrl-Z
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
 };
 
-// Opens an input file by the name as typed or derived: the exact name, else the one file in
+// Opens an input file by the name as typed or derived: the exact name, else the one entry in
 // the same folder whose name matches it without regard to case. Returns its bytes; fatal
-// "File not found" when it cannot be opened or read.
+// "File not found" (at `site`) when no such file exists, several match, or it is a folder or
+// cannot be opened or read.
 std::string read_input_file(const std::string& name, const char* site);
 
 }  // namespace robust

@@ -9,21 +9,26 @@
 
 namespace robust {
 
-// The longest number at the start of `field` (after blanks, tabs and line feeds): optional
-// sign, digits with an optional point and fraction, an optional exponent (E or D, either case),
-// or &H hex / &O or & octal; one type character ! # % & may end it.
+// The longest number at the start of a field, after blanks, tabs and line feeds:
+//   decimal  [+|-] digits [. digits] [(E|D) [+|-] digits]   (E or D in either case; at least
+//            one mantissa digit, before or after the point; an exponent needs its digits)
+//   hex      &H hexdigits
+//   octal    &O octdigits, or & octdigits
+// and one type character ! # % & may end it. A hex or octal number has no sign and stands for
+// its plain (unsigned) value.
 struct NumberPrefix {
-  std::size_t length = 0;  // characters consumed, leading blanks included; 0: no number
-  bool found = false;      // false: the field has the value 0
-  // The number's text in a form strtof/strtod accept ("1.5e3"), or the integer value of a
-  // &H / &O number.
+  bool found = false;      // false: no number here; the field has the value 0
+  std::size_t length = 0;  // characters taken, leading blanks and type character included
+  int radix = 10;          // 10, 16 or 8
+  // Decimal: sign, mantissa and exponent as written. Hex and octal: the digits only.
+  // A view into the scanned field.
   std::string_view text;
-  bool is_radix = false;
-  std::int64_t radix_value = 0;
 };
 NumberPrefix scan_number(std::string_view field);
 
-// Conversions. nullopt means overflow (beyond the 16-bit range, or beyond the single range).
+// Conversions. A prefix that was not found converts to 0. nullopt means an overflow: outside
+// -32768..32767 after rounding half to even, or beyond the single range after rounding to
+// single precision. A value too small for a single becomes zero.
 std::optional<std::int16_t> number_to_int16(const NumberPrefix& n);
 std::optional<float> number_to_single(const NumberPrefix& n);
 
