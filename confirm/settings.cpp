@@ -1,8 +1,262 @@
 #include "confirm/settings.h"
 
-namespace robust {
+#include <cmath>
+#include <vector>
 
-float predict_sn(const Anova&, const std::array<std::int16_t, kFactorSlots + 1>&) { return 0.0f; }
-void run_settings_comparison(const BuildConfig&, const RunState&, Console&, ReportFiles&) {}
+#include "core/console.h"
+#include "format/number_form.h"
+#include "input/console_entry.h"
+
+namespace robust {
+namespace {
+
+constexpr std::int16_t kLowestLevel = 0;
+constexpr std::int16_t kHighestLevel = 3;  // the last level of MFCT
+
+// 10^v for a single v, computed in double and rounded once.
+float power_of_ten(float v) { return static_cast<float>(std::pow(10.0, static_cast<double>(v))); }
+
+// P(S) = 10^((-S) / 20): the response deviation that an S/N value S in dB stands for.
+float deviation_of(float S) {
+  const float exponent = (-S) / 20.0f;
+  return power_of_ten(exponent);
+}
+
+// 10^(S / 20).
+float level_of(float S) {
+  const float exponent = S / 20.0f;
+  return power_of_ten(exponent);
+}
+
+bool levels_in_range(const std::vector<std::int16_t>& levels) {
+  for (std::int16_t level : levels)
+    if (level < kLowestLevel || level > kHighestLevel) return false;
+  return true;
+}
+
+// One entry of NF levels; a level outside 0..3 is refused like any entry that does not fit,
+// and the entry is asked again without the prompt line.
+void enter_levels(Console& console, int nf, SettingLevels& levels) {
+  for (;;) {
+    std::vector<std::int16_t> entered = enter_integers(console, nf);
+    if (levels_in_range(entered)) {
+      for (int f = 1; f <= nf; ++f) levels[f] = entered[f - 1];
+      return;
+    }
+    console.out().end_line().text("Redo from start").end_line();
+  }
+}
+
+// Asks for one setting, unless the build has no prompt for NF: the levels then keep theirs.
+void ask_setting(const BuildConfig& config, const FactorSet& factors, SettingsPrompt which,
+                 Console& console, SettingLevels& levels) {
+  const std::optional<std::string> prompt = settings_prompt(config, factors, which);
+  if (!prompt) return;
+  console.out().text(*prompt).end_line();
+  enter_levels(console, factors.nf(), levels);
+}
+
+void write_settings_lines(const RunState& state, const SettingsPass& pass, Printer& console,
+                          Printer& trace) {
+  const std::string& OPTTEXT = state.optimum.OPTTEXT;
+  console.end_line();
+  console.text(" ").end_line();
+  console.text(" NOMINAL = (").text(pass.NOMTEXT).text(")").end_line();
+  console.text(" ").text(OPTTEXT).end_line();
+  console.text(" OPTINEW (NEW SETTINGS) = (").text(pass.NEWTEXT).text(")").end_line();
+  console.end_line();
+
+  trace.end_line();
+  trace.text(" " + std::string(52, '*')).end_line();
+  trace.text(" ").end_line();
+  trace.text(" NOMINAL = (").text(pass.NOMTEXT).text(")").end_line();
+  trace.text(" ").text(OPTTEXT).end_line();
+  trace.text("  (NEW SETTINGS) = (").text(pass.NEWTEXT).text(")").end_line();
+  trace.end_line();
+}
+
+// One type line in both forms: the file form has a leading blank and one blank before the
+// trailing text.
+void write_type_line(Printer& console, Printer& trace, const std::string& head, float value,
+                     Pattern pattern, const std::string& tail) {
+  console.text(head).pattern(value, pattern).text(tail).end_line();
+  trace.text(" ").text(head).pattern(value, pattern).text(" ").text(tail).end_line();
+}
+
+void write_mean_line(Printer& console, Printer& trace, const std::string& console_head,
+                     const std::string& trace_head, float value, Pattern pattern,
+                     const std::string& tail) {
+  console.text(console_head).pattern(value, pattern).text(tail).end_line();
+  trace.text(" ").text(trace_head).pattern(value, pattern).text(" ").text(tail).end_line();
+}
+
+// The empty line of the console, a line holding one blank in the file.
+void write_gap(Printer& console, Printer& trace) {
+  console.end_line();
+  trace.text(" ").end_line();
+}
+
+void write_smaller_the_better(const RunState& state, const SettingsPass& pass, Printer& console,
+                              Printer& trace) {
+  const std::string& YNAME = state.response.YNAME;
+  const std::string& YUNIT = state.response.YUNIT;
+  const Observations& obs = state.obs;
+  const float nominal = deviation_of(pass.SNNOM);
+  const float candidate = deviation_of(pass.SNOPT);
+  const float dN = std::fabs(obs.YIDEAL - nominal);
+  const float dO = std::fabs(obs.YIDEAL - candidate);
+  const float dM = std::fabs(obs.YIDEAL - deviation_of(state.anova.OVMEAN));
+  write_type_line(console, trace, YNAME + " FOR NOMINAL = ", dN, Pattern::k5_2, YUNIT);
+  write_type_line(console, trace, YNAME + " FOR OPTINEW = ", dO, Pattern::k5_2, YUNIT);
+  write_gap(console, trace);
+  // Deviations from an ideal value inside the observed range do not subtract meaningfully.
+  if (obs.YIDEAL >= obs.YMAX || obs.YIDEAL < obs.YMIN) {
+    write_type_line(console, trace, " IMPROVEMENT = OPTINEW-NOMINAL = ",
+                    std::fabs(nominal - candidate), Pattern::k5_2, YUNIT);
+  }
+  write_gap(console, trace);
+  write_mean_line(console, trace, " MEAN " + YNAME + " =", " MEAN " + YNAME + " =", dM,
+                  Pattern::k5_2, YUNIT);
+}
+
+void write_larger_the_better(const RunState& state, const SettingsPass& pass, Printer& console,
+                             Printer& trace) {
+  const std::string& YNAME = state.response.YNAME;
+  const std::string& YUNIT = state.response.YUNIT;
+  const float YIDEAL = state.obs.YIDEAL;  // 0 for this type
+  const float nominal = deviation_of(pass.SNNOM);
+  const float candidate = deviation_of(pass.SNOPT);
+  const float lN = 1.0f / std::fabs(YIDEAL - nominal);
+  const float lO = 1.0f / std::fabs(YIDEAL - candidate);
+  const float lM = 1.0f / std::fabs(YIDEAL - deviation_of(state.anova.OVMEAN));
+  const float improvement = 1.0f / candidate - 1.0f / nominal;
+  write_type_line(console, trace, YNAME + " FOR NOMINAL = ", lN, Pattern::k5_2, YUNIT);
+  write_type_line(console, trace, YNAME + " FOR OPTINEW = ", lO, Pattern::k5_2, YUNIT);
+  write_gap(console, trace);
+  write_type_line(console, trace, " IMPROVEMENT = OPTINEW-NOMINAL = ", improvement,
+                  Pattern::k5_2, YUNIT);
+  write_gap(console, trace);
+  write_mean_line(console, trace, " MEAN " + YNAME + " =", " MEAN " + YNAME + " UNIFORMITY =",
+                  lM, Pattern::k5_2, YUNIT);
+}
+
+void write_nominal_the_best(const RunState& state, const SettingsPass& pass, Printer& console,
+                            Printer& trace) {
+  const std::string& YNAME = state.response.YNAME;
+  const std::string& label = state.response.ratio_label;
+  const float nominal = level_of(pass.SNNOM);
+  const float candidate = level_of(pass.SNOPT);
+  const float fN = 1.0f / nominal;
+  const float fO = 1.0f / candidate;
+  const float fM = 1.0f / level_of(state.anova.OVMEAN);
+  const float ratio = candidate / nominal;
+  write_type_line(console, trace, YNAME + " FRACTIONAL VARIATION FOR NOMINAL = ", fN,
+                  Pattern::k3_6, label);
+  write_type_line(console, trace, YNAME + " FRACTIONAL VARIATION FOR OPTIMUM = ", fO,
+                  Pattern::k3_6, label);
+  write_type_line(console, trace, " IMPROVEMENT IN RATIO = OPTIMUM / NOMINAL = ", ratio,
+                  Pattern::k3_4, " TIMES ");
+  write_gap(console, trace);
+  write_mean_line(console, trace, " MEAN FRACTIONAL VARIATION IN " + YNAME + " =",
+                  " MEAN FRACTIONAL VARIATION IN " + YNAME + " =", fM, Pattern::k3_6, label);
+}
+
+}  // namespace
+
+std::optional<std::string> settings_prompt(const BuildConfig& config, const FactorSet& factors,
+                                           SettingsPrompt which) {
+  const int nf = factors.nf();
+  if (!config.reports_nf(nf)) return std::nullopt;
+  const char* code = which == SettingsPrompt::kNominal   ? "NOM"
+                     : which == SettingsPrompt::kOptimum ? "OPT"
+                                                          : "NEW";
+  std::string prompt = std::string(" ") + code + factors.factor[1].FLETTER;
+  for (int f = 2; f <= nf; ++f) prompt += std::string("?, ") + code + factors.factor[f].FLETTER;
+  if (which == SettingsPrompt::kNominal)
+    prompt += config.nominal_terminator;
+  else
+    prompt += nf == config.full_nf ? config.candidate_terminator_full
+                                   : config.candidate_terminator_reduced;
+  return prompt;
+}
+
+std::string settings_text(const FactorSet& factors, const SettingLevels& levels) {
+  std::string text;
+  for (int f = 1; f <= factors.nf(); ++f)
+    text += factors.factor[f].FLETTER + free_form(std::int32_t{levels[f]}).back() + " ";
+  return text;
+}
+
+float predict_sn(const Anova& anova, const SettingLevels& levels) {
+  const float OVMEAN = anova.OVMEAN;
+  float sn = (anova.MFCT[1][levels[1]] - OVMEAN) + OVMEAN;
+  for (int f = 2; f <= kFactorSlots; ++f) sn = sn + (anova.MFCT[f][levels[f]] - OVMEAN);
+  return sn;
+}
+
+void write_pass_lines(const RunState& state, const SettingsPass& pass, Printer& console,
+                      Printer& trace) {
+  write_settings_lines(state, pass, console, trace);
+  switch (state.sn_type) {
+    case SnType::kSmallerTheBetter:
+      write_smaller_the_better(state, pass, console, trace);
+      break;
+    case SnType::kLargerTheBetter:
+      write_larger_the_better(state, pass, console, trace);
+      break;
+    case SnType::kNominalTheBest:
+      write_nominal_the_best(state, pass, console, trace);
+      break;
+    case SnType::kFourth:
+      break;  // its S/N form has no response figures to show
+  }
+}
+
+namespace {
+
+void compare_settings(const BuildConfig& config, const RunState& state, Console& console,
+                      Printer& trace, ReportFiles* files) {
+  const FactorSet& factors = state.factors;
+  SettingLevels NOMINAL{};
+  SettingLevels OPTINEW{};
+  SettingsPass pass;
+
+  console.out().text(" GIVE  NOMINAL  SETTINGS").end_line();
+  ask_setting(config, factors, SettingsPrompt::kNominal, console, NOMINAL);
+
+  for (int number = 1;; ++number) {
+    if (number == 1) {
+      console.out().text(" GIVE THE OPTIMUM SETTINGS").end_line();
+      ask_setting(config, factors, SettingsPrompt::kOptimum, console, OPTINEW);
+    } else {
+      console.out().text(std::string(53, '-')).end_line();
+      console.out().end_line();
+      console.out().text(" GIVE THE NEW SETTINGS").end_line();
+      ask_setting(config, factors, SettingsPrompt::kNew, console, OPTINEW);
+    }
+    if (OPTINEW[1] == 0 && OPTINEW[2] == 0) return;
+
+    if (config.reports_nf(factors.nf())) {
+      pass.NOMTEXT = settings_text(factors, NOMINAL);
+      pass.NEWTEXT = settings_text(factors, OPTINEW);
+    }
+    pass.SNNOM = predict_sn(state.anova, NOMINAL);
+    pass.SNOPT = predict_sn(state.anova, OPTINEW);
+    write_pass_lines(state, pass, console.out(), trace);
+    if (files) files->flush_all();
+  }
+}
+
+}  // namespace
+
+void run_settings_comparison(const BuildConfig& config, const RunState& state, Console& console,
+                             Printer& trace) {
+  compare_settings(config, state, console, trace, nullptr);
+}
+
+void run_settings_comparison(const BuildConfig& config, const RunState& state, Console& console,
+                             ReportFiles& files) {
+  compare_settings(config, state, console, files.out(7), &files);
+}
 
 }  // namespace robust
