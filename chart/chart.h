@@ -1,12 +1,21 @@
 // The factor-effect chart, drawn on the program's own 640 x 200 two-colour surface and shown
 // on the terminal.
+//
+// One group per factor: the factor's level averages joined by lines, an error bar of one
+// standard error around the level-2 average, three tick points under the levels and six
+// points on the mean line; the S/N scale on the left and the level labels underneath. With a
+// two-level factor 1 two more groups show the interaction cells of columns 1 and 2, the second
+// drawn over the first and marked "A1" and "A2".
 #pragma once
+
+#include <cstdint>
 
 #include "core/run_state.h"
 
 namespace robust {
 
 class Console;
+class Surface;
 
 // Draws the chart, shows it and waits for a fresh key. The screen stays in "graphics mode"
 // (the alternate screen on a terminal) until leave_graphics_mode().
@@ -15,5 +24,28 @@ void draw_chart(const FactorSet& factors, const Anova& anova, const Optimum& opt
 
 // The switch back to the 80-column text screen; nothing visible when no chart was drawn.
 void leave_graphics_mode(Console& console);
+
+// The spacing of the chart, from the number of groups.
+struct ChartLayout {
+  int G = 0;            // groups: NF, or NF + 2 with a two-level factor 1
+  bool two_level = false;  // factor 1 has two levels
+  float SPAN = 0.0f;    // the S/N range, cut to one decimal
+  int DX = 0;           // group spacing in pixels
+  int XS = 0;           // level spacing in pixels
+  float W = 0.0f;       // label spacing in text columns
+};
+inline constexpr int kChartLeftMargin = 24;  // X0
+inline constexpr int kChartMeanY = 60;
+inline constexpr int kChartTickY = 135;
+
+ChartLayout chart_layout(const FactorSet& factors, const Optimum& optimum);
+
+// The height of the S/N value v: MAXFACT maps to 0, OVMEAN to 60, MINFACT to 120. When
+// OVMEAN equals MINFACT (no spread at all) every value lies on the mean line.
+std::int16_t chart_y(float v, float OVMEAN, float MINFACT);
+
+// Steps 1 to 4 of the chart, on `surface`: set the mode, draw the groups, print the text.
+void draw_chart_on(Surface& surface, const FactorSet& factors, const Anova& anova,
+                   const Optimum& optimum);
 
 }  // namespace robust

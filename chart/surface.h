@@ -1,0 +1,74 @@
+// The graphics screen of the chart: a 640 x 200 two-colour framebuffer with an 80 x 25 text
+// layer of 8 x 8 character cells.
+//
+// Text is printed at the text cursor by the console's printing rules (80 columns, room check,
+// column rule); printing a character, a blank included, fills its whole cell, so the pixels
+// drawn there before are gone and the cell shows the character. Lines and points that fall
+// outside the surface are not drawn.
+//
+// The surface does no I/O; terminal_view.h shows it.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string_view>
+
+#include "format/printer.h"
+
+namespace robust {
+
+class Surface {
+ public:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 200;
+  static constexpr int kColumns = 80;
+  static constexpr int kRows = 25;
+  static constexpr int kCell = 8;  // pixels per cell side
+
+  Surface();
+
+  // Sets the 640 x 200 two-colour mode, which starts from a clear screen.
+  void set_mode() { clear(); }
+  // Every pixel to the background, every cell empty, the text cursor to row 1, column 1.
+  void clear();
+
+  // A solid line between two points, both ends included. Colour 0 is the background, every
+  // other colour number the foreground.
+  void line(int x1, int y1, int x2, int y2, int colour);
+  // One point in the foreground colour.
+  void set_point(int x, int y);
+
+  // Printing at the text cursor, with the console's printing rules.
+  Surface& text(std::string_view s);
+  Surface& number(float x);
+  Surface& tab(int column);
+  Surface& end_line();
+
+  bool pixel(int x, int y) const;
+  // The character printed in the cell at text row `row`, column `column` (1-based), or '\0'
+  // when no character was printed there since the last clear.
+  char cell_text(int row, int column) const;
+  // Whether any pixel of that cell is set.
+  bool cell_has_pixels(int row, int column) const;
+  // The pixels of that cell, row by row: bit x of element y is pixel (8(c-1)+x, 8(r-1)+y).
+  std::array<std::uint8_t, kCell> cell_pixels(int row, int column) const;
+
+  int cursor_row() const { return row_; }
+  int cursor_column() const { return column_; }
+
+ private:
+  void plot(int x, int y, bool on);
+  void place(std::string_view printed);
+  void put_char(char c);
+  void new_line();
+  void scroll_up();
+
+  std::bitset<kWidth * kHeight> pixels_;
+  std::array<std::array<char, kColumns + 1>, kRows + 1> cells_{};  // 1-based
+  int row_ = 1;
+  int column_ = 1;
+  Printer printer_{Printer::Kind::kConsole};
+};
+
+}  // namespace robust
