@@ -21,8 +21,13 @@ struct EntryValue {
 
 enum class EntryVerdict { kAccepted, kRedo, kOverflow };
 
-// Parses one entry line for the kinds asked. On kAccepted `values` holds one value per kind;
-// otherwise it is left unchanged.
+// Parses one entry line for the kinds asked, left to right. Blanks and tabs around each field
+// are skipped. A text is either quoted (up to the next double quote or the end of the line) or
+// runs to the next comma or the end of the line, without its trailing blanks; a number is the
+// longest number at that place (none reads as 0). A comma must follow every value but the
+// last, and the end of the line the last: otherwise kRedo. A number too large for its kind
+// gives kOverflow, unless an earlier field already failed. An empty line is accepted for one
+// value only. On kAccepted `values` holds one value per kind; otherwise it is left unchanged.
 EntryVerdict parse_entry(std::string_view line, std::span<const ValueKind> kinds,
                          std::vector<EntryValue>& values);
 
