@@ -1,12 +1,258 @@
 #include "format/number_form.h"
 
-namespace robust {
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
-std::string free_form(std::int32_t v) { return (v < 0 ? "" : " ") + std::to_string(v); }
-std::string free_form(float x) { return " " + std::to_string(x); }
-std::string free_form_double(double x) { return " " + std::to_string(x); }
-std::string pattern_form(float x, Pattern) { return std::to_string(x); }
-std::string six_char_form(float x) { return std::to_string(x).substr(0, 6); }
-std::string eight_char_form(float x) { return std::to_string(x).substr(0, 8); }
+namespace robust {
+namespace {
+
+// |x| as D x 10^E: D a string of significant digits without trailing zeros, E its exponent.
+struct Digits {
+  std::string D;
+  int E = 0;
+};
+
+// The exact value of |x| written with 16 significant digits (the last one rounded), as
+// digits16 x 10^(e10 - 15). x must be finite and nonzero.
+struct Expansion {
+  std::string digits16;
+  int e10 = 0;
+};
+
+Expansion expand16(double x) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15e", std::fabs(x));
+  // "d.ddddddddddddddde+XX"
+  Expansion ex;
+  ex.digits16.push_back(buf[0]);
+  ex.digits16.append(buf + 2, 15);
+  ex.e10 = std::atoi(buf + 18);
+  return ex;
+}
+
+// Adds one to the last digit of s, carrying; returns true when the carry ran out of digits
+// (s was all nines and is now "1" followed by zeros, one digit longer).
+bool increment(std::string& s) {
+  for (auto i = s.size(); i-- > 0;) {
+    if (s[i] != '9') {
+      ++s[i];
+      return false;
+    }
+    s[i] = '0';
+  }
+  s.insert(s.begin(), '1');
+  return true;
+}
+
+Digits strip_trailing_zeros(std::string D, int E) {
+  while (D.size() > 1 && D.back() == '0') {
+    D.pop_back();
+    ++E;
+  }
+  return {D, E};
+}
+
+// The 16-digit expansion rounded to `significant` digits, judged on the next digit only.
+Digits significant_digits(double x, int significant) {
+  Expansion ex = expand16(x);
+  std::string D = ex.digits16.substr(0, significant);
+  int E = ex.e10 - (significant - 1);
+  if (significant < 16 && ex.digits16[significant] >= '5' && increment(D)) {
+    D.pop_back();
+    ++E;
+  }
+  return strip_trailing_zeros(D, E);
+}
+
+std::string exponent_digits(int e, bool allow_three) {
+  std::string s = std::to_string(std::abs(e));
+  if (s.size() < 2) s.insert(0, 1, '0');
+  if (!allow_three && s.size() > 2) s = s.substr(s.size() - 2);
+  return s;
+}
+
+// Steps 4 and 5 of the free form, from the digits of a nonzero value.
+std::string layout(const Digits& d, int limit, char letter) {
+  const int n = static_cast<int>(d.D.size());
+  const int E = d.E;
+  if (E + n <= limit && -E <= limit) {
+    if (E >= 0) return d.D + std::string(E, '0');
+    const int before = n + E;
+    if (before > 0) return d.D.substr(0, before) + "." + d.D.substr(before);
+    return "." + std::string(-before, '0') + d.D;
+  }
+  const int exponent = E + n - 1;
+  std::string s(1, d.D[0]);
+  if (n > 1) s += "." + d.D.substr(1);
+  s += letter;
+  s += exponent < 0 ? '-' : '+';
+  s += exponent_digits(exponent, letter == 'D');
+  return s;
+}
+
+// A value that is not finite never comes from a sound run; it prints as a short word so that
+// nothing downstream misreads it as a number.
+std::string non_finite_text(double x) {
+  if (std::isnan(x)) return " NAN";
+  return x < 0 ? "-INF" : " INF";
+}
+
+std::string sign_of(double x) { return x < 0 ? "-" : " "; }
+
+std::string first_chars(std::string s, std::size_t blanks, std::size_t count) {
+  s.append(blanks, ' ');
+  return s.substr(0, count);
+}
+
+// A compact exponent text of a nonzero finite single: the sign, the mantissa's first three
+// characters (blank-padded, "d.d" or "d  "), "E", the exponent's sign and two digits. Eight
+// characters, in the same shape as the E+06 texts of the six-character form.
+std::string short_exponent_form(float x) {
+  const Digits d = significant_digits(x, 7);
+  const int exponent = d.E + static_cast<int>(d.D.size()) - 1;
+  std::string mantissa(1, d.D[0]);
+  if (d.D.size() > 1) mantissa += "." + d.D.substr(1);
+  std::string s = sign_of(x) + first_chars(mantissa, 3, 3) + "E";
+  s += exponent < 0 ? '-' : '+';
+  return s + exponent_digits(exponent, false);
+}
+
+// round(|x| / 10^unit_exp), half away from zero, judged on the 16-digit expansion of x; the
+// result as a decimal digit string ("0" for zero).
+std::string round_to_unit(double x, int unit_exp) {
+  if (x == 0) return "0";
+  const Expansion ex = expand16(x);
+  // Digit i of the expansion has the place value 10^(e10 - i); keep those at unit_exp and up.
+  const int keep = ex.e10 - unit_exp + 1;
+  if (keep < 0) return "0";
+  std::string n;
+  if (keep >= 16) {
+    n = ex.digits16 + std::string(keep - 16, '0');
+  } else {
+    n = ex.digits16.substr(0, keep);
+    if (n.empty()) n = "0";
+    if (ex.digits16[keep] >= '5') increment(n);
+  }
+  const auto first = n.find_first_not_of('0');
+  return first == std::string::npos ? "0" : n.substr(first);
+}
+
+struct PatternShape {
+  int before;    // positions before the point
+  int decimals;  // digits after it
+};
+
+PatternShape shape_of(Pattern p) {
+  switch (p) {
+    case Pattern::k5_2: return {5, 2};
+    case Pattern::k3_6: return {3, 6};
+    case Pattern::k3_4: return {3, 4};
+  }
+  return {5, 2};
+}
+
+// A scaled digit string N (the value times 10^decimals) as "int.frac".
+std::string with_point(std::string n, int decimals) {
+  if (static_cast<int>(n.size()) <= decimals) n.insert(0, decimals + 1 - n.size(), '0');
+  const auto split = n.size() - decimals;
+  return n.substr(0, split) + "." + n.substr(split);
+}
+
+// x rounded to 10^-decimals, an exact half to the even neighbour, with the product taken
+// exactly in double (a single times 10^4, 10^6 or 10^8 needs at most 43 bits).
+double round_decimals(float x, double scale) {
+  return std::nearbyint(static_cast<double>(x) * scale) / scale;
+}
+
+// Six characters for 10^5 <= |x| <= 10^6, where the integer digits no longer fit: sign, one
+// digit, ".", one digit, "E", the exponent digit ("1.2E5").
+std::string six_char_hundred_thousands(float x) {
+  const double whole = std::nearbyint(std::fabs(static_cast<double>(x)));
+  long long k = (static_cast<long long>(whole) + 5000) / 10000;  // tenths of 10^5
+  int exponent = 5;
+  if (k >= 100) {
+    k = (static_cast<long long>(whole) + 50000) / 100000;  // tenths of 10^6
+    exponent = 6;
+  }
+  return sign_of(x) + std::to_string(k / 10) + "." + std::to_string(k % 10) + "E" +
+         std::to_string(exponent);
+}
+
+}  // namespace
+
+std::string free_form(std::int32_t v) {
+  if (v < 0) return std::to_string(v);
+  return " " + std::to_string(v);
+}
+
+std::string free_form(float x) {
+  if (!std::isfinite(x)) return non_finite_text(x);
+  if (x == 0) return " 0";
+  return sign_of(x) + layout(significant_digits(x, 7), 7, 'E');
+}
+
+std::string free_form_double(double x) {
+  if (!std::isfinite(x)) return non_finite_text(x);
+  if (x == 0) return " 0";
+  return sign_of(x) + layout(significant_digits(x, 16), 16, 'D');
+}
+
+std::string pattern_form(float x, Pattern p) {
+  if (!std::isfinite(x)) return "%" + non_finite_text(x);
+  const auto [before, decimals] = shape_of(p);
+  const std::string sign = x < 0 ? "-" : "";
+  const std::string scaled = round_to_unit(x, -decimals);
+  const std::string fixed = with_point(scaled, decimals);
+  const int integer_digits = static_cast<int>(fixed.find('.'));
+  const int excess = integer_digits + static_cast<int>(sign.size()) - before;
+  if (excess <= 0) {
+    const std::string field = sign + fixed;
+    return std::string(before + 1 + decimals - field.size(), ' ') + field;
+  }
+  if (excess <= 4) return "%" + sign + fixed;
+
+  // (before - 1) digits before the point, one position kept for the sign.
+  const int mantissa_digits = before - 1;
+  int shift = integer_digits - mantissa_digits;
+  std::string m = round_to_unit(x, shift - decimals);
+  if (static_cast<int>(m.size()) > mantissa_digits + decimals) {
+    ++shift;
+    m = round_to_unit(x, shift - decimals);
+  }
+  return "%" + (x < 0 ? std::string("-") : std::string(" ")) + with_point(m, decimals) + "E+" +
+         exponent_digits(shift, false);
+}
+
+std::string six_char_form(float x) {
+  if (!std::isfinite(x)) return first_chars(non_finite_text(x), 6, 6);
+  const float a = std::fabs(x);
+  if (a > 1e6f) {
+    if (a >= 1e9f) return short_exponent_form(x);
+    return first_chars(free_form(x / 1e6f), 4, 4) + "E+06";
+  }
+  if (a > 0.1f) {
+    const double q = round_decimals(x, 1e4);
+    if (std::fabs(q) >= 1e5) return six_char_hundred_thousands(x);
+    return first_chars(free_form_double(q), 8, 6);
+  }
+  return first_chars(free_form_double(round_decimals(x, 1e6)), 8, 6);
+}
+
+std::string eight_char_form(float x) {
+  if (!std::isfinite(x)) return first_chars(non_finite_text(x), 8, 8);
+  if (x == 0) return "0      ";
+  const float a = std::fabs(x);
+  if (a >= 1e7f) return short_exponent_form(x);
+  if (a > 1.0f) return first_chars(free_form_double(round_decimals(x, 1e4)), 8, 8);
+  if (a > 1e-4f) {
+    const float millionths = static_cast<float>(std::floor(static_cast<double>(x) * 1e6));
+    return first_chars(free_form(millionths / 1e6f), 8, 8);
+  }
+  if (a > 1e-6f) {
+    return first_chars(free_form_double(static_cast<double>(x) * 1e8), 5, 5) + "E-8";
+  }
+  return short_exponent_form(x);
+}
 
 }  // namespace robust

@@ -1,15 +1,78 @@
 #include "format/printer.h"
 
 namespace robust {
+namespace {
+
+constexpr int kConsoleWidth = 80;
+constexpr int kZoneWidth = 14;
+// The column rule of a report file wraps at 255; its column counter is 8 bits wide.
+constexpr int kReportTabWrap = 255;
+constexpr int kReportColumnModulus = 256;
+
+}  // namespace
 
 Printer::Printer(Kind kind) : kind_(kind) {}
-Printer& Printer::text(std::string_view s) { buffer_ += s; used_ += static_cast<int>(s.size()); return *this; }
+
+void Printer::write(std::string_view s) {
+  buffer_ += s;
+  if (kind_ == Kind::kConsole) {
+    used_ += static_cast<int>(s.size());
+    // The screen wraps a long line onto the next row; a full row stays full until the next
+    // character arrives.
+    if (used_ > kConsoleWidth) used_ = (used_ - 1) % kConsoleWidth + 1;
+    return;
+  }
+  for (char ch : s) {
+    if (static_cast<unsigned char>(ch) >= 32) used_ = (used_ + 1) % kReportColumnModulus;
+  }
+}
+
+void Printer::make_room(std::size_t length) {
+  if (kind_ != Kind::kConsole || used_ == 0) return;
+  if (length > static_cast<std::size_t>(kConsoleWidth - used_)) end_line();
+}
+
+Printer& Printer::text(std::string_view s) {
+  make_room(s.size());
+  write(s);
+  return *this;
+}
+
 Printer& Printer::number(float x) { return text(free_form(x) + " "); }
+
 Printer& Printer::integer(std::int32_t v) { return text(free_form(v) + " "); }
-Printer& Printer::pattern(float x, Pattern p) { return text(pattern_form(x, p)); }
-Printer& Printer::zone() { return text(" "); }
-Printer& Printer::tab(int) { return *this; }
-Printer& Printer::end_line() { buffer_ += kind_ == Kind::kConsole ? "\n" : "\r\n"; used_ = 0; return *this; }
-std::string Printer::take() { std::string out; out.swap(buffer_); return out; }
+
+Printer& Printer::pattern(float x, Pattern p) {
+  write(pattern_form(x, p));
+  return *this;
+}
+
+Printer& Printer::zone() {
+  const int blanks = kZoneWidth - used_ % kZoneWidth;
+  if (kind_ == Kind::kConsole && used_ + blanks + kZoneWidth > kConsoleWidth) return end_line();
+  write(std::string(blanks, ' '));
+  return *this;
+}
+
+Printer& Printer::tab(int n) {
+  if (n < 1) n = 1;
+  const int wrap = kind_ == Kind::kConsole ? kConsoleWidth : kReportTabWrap;
+  const int target = (n - 1) % wrap;
+  if (target < used_) end_line();
+  write(std::string(target - used_, ' '));
+  return *this;
+}
+
+Printer& Printer::end_line() {
+  buffer_ += kind_ == Kind::kConsole ? "\n" : "\r\n";
+  used_ = 0;
+  return *this;
+}
+
+std::string Printer::take() {
+  std::string out;
+  out.swap(buffer_);
+  return out;
+}
 
 }  // namespace robust

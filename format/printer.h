@@ -9,6 +9,7 @@
 // Report file: no line width (the column rule wraps at 255), no room check, line end CR LF.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,6 +51,12 @@ class Printer {
   bool has_pending() const { return !buffer_.empty(); }
 
  private:
+  // Appends s and advances the column (console: every character, wrapping at 80; report
+  // file: only characters from code 32 up, the counter wrapping at 256).
+  void write(std::string_view s);
+  // The console's room check: ends a non-empty line that cannot hold `length` more columns.
+  void make_room(std::size_t length);
+
   Kind kind_;
   int used_ = 0;  // columns already used on the current line
   std::string buffer_;
