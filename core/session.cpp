@@ -1,5 +1,8 @@
 #include "core/session.h"
 
+#include <unistd.h>
+
+#include <exception>
 #include <string>
 
 #include "analysis/anova.h"
@@ -81,11 +84,24 @@ void show_contact_block(Console& console) {
 void final_wait(Console& console) {
   if (!console.interactive()) return;
   console.out().end_line().text("Hit any key to return to system");
-  console.discard_typeahead();
-  console.wait_for_key();
-  console.discard_typeahead();
+  console.wait_for_fresh_key();
   console.out().end_line();
   console.flush();
+}
+
+// The end by an interrupt, on the terminal as it was found.
+void show_break(Console& console) {
+  console.restore_terminal();
+  if (console.out().column() != 1) console.out().end_line();
+  console.out().text(" Break").end_line();
+  console.flush();
+}
+
+void report_internal_error(const BuildConfig& config, const char* what) {
+  const std::string text =
+      "\n" + std::string(config.module_name) + ": internal error: " + what + "\n";
+  ssize_t ignored = ::write(2, text.data(), text.size());
+  (void)ignored;
 }
 
 void show_end_report(const BuildConfig& config, Console& console, const std::string& what,
@@ -185,10 +201,7 @@ int run_session(const BuildConfig& config, Console& console) {
     return 1;
   } catch (const Interrupted&) {
     files.close_all_quietly();
-    console.restore_terminal();
-    if (console.out().column() != 1) console.out().end_line();
-    console.out().text(" Break").end_line();
-    console.flush();
+    console.restore_terminal();  // the caller shows " Break" and ends by the signal
     throw;
   }
 }
@@ -196,13 +209,21 @@ int run_session(const BuildConfig& config, Console& console) {
 int program_main(const BuildConfig& config) {
   install_signal_handlers();
   int signo = 0;
-  int status = 0;
+  int status = 1;
   {
     Console console(0, 1);
     try {
       status = run_session(config, console);
     } catch (const Interrupted& interrupt) {
+      // Also reached from the wait after the stop or error report, where the report files
+      // are already closed.
       signo = interrupt.signo;
+      show_break(console);
+    } catch (const std::exception& error) {
+      // Not a way the run is meant to end; the report files were closed on the way out.
+      console.restore_terminal();
+      console.flush();
+      report_internal_error(config, error.what());
     }
   }  // the console restores the terminal here
   if (signo == 0) signo = pending_signal();
