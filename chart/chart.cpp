@@ -162,7 +162,14 @@ void draw_chart(const FactorSet& factors, const Anova& anova, const Optimum& opt
   enter_graphics_mode(console);
   draw_chart_on(surface, factors, anova, optimum);
   show_surface(surface, console);
-  console.wait_for_fresh_key();
+  try {
+    console.wait_for_fresh_key();
+  } catch (...) {
+    // An interrupt or the end of the console input during the wait: the end report belongs
+    // on the screen the run started on.
+    leave_graphics_mode(console);
+    throw;
+  }
 }
 
 }  // namespace robust
