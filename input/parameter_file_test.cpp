@@ -176,7 +176,7 @@ TEST(ParameterFile, Rejections) {
       {"more data before the markers", "T\n5\n" + factors_from(1, 5) + "F,EXTRA,3\n",
        ParameterVerdict::kRejected,
        " NF = 5 \n"
-       " CHAR1$  =F     PROCESS$ =EXTRA\n"
+       " CHAR1$  =F    PROCESS$ =EXTRA\n"
        " PARAMETER FILE HAVING MORE DATA ???\n"
        " ????\n"},
       // A level count the plan cannot hold, and a fractional number of factors, are turned
