@@ -1,1 +1,59 @@
+#include "analysis/pooling.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+
+namespace robust {
+namespace {
+
+TEST(Pooling, ThresholdByNumberOfFactors) {
+  // below 5 %, or below 30 / NF %: 6, 5, 4.2857 and 3.75 for 5 to 8 factors
+  const struct {
+    int nf;
+    int effpct;
+    bool poolable;
+  } cases[] = {
+      {5, 5, true},  {5, 6, false}, {6, 4, true},  {6, 5, false}, {7, 4, true},
+      {7, 5, false}, {8, 4, true},  {8, 5, false}, {8, 0, true},  {5, -1, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(is_poolable(c.effpct, c.nf), c.poolable) << c.nf << " factors, " << c.effpct << " %";
+}
+
+FactorSet eight_factors() {
+  FactorSet factors;
+  factors.NF = 8.0f;
+  return factors;
+}
+
+TEST(Pooling, WorkedExampleMarksTheFactorsWithoutEffect) {
+  const FactorSet factors = eight_factors();
+  Anova anova;
+  const int effpct[] = {0, 0, 82, 9, 0, 0, 0, 0, 0};
+  for (int f = 1; f <= 8; ++f) anova.row[f].EFFPCT = effpct[f];
+  mark_poolable(factors, anova);
+  for (int f = 1; f <= 8; ++f) EXPECT_EQ(anova.row[f].POOLABLE, f != 2 && f != 3) << f;
+  EXPECT_TRUE(anova.POOLPOSSIBLE);
+}
+
+TEST(Pooling, NothingPoolable) {
+  const FactorSet factors = eight_factors();
+  Anova anova;
+  for (int f = 1; f <= 8; ++f) anova.row[f].EFFPCT = 12;
+  anova.POOLPOSSIBLE = true;  // left over from nowhere: the step sets it afresh
+  mark_poolable(factors, anova);
+  EXPECT_FALSE(anova.POOLPOSSIBLE);
+
+  anova.DOFERR = 2;
+  anova.ERRSQ = -12.0f;
+  anova.MEANERRSQ = 6.0f;
+  Printer out(Printer::Kind::kReportFile);
+  write_pooling_footer(anova, out);
+  // only the error line; the mean square's text moved to column 50
+  EXPECT_EQ(out.take(),
+            " DEG-FREE FOR ERROR = 2  UNPOOLED ERRSQ = 12     MEAN (UNPOOLED) SQ ERR = 6    \r\n");
+}
+
+}  // namespace
+}  // namespace robust

@@ -1,22 +1,39 @@
 // S/N ratios and means of the experiments, and Table 4.5 (file 5).
+//
+// From the stored observations d(k) = |YIDEAL - y| of one experiment:
+//   smaller-the-better  -10 log10(MSD),            MSD = sum d*d / NOBS
+//   larger-the-better   -10 log10(MSI),            MSI = sum 1/(d*d) / NOBS
+//   nominal-the-best     10 log10(YMEAN*YMEAN / V), V = sum (d - YMEAN)^2 / (NOBS - 1)
+//   the fourth form      10 log10(YMEAN)
+// An experiment for which its form is undefined ends the run: "Illegal function call" for
+// the logarithm of a value that is not positive, "Division by zero" for a zero divisor.
 #pragma once
+
+#include <array>
 
 #include "core/report_files.h"
 #include "core/run_state.h"
+#include "format/printer.h"
 
 namespace robust {
 
 class Console;
+
+using ObservationRow = std::array<float, kMaxObservations + 1>;  // d(1..NOBS)
 
 // The mean and S/N ratio of one experiment from its stored observations d(1..nobs).
 struct ExperimentSn {
   float YMEAN;
   float SNVAL;
 };
-ExperimentSn experiment_sn(SnType type, const float* d, float nobs);
+ExperimentSn experiment_sn(SnType type, const ObservationRow& d, float nobs);
 
 void write_summary_header(const FactorSet& factors, const Response& response,
                           ReportFiles& files);
+// Row i of Table 4.5: the level numbers of the eight columns, the mean as the response reads
+// (|YIDEAL - YMEAN|) and the S/N ratio.
+void write_summary_row(int i, const PlanCoding& plan, float YIDEAL, const SnSummary& sn,
+                       Printer& out);
 // Every experiment's mean and S/N ratio, their console and file-7 lines and Table 4.5 rows,
 // then the table's closing lines.
 void run_sn_summary(SnType type, const PlanCoding& plan, const Response& response,

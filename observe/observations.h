@@ -1,9 +1,16 @@
 // The observations of the 18 experiments: the ideal-value transform, the extremes, the trace
 // in report file 7 and Table 4.4 (file 4).
+//
+// Each observation y is stored as its distance from the working ideal value,
+// TCVALUE(i, k) = |YIDEAL - y|; YIDEAL is the ideal value as read for smaller-the-better and 0
+// for every other S/N form. The extremes are those of the observations as read.
 #pragma once
+
+#include <string>
 
 #include "core/report_files.h"
 #include "core/run_state.h"
+#include "format/printer.h"
 #include "input/item_reader.h"
 
 namespace robust {
@@ -11,6 +18,13 @@ namespace robust {
 class Console;
 
 void write_observation_header(const Response& response, ReportFiles& files);
+
+// Why a count of observations cannot be used: empty when it can (a whole number 1 to 10).
+// Otherwise the console line that names the value and the accepted range.
+std::string observation_count_problem(float NOBS);
+
+// The working ideal value for an S/N form.
+float working_ideal(SnType sn_type, float ideal_as_read);
 
 // Reads NOBS and the ideal value, rejects a count outside 1..10 or not whole (fatal, before
 // any observation is read), sets YIDEAL by the SN type, shows the count line and resets the
@@ -20,6 +34,13 @@ void read_count_and_ideal(SnType sn_type, ItemReader& data, Response& response,
 
 // "EXPT NO. = " and j on the console.
 void announce_experiment(int j, Console& console);
+
+// Stores observation k of experiment i and updates the extremes (y >= YMAX, y < YMIN).
+void record_observation(int i, int k, float y, Observations& obs);
+// The row of experiment i in Table 4.4: the observations as the cells show them, eight to a
+// line, the ninth and tenth on a continuation line.
+void write_observation_row(int i, int nobs, const Observations& obs, Printer& out);
+
 // Reads experiment j's observations, traces them and writes its Table 4.4 row.
 void acquire_experiment(int j, const Response& response, ItemReader& data, Observations& obs,
                         Console& console, ReportFiles& files);
