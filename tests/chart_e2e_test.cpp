@@ -111,7 +111,8 @@ TEST(ChartE2e, TheChartStandsAsTwentyFiveRowsBetweenTheRangeAndThePrompt) {
 
   const std::vector<std::string> rows = chart_rows(out);
   ASSERT_EQ(rows.size(), 25u);
-  EXPECT_EQ(rows[0], "");
+  // Row 1 holds only the top of the first interaction curve, from (537, 0), in column 68.
+  EXPECT_EQ(rows[0], std::string(67, ' ') + ".");
   EXPECT_EQ(rows[1].substr(0, 10), "  -10  dB ");
   EXPECT_EQ(rows[2], std::string(68, ' ') + "A1");
   EXPECT_EQ(rows[7].substr(0, 10), "  -50  dB ");
