@@ -159,10 +159,22 @@ std::string with_point(std::string n, int decimals) {
   return n.substr(0, split) + "." + n.substr(split);
 }
 
-// x rounded to 10^-decimals, an exact half to the even neighbour, with the product taken
-// exactly in double (a single times 10^4, 10^6 or 10^8 needs at most 43 bits).
-double round_decimals(float x, double scale) {
-  return std::nearbyint(static_cast<double>(x) * scale) / scale;
+// A count of units of 10^-decimals, the free form of its exact decimal value. Dividing the
+// count by 10^decimals in binary first would let the quotient's representation error show in
+// its 16-digit expansion (81922 / 10^6 reads 8.192199999999999D-02).
+std::string decimal_free_form(double units, int decimals, int limit, char letter) {
+  if (units == 0) return " 0";
+  const double magnitude = std::fabs(units);
+  const Digits d = strip_trailing_zeros(std::to_string(static_cast<long long>(magnitude)), -decimals);
+  return sign_of(units) + layout(d, limit, letter);
+}
+
+// x rounded to `decimals` decimals (an exact half to the even neighbour) in the free form of a
+// double. The product is exact in double: a single times 10^4 or 10^6 needs at most 38 bits,
+// and the count fits 64 bits for every single up to 10^7.
+std::string rounded_free_form(float x, int decimals) {
+  const double scale = decimals == 4 ? 1e4 : 1e6;
+  return decimal_free_form(std::nearbyint(static_cast<double>(x) * scale), decimals, 16, 'D');
 }
 
 // Six characters for 10^5 <= |x| <= 10^6, where the integer digits no longer fit: sign, one
@@ -232,11 +244,10 @@ std::string six_char_form(float x) {
     return first_chars(free_form(x / 1e6f), 4, 4) + "E+06";
   }
   if (a > 0.1f) {
-    const double q = round_decimals(x, 1e4);
-    if (std::fabs(q) >= 1e5) return six_char_hundred_thousands(x);
-    return first_chars(free_form_double(q), 8, 6);
+    if (std::nearbyint(static_cast<double>(a) * 1e4) >= 1e9) return six_char_hundred_thousands(x);
+    return first_chars(rounded_free_form(x, 4), 8, 6);
   }
-  return first_chars(free_form_double(round_decimals(x, 1e6)), 8, 6);
+  return first_chars(rounded_free_form(x, 6), 8, 6);
 }
 
 std::string eight_char_form(float x) {
@@ -244,10 +255,11 @@ std::string eight_char_form(float x) {
   if (x == 0) return "0      ";
   const float a = std::fabs(x);
   if (a >= 1e7f) return short_exponent_form(x);
-  if (a > 1.0f) return first_chars(free_form_double(round_decimals(x, 1e4)), 8, 8);
+  if (a > 1.0f) return first_chars(rounded_free_form(x, 4), 8, 8);
   if (a > 1e-4f) {
-    const float millionths = static_cast<float>(std::floor(static_cast<double>(x) * 1e6));
-    return first_chars(free_form(millionths / 1e6f), 8, 8);
+    // Cut towards minus infinity to whole millionths, shown as that exact decimal.
+    const double millionths = std::floor(static_cast<double>(x) * 1e6);
+    return first_chars(decimal_free_form(millionths, 6, 7, 'E'), 8, 8);
   }
   if (a > 1e-6f) {
     return first_chars(free_form_double(static_cast<double>(x) * 1e8), 5, 5) + "E-8";

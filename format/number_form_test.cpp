@@ -193,6 +193,19 @@ TEST(SixCharForm, WorkedExamplesAndEdges) {
   for (const auto& c : cases) EXPECT_EQ(six_char_form(c.x), c.text) << c.x;
 }
 
+TEST(SixCharForm, ShowsTheRoundedDecimalExactly) {
+  // 81922 / 10^6 in binary is 0.08192199999999999..., whose 16-digit text is an exponent
+  // form; the rounded value itself is .081922.
+  const FloatCase cases[] = {
+      {0.0819222f, " .0819"},
+      {0.000065f, " .0000"},
+      {-0.0819222f, "-.0819"},
+      {0.5983f, " .5983"},
+      {8.0758f, " 8.075"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(six_char_form(c.x), c.text) << c.x;
+}
+
 TEST(SixCharForm, HundredThousandsKeepSixCharacters) {
   const FloatCase cases[] = {
       {123456.7f, " 1.2E5"},
@@ -245,6 +258,16 @@ TEST(EightCharForm, WorkedExamplesAndEdges) {
       // above 0, up to 10^-6
       {4.7683716e-7f, " 4.7E-07"},
       {-4.7683716e-7f, "-4.7E-07"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(eight_char_form(c.x), c.text) << c.x;
+}
+
+TEST(EightCharForm, ShowsTheRoundedOrCutDecimalExactly) {
+  const FloatCase cases[] = {
+      {8.0758f, " 8.0758 "},    // 80758 / 10^4 reads 8.075799999999999 in binary
+      {-8.0758f, "-8.0758 "},
+      {0.000986f, " .000986"},  // 986 / 10^6 in single reads 9.860001E-04
+      {0.0007f, " .000699"},    // held as 0.000699999975: cut, not rounded
   };
   for (const auto& c : cases) EXPECT_EQ(eight_char_form(c.x), c.text) << c.x;
 }
