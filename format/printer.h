@@ -5,8 +5,14 @@
 // no I/O: the characters it produces collect in its buffer, and its owner (the console or a
 // report file) drains them with take().
 //
-// Console: 80 columns, room check before each item, line end "\n".
-// Report file: no line width (the column rule wraps at 255), no room check, line end CR LF.
+// Console: 80 columns, room check before each item, line end "\n". A text longer than the
+// line, written at column 1, goes out unchanged and the screen carries it onto the next row;
+// the column follows the screen (100 characters leave it at column 21).
+// Report file: no line width (the column rule wraps at 255), no room check, line end CR LF;
+// only characters from code 32 up advance the column, which is 8 bits wide.
+//
+// Print zones are 14 columns wide (items start at 15, 29, 43, 57, ...); on the console a zone
+// that would leave less than 14 columns ends the line instead, so the last zone is at 57.
 #pragma once
 
 #include <cstddef>
