@@ -196,11 +196,13 @@ int run_session(const BuildConfig& config, Console& console) {
     return 0;
   } catch (const FatalError& error) {
     files.close_all_quietly();
+    leave_graphics_mode(console);  // the report goes to the screen the run started on
     console.out().end_line();
     show_end_report(config, console, error.message, error.site);
     return 1;
   } catch (const Interrupted&) {
     files.close_all_quietly();
+    leave_graphics_mode(console);
     console.restore_terminal();  // the caller shows " Break" and ends by the signal
     throw;
   }

@@ -274,6 +274,53 @@ class PtyRun {
   std::size_t seen_ = 0;
 };
 
+// Answers the dialogue up to the chart: chart wanted, the fixture files, smaller-the-better.
+void answer_up_to_the_verdict(PtyRun& run) {
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.read_until("  1    OR     0 (DEFAULT)"));
+  run.type("1\r");
+  ASSERT_TRUE(run.read_until("'KADO8.PAR'"));
+  run.type("CHRT.PAR\r");
+  ASSERT_TRUE(run.read_until("'CHRT.DAT'"));
+  run.type("\r");
+  ASSERT_TRUE(run.read_until("TYPE --> 3"));
+  run.type("1\r");
+  ASSERT_TRUE(run.read_until(" TYPE A <CR> OR <ENTER> TO PROCEED"));
+}
+
+// Ends that do not pass through the switch to text mode still leave the alternate screen
+// before their report.
+TEST(ChartPty, EndOfInputAtTheContinuePromptLeavesTheAlternateScreenFirst) {
+  PtyRun run;
+  answer_up_to_the_verdict(run);
+  run.type("x");
+  ASSERT_TRUE(run.read_until("\x1b[?1049h"));
+  ASSERT_TRUE(run.read_until("A1A2"));
+  run.type("k");
+  ASSERT_TRUE(run.read_until(" TO CONTINUE"));
+  ASSERT_TRUE(run.read_until("? "));
+  run.type("\x04");  // Ctrl-D on the empty entry
+  ASSERT_TRUE(run.read_until("\x1b[?1049l"));
+  ASSERT_TRUE(run.read_until("Input past end of file"));
+  ASSERT_TRUE(run.read_until("Hit any key to return to system"));
+  run.type("\r");
+  EXPECT_EQ(run.exit_status(), 1);
+  EXPECT_TRUE(run.modes_as_found());
+}
+
+TEST(ChartPty, CtrlCDuringTheChartLeavesTheAlternateScreenFirst) {
+  PtyRun run;
+  answer_up_to_the_verdict(run);
+  run.type("x");
+  ASSERT_TRUE(run.read_until("\x1b[?1049h"));
+  ASSERT_TRUE(run.read_until("A1A2"));
+  run.type("\x03");
+  ASSERT_TRUE(run.read_until("\x1b[?1049l"));
+  ASSERT_TRUE(run.read_until(" Break"));
+  EXPECT_EQ(run.exit_status(), -1);  // ended by SIGINT
+  EXPECT_TRUE(run.modes_as_found());
+}
+
 TEST(ChartPty, TheChartHasTheAlternateScreenUntilAFreshKey) {
   ScopedLocale locale("C.UTF-8");
   PtyRun run;
