@@ -341,6 +341,7 @@ TEST(ChartPty, TheChartHasTheAlternateScreenUntilAFreshKey) {
   ASSERT_TRUE(run.read_until("\x1b[17;1H"));
   ASSERT_TRUE(run.read_until("\xE2\xA1\x80"));  // a Braille tick point in row 17
   ASSERT_TRUE(run.read_until("A1A2   B1B2B3 C1C2C3 D1D2D3 E1E2E3 F1F2F3 G1G2G3 H1H2H3 B1B2B3"));
+  ASSERT_TRUE(run.read_until("\x1b[22;1H"));  // the cursor under the chart: all is shown
   EXPECT_FALSE(run.writes_within(700));  // the chart stays...
   EXPECT_TRUE(run.running());
   run.type("k");                          // ...until a new key, which is read and dropped
