@@ -309,7 +309,10 @@ Console::Key Console::next_key() {
   if (byte != kEscape) return {Key::kIgnored};
 
   const int intro = next_byte_within(kEscapeWaitMs);
-  if (intro != '[' && intro != 'O') return {Key::kIgnored};
+  if (intro != '[' && intro != 'O') {  // a lone ESC: what follows is a key of its own
+    if (intro >= 0) typed_ahead_.insert(typed_ahead_.begin(), static_cast<char>(intro));
+    return {Key::kIgnored};
+  }
   std::string params;
   int final = -1;
   for (;;) {

@@ -1,1 +1,524 @@
+#include "core/console.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/run_end.h"
+
+namespace robust {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Everything readable on `fd` within `ms` milliseconds of quiet.
+std::string drain(int fd, int ms = 50) {
+  std::string got;
+  char buffer[4096];
+  pollfd p{fd, POLLIN, 0};
+  while (::poll(&p, 1, ms) > 0) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+void write_bytes(int fd, const std::string& bytes) {
+  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+// A redirected console: standard input from a pipe holding `input` (its write end closed,
+// so the input ends after it), standard output into a pipe the test reads.
+class ScriptedConsole : public ::testing::Test {
+ protected:
+  void start(const std::string& input) {
+    int in[2];
+    int out[2];
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    write_bytes(in[1], input);
+    ::close(in[1]);
+    in_ = in[0];
+    out_read_ = out[0];
+    out_write_ = out[1];
+    console_ = std::make_unique<Console>(in_, out_write_);
+  }
+  void TearDown() override {
+    console_.reset();
+    for (int fd : {in_, out_read_, out_write_})
+      if (fd >= 0) ::close(fd);
+  }
+  std::string shown() {
+    console_->flush();
+    return drain(out_read_, 0);
+  }
+  int in_ = -1, out_read_ = -1, out_write_ = -1;
+  std::unique_ptr<Console> console_;
+};
+
+TEST_F(ScriptedConsole, EntriesAreReadLineByLineAndEchoed) {
+  struct Case {
+    const char* input;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"12\n", {"12"}},
+      {"12\r\nKADO8.PAR\r\n", {"12", "KADO8.PAR"}},  // CR LF line ends
+      {"\n\n", {"", ""}},                           // empty entries
+      {"A\rB\n", {"A\rB"}},                         // only a CR before the LF is dropped
+      {"1,2,3\nlast", {"1,2,3", "last"}},           // the last line may lack its line end
+      {"x\r", {"x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    start(c.input);
+    EXPECT_FALSE(console_->interactive());
+    std::string expected_echo;
+    for (const std::string& line : c.lines) {
+      EXPECT_EQ(console_->read_entry_line(), line);
+      expected_echo += "? " + line + "\n";
+    }
+    EXPECT_EQ(shown(), expected_echo);
+    TearDown();
+  }
+}
+
+TEST_F(ScriptedConsole, EndOfInputIsFatalAndStaysSo) {
+  for (const char* input : {"", "only\n", "only"}) {
+    SCOPED_TRACE(input);
+    start(input);
+    if (*input) {
+      EXPECT_EQ(console_->read_entry_line(), "only");
+    }
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      try {
+        console_->read_entry_line();
+        ADD_FAILURE() << "no error at the end of the input";
+      } catch (const FatalError& error) {
+        EXPECT_EQ(error.message, "Input past end of file");
+      }
+    }
+    TearDown();
+  }
+}
+
+TEST_F(ScriptedConsole, PausesAndWaitsReturnAtOnceAndConsumeNothing) {
+  start("first\nsecond\n");
+  const auto started = Clock::now();
+  console_->clear_screen();
+  console_->pause(5);
+  console_->pause(0);
+  console_->wait_for_key();
+  console_->wait_for_fresh_key();
+  console_->discard_typeahead();
+  console_->check_interrupt();
+  EXPECT_LT(seconds_since(started), 1.0);
+  EXPECT_EQ(console_->read_entry_line(), "first");
+  EXPECT_EQ(console_->read_entry_line(), "second");
+  EXPECT_EQ(shown(), "? first\n? second\n");  // clearing wrote nothing
+}
+
+TEST(ScriptedInput, NothingPastTheLineIsTakenFromTheDescriptor) {
+  char name[] = "/tmp/robust-console-XXXXXX";
+  const int fd = ::mkstemp(name);
+  ASSERT_GE(fd, 0);
+  ::unlink(name);
+  write_bytes(fd, "3\r\nREST OF FILE");
+  ::lseek(fd, 0, SEEK_SET);
+  const int out = ::open("/dev/null", O_WRONLY);
+  {
+    Console console(fd, out);
+    EXPECT_EQ(console.read_entry_line(), "3");
+  }
+  EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 3);
+  ::close(fd);
+  ::close(out);
+}
+
+TEST(ScriptedOutput, AFailedWriteIsGivenUp) {
+  const int full = ::open("/dev/full", O_WRONLY);
+  if (full < 0) GTEST_SKIP() << "no /dev/full";
+  int in[2];
+  ASSERT_EQ(::pipe(in), 0);
+  write_bytes(in[1], "5\n");
+  ::close(in[1]);
+  Console console(in[0], full);
+  console.out().text(std::string(100000, 'x')).end_line();
+  console.flush();
+  console.write_raw("more");
+  EXPECT_EQ(console.read_entry_line(), "5");
+  ::close(in[0]);
+  ::close(full);
+}
+
+// Runs `body` in a child with the signal handlers installed and returns its wait status.
+template <typename Body>
+int in_child(Body body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    install_signal_handlers();
+    _exit(body());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+// A stop signal arriving while an entry, a pause or a wait blocks ends it with Interrupted
+// carrying that signal, also on a redirected console.
+TEST(ConsoleSignals, AWaitingEntryEndsWithInterrupted) {
+  for (int signo : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signo);
+    const int status = in_child([signo] {
+      int in[2];
+      if (::pipe(in) != 0) return 10;
+      const int out = ::open("/dev/null", O_WRONLY);
+      Console console(in[0], out);  // in[1] stays open: the read blocks
+      std::thread([signo] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::kill(::getpid(), signo);
+      }).detach();
+      try {
+        console.read_entry_line();
+      } catch (const Interrupted& interrupt) {
+        if (interrupt.signo != signo) return 11;
+        if (pending_signal() != signo) return 12;
+        try {
+          console.check_interrupt();
+        } catch (const Interrupted&) {
+          return 0;
+        }
+        return 13;
+      }
+      return 14;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+}
+
+TEST(ConsoleSignals, ReraiseEndsByTheSignal) {
+  for (int signo : {SIGINT, SIGTERM, SIGHUP}) {
+    const int status = in_child([signo] {
+      ::kill(::getpid(), signo);  // recorded only
+      if (pending_signal() != signo) return 1;
+      reraise(signo);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << signo;
+    EXPECT_EQ(WTERMSIG(status), signo);
+  }
+}
+
+TEST(ConsoleSignals, BrokenPipeAndFileSizeLimitAreIgnored) {
+  const int status = in_child([] {
+    int p[2];
+    if (::pipe(p) != 0) return 1;
+    ::close(p[0]);
+    if (::write(p[1], "x", 1) != -1 || errno != EPIPE) return 2;
+    return ::raise(SIGXFSZ) == 0 ? 0 : 3;
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(ConsoleSignals, ASignalIgnoredAtTheStartStaysIgnored) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGHUP, SIG_IGN);
+    install_signal_handlers();
+    ::kill(::getpid(), SIGHUP);
+    _exit(pending_signal() == 0 ? 0 : 1);
+  }
+  int child = 0;
+  ::waitpid(pid, &child, 0);
+  ASSERT_TRUE(WIFEXITED(child));
+  EXPECT_EQ(WEXITSTATUS(child), 0);
+}
+
+// An interactive console on a pseudo-terminal of 80 columns; the test types on the master.
+class TerminalConsole : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(::grantpt(master_), 0);
+    ASSERT_EQ(::unlockpt(master_), 0);
+    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave_, 0);
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    ::ioctl(slave_, TIOCSWINSZ, &ws);
+    ASSERT_EQ(::tcgetattr(slave_, &found_), 0);
+  }
+  void TearDown() override {
+    console_.reset();
+    ::close(slave_);
+    ::close(master_);
+  }
+  void open_console() { console_ = std::make_unique<Console>(slave_, slave_); }
+  void type(const std::string& keys) { write_bytes(master_, keys); }
+  // Types `keys` and lets them reach the terminal's input before the console looks.
+  void type_ahead(const std::string& keys) {
+    type(keys);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::string entry(const std::string& keys) {
+    type(keys);
+    return console_->read_entry_line();
+  }
+  termios now() const {
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    return t;
+  }
+  int master_ = -1, slave_ = -1;
+  termios found_{};
+  std::unique_ptr<Console> console_;
+};
+
+bool same_mode(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
+}
+
+TEST_F(TerminalConsole, TheLineEditorKeys) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string line;
+  };
+  const std::string left = "\x1b[D", right = "\x1b[C";
+  const Case cases[] = {
+      {"DEL deletes", "2\x7f" "1\r", "1"},
+      {"^H deletes", "2\b1\r", "1"},
+      {"Backspace at the start", "\x7fx\r", "x"},
+      {"Ctrl-U clears the line", "ABC\x15XY\r", "XY"},
+      {"Left then insert", "AC" + left + "B\r", "ABC"},
+      {"Left, Right, insert", "AC" + left + left + right + "B\r", "ABC"},
+      {"Left past the start", "B" + left + left + "A\r", "AB"},
+      {"Right past the end", "A" + right + "B\r", "AB"},
+      {"Backspace in the middle", "AXB" + left + "\x7f\r", "AB"},
+      {"Home (ESC O H) and End", "BC\x1bOHA\x1b[FD\r", "ABCD"},
+      {"Home (ESC [ 1 ~)", "BC\x1b[1~A\r", "ABC"},
+      {"Delete at the cursor", "ABX" + left + "\x1b[3~\r", "AB"},
+      {"Enter in the middle keeps the whole line", "AB" + left + "\r", "AB"},
+      {"LF ends the line too", "LF\n", "LF"},
+      {"Ctrl-D on a non-empty line is ignored", "A\x04" "B\r", "AB"},
+      {"control keys and other bytes are ignored", "1\t\x01\xc3\xa9" "2\r", "12"},
+      {"an unknown sequence is ignored", "1\x1b[15~\x1b[24~2\r", "12"},
+      {"a lone ESC is ignored", "1\x1b", "1"},
+      {"ESC before another key", "1\x1b" "2\r", "12"},
+      {"blanks are kept", "  A B  \r", "  A B  "},
+  };
+  open_console();
+  ASSERT_TRUE(console_->interactive());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name) == "a lone ESC is ignored") {
+      type(c.keys);
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      EXPECT_EQ(entry("\r"), c.line);
+    } else {
+      EXPECT_EQ(entry(c.keys), c.line);
+    }
+    drain(master_, 0);
+  }
+}
+
+TEST_F(TerminalConsole, TheLineAndItsEndAreEchoed) {
+  open_console();
+  console_->out().text("NAME");
+  EXPECT_EQ(entry("AB\r"), "AB");
+  EXPECT_EQ(drain(master_), "NAME? AB\r\n");
+  EXPECT_EQ(console_->out().column(), 1);
+}
+
+TEST_F(TerminalConsole, UpAndDownRecallEarlierEntries) {
+  open_console();
+  const std::string up = "\x1b[A", down = "\x1b[B";
+  EXPECT_EQ(entry("FIRST\r"), "FIRST");
+  EXPECT_EQ(entry("\r"), "");  // empty entries are not kept
+  EXPECT_EQ(entry("SECOND\r"), "SECOND");
+  EXPECT_EQ(entry(up + "\r"), "SECOND");  // the same again is not kept twice
+  EXPECT_EQ(entry(up + up + "\r"), "FIRST");
+  EXPECT_EQ(entry(up + up + up + up + "\r"), "FIRST");  // no further back than the first
+  // The recalled FIRST was entered again: FIRST, SECOND, FIRST.
+  EXPECT_EQ(entry(up + up + up + down + "\r"), "SECOND");
+  EXPECT_EQ(entry("DRA" + up + down + "FT\r"), "DRAFT");  // Down past the newest: the draft
+  EXPECT_EQ(entry(up + "\x7f\x7f" "ED\r"), "DRAED");       // a recalled entry can be edited
+  EXPECT_EQ(entry(up + up + "\r"), "DRAFT");               // ... and stays as it was
+}
+
+TEST_F(TerminalConsole, TheLineStopsAtTheEndOfTheScreenRow) {
+  open_console();
+  // "? " takes columns 1 and 2; the text may use columns 3 to 79.
+  EXPECT_EQ(entry(std::string(100, '9') + "\r"), std::string(77, '9'));
+  EXPECT_NE(drain(master_).find('\a'), std::string::npos);
+}
+
+TEST_F(TerminalConsole, CtrlDOnAnEmptyLineIsTheEndOfTheInput) {
+  open_console();
+  type("\x04");
+  try {
+    console_->read_entry_line();
+    FAIL() << "no error";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.message, "Input past end of file");
+  }
+  type("\x7f\x04");  // still empty after a Backspace
+  EXPECT_THROW(console_->read_entry_line(), FatalError);
+}
+
+TEST_F(TerminalConsole, CtrlCIsSigint) {
+  open_console();
+  type("12\x03");
+  try {
+    console_->read_entry_line();
+    FAIL() << "no interrupt";
+  } catch (const Interrupted& interrupt) {
+    EXPECT_EQ(interrupt.signo, SIGINT);
+  }
+}
+
+TEST_F(TerminalConsole, CtrlCEndsAPauseAndAWait) {
+  open_console();
+  type_ahead("\x03");
+  EXPECT_THROW(console_->pause(5), Interrupted);
+  type_ahead("7\x03");
+  EXPECT_THROW(console_->check_interrupt(), Interrupted);
+  type_ahead("\x03");
+  EXPECT_THROW(console_->wait_for_fresh_key(), Interrupted);
+}
+
+TEST_F(TerminalConsole, AKeyDuringAPauseStaysTypedAhead) {
+  open_console();
+  const auto started = Clock::now();
+  std::thread typist([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    type("7");
+  });
+  console_->pause(5);
+  typist.join();
+  const double waited = seconds_since(started);
+  EXPECT_GE(waited, 0.15);
+  EXPECT_LT(waited, 2.0);
+  drain(master_);
+  EXPECT_EQ(entry("\r"), "7");
+  EXPECT_EQ(drain(master_), "? 7\r\n");  // echoed at the entry
+}
+
+TEST_F(TerminalConsole, ATypedAheadKeyEndsTheNextWaitsAtOnce) {
+  open_console();
+  type_ahead("\x1b[D");  // a whole key, taken later as Left
+  const auto started = Clock::now();
+  console_->pause(5);
+  console_->wait_for_key();
+  EXPECT_LT(seconds_since(started), 1.0);
+  EXPECT_EQ(entry("A\r"), "A");
+}
+
+TEST_F(TerminalConsole, APauseWithoutAKeyLastsItsSeconds) {
+  open_console();
+  const auto started = Clock::now();
+  console_->pause(1);
+  const double waited = seconds_since(started);
+  EXPECT_GE(waited, 0.95);
+  EXPECT_LT(waited, 2.0);
+}
+
+TEST_F(TerminalConsole, TheFreshKeyWaitDiscardsWhatWasTypedAheadAndTakesItsKey) {
+  open_console();
+  type_ahead("OLD\x1b[A");
+  const auto started = Clock::now();
+  std::thread typist([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    type("\x1b[B");  // one key of three bytes, read and discarded
+  });
+  console_->wait_for_fresh_key();
+  typist.join();
+  EXPECT_GE(seconds_since(started), 0.15);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(entry("NEW\r"), "NEW");
+}
+
+TEST_F(TerminalConsole, DiscardingTypeAhead) {
+  open_console();
+  type_ahead("123");
+  console_->discard_typeahead();
+  EXPECT_EQ(entry("4\r"), "4");
+}
+
+TEST_F(TerminalConsole, ClearingTheScreen) {
+  open_console();
+  console_->out().text("AB");
+  console_->clear_screen();
+  EXPECT_EQ(drain(master_), "AB\x1b[H\x1b[2J");
+  EXPECT_EQ(console_->out().column(), 1);
+}
+
+TEST_F(TerminalConsole, TheModeIsRawWhileTheConsoleIsOpenAndRestoredAfter) {
+  open_console();
+  const termios raw = now();
+  EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN));
+  EXPECT_EQ(raw.c_oflag, found_.c_oflag);  // output processing is left alone
+  EXPECT_EQ(raw.c_iflag, found_.c_iflag);
+  console_->restore_terminal();
+  EXPECT_TRUE(same_mode(now(), found_));
+  console_->restore_terminal();  // a second time changes nothing
+  console_.reset();
+  EXPECT_TRUE(same_mode(now(), found_));
+}
+
+TEST_F(TerminalConsole, OnlyWhatTheConsoleChangedIsPutBack) {
+  termios unusual = found_;
+  unusual.c_lflag &= ~ECHOE;
+  unusual.c_lflag |= TOSTOP;
+  ASSERT_EQ(::tcsetattr(slave_, TCSANOW, &unusual), 0);
+  open_console();
+  termios meanwhile = now();
+  meanwhile.c_iflag &= ~IXON;  // changed by someone else while the program ran
+  ASSERT_EQ(::tcsetattr(slave_, TCSANOW, &meanwhile), 0);
+  console_.reset();
+  termios expected = unusual;
+  expected.c_iflag &= ~IXON;
+  EXPECT_TRUE(same_mode(now(), expected));
+}
+
+TEST_F(TerminalConsole, NotInteractiveWhenOneEndIsRedirected) {
+  const int null_out = ::open("/dev/null", O_WRONLY);
+  {
+    Console console(slave_, null_out);
+    EXPECT_FALSE(console.interactive());
+    EXPECT_TRUE(same_mode(now(), found_));
+  }
+  {
+    Console console(null_out, slave_);
+    EXPECT_FALSE(console.interactive());
+    console.clear_screen();
+    console.flush();
+  }
+  EXPECT_EQ(drain(master_), "");
+  ::close(null_out);
+}
+
+}  // namespace
+}  // namespace robust
