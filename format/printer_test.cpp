@@ -54,7 +54,7 @@ TEST(Printer, ConsoleEndsTheLineWhenAnItemDoesNotFit) {
     Printer p = at_column(Kind::kConsole, c.column);
     p.text(c.item);
     const std::string out = p.take();
-    EXPECT_EQ(out.front() == '\n', c.breaks) << c.column << " " << c.item;
+    EXPECT_EQ(!out.empty() && out.front() == '\n', c.breaks) << c.column << " " << c.item;
   }
 }
 
