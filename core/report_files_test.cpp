@@ -1,11 +1,15 @@
 #include "core/report_files.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -233,6 +237,26 @@ TEST_F(ReportFilesTest, FailedWriteAtTheCloseIsFatal) {
     EXPECT_EQ(fatal_message([&] { files.flush_all(); }),
               "Cannot write " + path(8) + ": No space left on device");
   }
+}
+
+// A file grown past the size limit: the first write is cut short, the rest fails with
+// EFBIG. Run in a child process, since the limit and SIGXFSZ belong to the process.
+void write_past_the_size_limit(const std::string& base, const std::string& name) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{100, 100};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  ReportFiles files;
+  files.open(base);
+  files.out(5).text(std::string(150, 'y')).end_line();
+  const std::string message = fatal_message([&] { files.flush_all(); });
+  std::fprintf(stderr, "[%s] %jd\n", message.c_str(),
+               static_cast<std::intmax_t>(std::filesystem::file_size(name)));
+  std::exit(0);
+}
+
+TEST_F(ReportFilesTest, FileTooLargeIsFatal) {
+  EXPECT_EXIT(write_past_the_size_limit(base(), path(5)), ::testing::ExitedWithCode(0),
+              "\\[Cannot write " + path(5) + ": File too large\\] 100");
 }
 
 // The listing reads the files back as file items: blanks around a line are dropped, a line
