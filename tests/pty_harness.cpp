@@ -1,0 +1,227 @@
+#include "tests/pty_harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/e2e_harness.h"
+
+namespace robust::pty {
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void write_file(const fs::path& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string crlf_to_lf(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
+int remaining_ms(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+}  // namespace
+
+PtyRun::PtyRun(const PtySpec& spec) {
+  std::string templ = (fs::temp_directory_path() / "robust-pty-XXXXXX").string();
+  if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
+  root_ = templ;
+  folder_ = (fs::path(root_) / "work").string();
+  fs::create_directory(folder_);
+  for (const auto& [name, content] : spec.files) write_file(fs::path(folder_) / name, content);
+  for (const auto& name : spec.example_files)
+    fs::copy_file(fs::path(e2e::source_dir()) / "examples" / name, fs::path(folder_) / name);
+
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(spec.columns);
+  size.ws_row = static_cast<unsigned short>(spec.rows);
+  // The child waits on `go` until the parent has taken the modes the program will find.
+  int go[2];
+  if (pipe(go) != 0) throw std::runtime_error("pipe failed");
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0) {
+    close(go[1]);
+    char byte;
+    if (read(go[0], &byte, 1) != 1) _exit(126);
+    close(go[0]);
+    if (chdir(folder_.c_str()) != 0) _exit(127);
+    std::vector<char*> argv;
+    for (const std::string& arg : spec.command) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(go[0]);
+  slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+  if (slave_ < 0) throw std::runtime_error("cannot open the pty's slave side");
+  if (spec.set_up_modes) {
+    termios modes{};
+    tcgetattr(slave_, &modes);
+    spec.set_up_modes(modes);
+    tcsetattr(slave_, TCSANOW, &modes);
+  }
+  tcgetattr(slave_, &before_);
+  if (write(go[1], "g", 1) != 1) throw std::runtime_error("cannot start the program");
+  close(go[1]);
+}
+
+PtyRun::~PtyRun() {
+  if (!ended_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (slave_ >= 0) close(slave_);
+  if (master_ >= 0) close(master_);
+  std::error_code ignored;
+  if (!root_.empty()) fs::remove_all(root_, ignored);
+}
+
+void PtyRun::type(const std::string& keys) {
+  std::size_t done = 0;
+  while (done < keys.size()) {
+    const ssize_t n = write(master_, keys.data() + done, keys.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw std::runtime_error("cannot type on the pty");
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void PtyRun::type_slowly(const std::string& keys, int gap_ms) {
+  for (char key : keys) {
+    type(std::string(1, key));
+    settle(gap_ms);
+  }
+}
+
+void PtyRun::sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+bool PtyRun::read_some(int timeout_ms) {
+  pollfd p{master_, POLLIN, 0};
+  if (poll(&p, 1, timeout_ms) <= 0) return false;
+  char buffer[4096];
+  const ssize_t n = read(master_, buffer, sizeof buffer);
+  if (n <= 0) return false;
+  raw_.append(buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
+bool PtyRun::expect(const std::string& text, int timeout_ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    const std::string now = screen();
+    const std::size_t at = now.find(text, matched_);
+    if (at != std::string::npos) {
+      matched_ = at + text.size();
+      return true;
+    }
+    const int left = remaining_ms(deadline);
+    if (left == 0) return false;
+    read_some(left < 50 ? left : 50);
+  }
+}
+
+void PtyRun::settle(int quiet_ms) {
+  while (read_some(quiet_ms)) {
+  }
+}
+
+std::string PtyRun::screen() const { return crlf_to_lf(raw_); }
+
+void PtyRun::send_signal(int signo) {
+  if (!ended_) kill(pid_, signo);
+}
+
+bool PtyRun::running() {
+  if (ended_) return false;
+  settle(10);
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  ended_ = true;
+  settle(20);
+  if (WIFEXITED(status)) exit_.exit_status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) exit_.signal = WTERMSIG(status);
+  return false;
+}
+
+PtyExit PtyRun::wait(int timeout_ms) {
+  if (ended_) return exit_;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  int status = 0;
+  for (;;) {
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) break;
+    if (remaining_ms(deadline) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      exit_.timed_out = true;
+      break;
+    }
+    read_some(10);
+  }
+  ended_ = true;
+  settle(20);
+  if (WIFEXITED(status)) exit_.exit_status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) exit_.signal = WTERMSIG(status);
+  return exit_;
+}
+
+termios PtyRun::modes_now() const {
+  termios modes{};
+  tcgetattr(slave_, &modes);
+  return modes;
+}
+
+std::map<std::string, std::string> PtyRun::files() const {
+  std::map<std::string, std::string> out;
+  for (const auto& entry : fs::directory_iterator(folder_)) {
+    if (entry.is_regular_file())
+      out[entry.path().filename().string()] = e2e::read_file(entry.path().string());
+  }
+  return out;
+}
+
+bool same_modes(const termios& a, const termios& b) { return mode_difference(a, b).empty(); }
+
+std::string mode_difference(const termios& a, const termios& b) {
+  std::ostringstream out;
+  auto flag = [&](const char* name, tcflag_t x, tcflag_t y) {
+    if (x != y) out << name << " " << std::hex << x << " vs " << y << std::dec << "; ";
+  };
+  flag("c_iflag", a.c_iflag, b.c_iflag);
+  flag("c_oflag", a.c_oflag, b.c_oflag);
+  flag("c_cflag", a.c_cflag, b.c_cflag);
+  flag("c_lflag", a.c_lflag, b.c_lflag);
+  for (std::size_t i = 0; i < NCCS; ++i) {
+    if (a.c_cc[i] != b.c_cc[i])
+      out << "c_cc[" << i << "] " << int(a.c_cc[i]) << " vs " << int(b.c_cc[i]) << "; ";
+  }
+  return out.str();
+}
+
+}  // namespace robust::pty

@@ -1,0 +1,90 @@
+// Runs a built program on a pseudo-terminal in a fresh temporary folder, as a person at a
+// terminal would: keys are typed with their timing, the screen output is read as it comes,
+// and after the run the exit status (or the signal that ended it), the files left in the
+// folder and the terminal's modes are there to check.
+#pragma once
+
+#include <termios.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace robust::pty {
+
+struct PtySpec {
+  // The command, argv[0] first; run as it stands (no shell), in the folder.
+  std::vector<std::string> command;
+  std::map<std::string, std::string> files;   // written into the folder before the run
+  std::vector<std::string> example_files;     // copied from examples/ before the run
+  int columns = 80;
+  int rows = 25;
+  // Changes the terminal's modes before the program starts (default: as a new pty has them).
+  std::function<void(termios&)> set_up_modes;
+};
+
+struct PtyExit {
+  int exit_status = -1;  // -1 when ended by a signal
+  int signal = 0;        // the signal that ended it, 0 if none
+  bool timed_out = false;
+};
+
+class PtyRun {
+ public:
+  explicit PtyRun(const PtySpec& spec);
+  ~PtyRun();  // kills the program if it still runs, removes the folder
+  PtyRun(const PtyRun&) = delete;
+  PtyRun& operator=(const PtyRun&) = delete;
+
+  // Types `keys`, all at once.
+  void type(const std::string& keys);
+  // Types `keys` one byte after the other, `gap_ms` apart.
+  void type_slowly(const std::string& keys, int gap_ms);
+  static void sleep_ms(int ms);
+
+  // Waits until `text` appears in the screen output after what earlier expects matched;
+  // false after `timeout_ms`. The screen output has CR LF turned into LF.
+  bool expect(const std::string& text, int timeout_ms = 10000);
+  // Reads whatever comes within `quiet_ms`.
+  void settle(int quiet_ms = 100);
+  // All screen output so far (CR LF as LF) and all of it as the terminal got it.
+  std::string screen() const;
+  const std::string& raw_screen() const { return raw_; }
+
+  void send_signal(int signo);
+  // Whether the program still runs (reading its output meanwhile).
+  bool running();
+  // Waits for the program to end, reading its output; kills it (SIGKILL) after `timeout_ms`.
+  PtyExit wait(int timeout_ms = 15000);
+
+  // The terminal's modes before the program started and now.
+  const termios& modes_before() const { return before_; }
+  termios modes_now() const;
+
+  pid_t pid() const { return pid_; }
+  const std::string& folder() const { return folder_; }
+  // Every regular file in the folder now.
+  std::map<std::string, std::string> files() const;
+
+ private:
+  bool read_some(int timeout_ms);
+  int master_ = -1;
+  int slave_ = -1;  // kept open so the modes can still be read after the program has ended
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  PtyExit exit_;
+  std::string raw_;
+  std::size_t matched_ = 0;  // offset into screen() after the last expect
+  std::string root_;
+  std::string folder_;
+  termios before_{};
+};
+
+// True when the two modes agree in every flag and control character.
+bool same_modes(const termios& a, const termios& b);
+// The fields that differ, for a failure message.
+std::string mode_difference(const termios& a, const termios& b);
+
+}  // namespace robust::pty

@@ -1,0 +1,242 @@
+// The programs on a terminal: the screen clear and banner, entries typed with the line
+// editor, keys typed ahead, the ends by Ctrl-C, SIGINT, SIGTERM and SIGHUP (the terminal
+// as it was found, " Break", the end by the signal) and by Ctrl-D, the waits for a key.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <termios.h>
+
+#include <string>
+
+#include "tests/e2e_harness.h"
+#include "tests/pty_harness.h"
+
+namespace robust::pty {
+namespace {
+
+const std::string kUp = "\x1b[A";
+const std::string kLeft = "\x1b[D";
+const std::string kBackspace = "\x7f";
+const std::string kCtrlC = "\x03";
+const std::string kCtrlD = "\x04";
+const std::string kCtrlU = "\x15";
+
+// Eight factors, the first of two levels.
+std::string parameter_file() {
+  std::string text = "WAFER ETCH TRIAL\r\n8\r\nA,ETCH TIME,2,30 S,45 S\r\n";
+  for (char letter = 'B'; letter <= 'H'; ++letter)
+    text += std::string(1, letter) + ",SETTING " + letter + ",3,LOW,MEDIUM,HIGH\r\n";
+  return text + "0,0\r\n";
+}
+
+// Three equal observations per experiment that follow the level of L18 column 2 alone
+// (1, 2 and 4 for its levels 1, 2 and 3), except a slightly larger first experiment: the
+// factor effects add up with a small error.
+std::string data_file() {
+  static const int kColumn2[18] = {1, 1, 1, 2, 2, 2, 3, 3, 3, 1, 1, 1, 2, 2, 2, 3, 3, 3};
+  std::string text = "DIAMETER\r\nMM\r\n3\r\n0\r\n";
+  for (int j = 0; j < 18; ++j) {
+    const std::string y = j == 0 ? "1.1" : std::to_string(1 << (kColumn2[j] - 1));
+    text += y + "," + y + "," + y + "\r\n";
+  }
+  return text;
+}
+
+PtySpec robust8_run() {
+  PtySpec spec;
+  spec.command = {e2e::robust8()};
+  spec.files = {{"WAFER.PAR", parameter_file()}, {"WAFER.DAT", data_file()}};
+  return spec;
+}
+
+const char* kChartPrompt = "  1    OR     0 (DEFAULT)\n? ";
+const char* kParameterPrompt = "<CR> TO READ FROM THE DEFAULT FILE 'KADO8.PAR' \n? ";
+const char* kDataPrompt = "<CR> TO READ FROM THE DEFAULT FILE 'WAFER.DAT'\n? ";
+const char* kSnLines =
+    " (1) SMALLER-THE-BETTER  (2) LARGER-THE-BETTER (3) NOMINAL-THE-BEST \n"
+    "     TYPE --> 1 (DEFAULT)    TYPE --> 2            TYPE --> 3      \n? ";
+
+// Answers the dialogue up to the SN type question with plain entries.
+void answer_up_to_sn_type(PtyRun& run, const std::string& chart = "0") {
+  ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
+  run.type(chart + "\r");
+  ASSERT_TRUE(run.expect(kParameterPrompt)) << run.screen();
+  run.type("WAFER.PAR\r");
+  ASSERT_TRUE(run.expect(kDataPrompt)) << run.screen();
+  run.type("\r");
+  ASSERT_TRUE(run.expect(kSnLines)) << run.screen();
+}
+
+void expect_terminal_as_found(const PtyRun& run) {
+  EXPECT_TRUE(same_modes(run.modes_now(), run.modes_before()))
+      << mode_difference(run.modes_now(), run.modes_before());
+}
+
+TEST(TerminalE2e, ClearBannerAndEntriesTypedWithTheLineEditor) {
+  PtyRun run(robust8_run());
+  ASSERT_TRUE(run.expect("  THIS IS VERSION /QZ18X78/ - RELEASE DATE JAN 1995   TODAY "));
+  EXPECT_EQ(run.raw_screen().rfind("\x1b[H\x1b[2J", 0), 0u);  // the screen is cleared first
+  ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
+  // "x" taken back: the entry is the number 0, not a malformed "x0".
+  run.type("x" + kBackspace + "0\r");
+  ASSERT_TRUE(run.expect(kParameterPrompt)) << run.screen();
+  // Backspace in a name: WAFFX -> WAF, then ER.PAR.
+  run.type("WAFFX" + kBackspace + kBackspace + "ER.PAR\r");
+  ASSERT_TRUE(run.expect(" NF = 8 \n")) << run.screen();
+  ASSERT_TRUE(run.expect(kDataPrompt)) << run.screen();
+  // Up recalls WAFER.PAR; three Backspaces and DAT make the data file's name.
+  run.type(kUp + kBackspace + kBackspace + kBackspace + "DAT\r");
+  ASSERT_TRUE(run.expect("WAFER ETCH TRIAL\n\n")) << run.screen();
+  ASSERT_TRUE(run.expect(kSnLines)) << run.screen();
+  // Left then "-": the entry is -1, out of range, so both lines are shown again
+  // (typed as "1-" it would be malformed and answered with "Redo from start").
+  run.type("1" + kLeft + "-\r");
+  ASSERT_TRUE(run.expect(kSnLines)) << run.screen();
+  // Ctrl-U clears the 9: the entry is 2 and is accepted.
+  run.type("9" + kCtrlU + "2\r");
+  ASSERT_TRUE(run.expect(" NUMBER OF OBSERVATIONS PER EXPT = 3 ")) << run.screen();
+  EXPECT_EQ(run.screen().find("Redo from start"), std::string::npos) << run.screen();
+  run.send_signal(SIGTERM);
+  const PtyExit end = run.wait();
+  EXPECT_EQ(end.signal, SIGTERM) << run.screen();
+  expect_terminal_as_found(run);
+}
+
+// Keys typed while the program is busy are not lost, nor shown out of place: each entry
+// takes its line from what was typed ahead and echoes it after its own prompt.
+TEST(TerminalE2e, KeysTypedBeforeTheirPromptsAreKeptForTheEntries) {
+  PtyRun run(robust8_run());
+  run.type("0\rWAFER.PAR\r\r");
+  ASSERT_TRUE(run.expect(kSnLines)) << run.screen();
+  const std::string screen = run.screen();
+  EXPECT_NE(screen.find(std::string(kChartPrompt) + "0\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(std::string(kParameterPrompt) + "WAFER.PAR\n NF = 8 \n"),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find(std::string(kDataPrompt) + "\nWAFER ETCH TRIAL\n"), std::string::npos)
+      << screen;
+  run.type(kCtrlC);
+  EXPECT_EQ(run.wait().signal, SIGINT);
+}
+
+TEST(TerminalE2e, CtrlCAtAnEntryRestoresTheTerminalAndEndsBySigint) {
+  PtyRun run(robust8_run());
+  ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
+  run.type("12");
+  run.settle();
+  run.type(kCtrlC);
+  const PtyExit end = run.wait();
+  EXPECT_FALSE(end.timed_out);
+  EXPECT_EQ(end.exit_status, -1);
+  EXPECT_EQ(end.signal, SIGINT);
+  EXPECT_TRUE(run.expect("12\n Break\n")) << run.screen();
+  expect_terminal_as_found(run);
+}
+
+// The stop signals, sent at an entry after the report files were opened, on a terminal
+// whose modes are not the default ones.
+TEST(TerminalE2e, StopSignalsEndTheRunByTheSameSignal) {
+  for (int signo : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signo);
+    PtySpec spec = robust8_run();
+    spec.set_up_modes = [](termios& modes) {
+      modes.c_lflag &= ~ECHOE;
+      modes.c_lflag |= TOSTOP;
+      modes.c_iflag &= ~IXON;
+    };
+    PtyRun run(spec);
+    answer_up_to_sn_type(run);
+    run.type("3");  // half an entry
+    run.settle();
+    run.send_signal(signo);
+    const PtyExit end = run.wait();
+    EXPECT_EQ(end.signal, signo) << run.screen();
+    EXPECT_TRUE(run.expect("3\n Break\n")) << run.screen();
+    expect_terminal_as_found(run);
+  }
+}
+
+TEST(TerminalE2e, AShellSeesStatus130AfterCtrlC) {
+  PtySpec spec = robust8_run();
+  spec.command = {"/bin/sh", "-c", "'" + e2e::robust8() + "'; echo \"status=$?\""};
+  PtyRun run(spec);
+  ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
+  run.type(kCtrlC);
+  EXPECT_TRUE(run.expect(" Break\nstatus=130\n")) << run.screen();
+  const PtyExit end = run.wait();
+  EXPECT_EQ(end.exit_status, 0);  // the shell itself goes on and ends normally
+  expect_terminal_as_found(run);
+}
+
+// Ctrl-D on an empty entry is the end of the console input: the error report, then the
+// wait for a key on the terminal, then exit status 1.
+TEST(TerminalE2e, CtrlDIsTheEndOfTheInput) {
+  PtyRun run(robust8_run());
+  ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
+  run.type("5" + kBackspace + kCtrlD);
+  ASSERT_TRUE(run.expect("\nInput past end of file in module QZ18X78  at address 0100:0040\n"))
+      << run.screen();
+  ASSERT_TRUE(run.expect("\nHit any key to return to system")) << run.screen();
+  PtyRun::sleep_ms(300);
+  EXPECT_TRUE(run.running());  // it waits for the key
+  run.type(" ");
+  const PtyExit end = run.wait();
+  EXPECT_EQ(end.exit_status, 1);
+  EXPECT_EQ(end.signal, 0);
+  expect_terminal_as_found(run);
+}
+
+TEST(TerminalE2e, CtrlCDuringTheLastWaitStillEndsBySigint) {
+  PtyRun run(robust8_run());
+  ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
+  run.type(kCtrlD);
+  ASSERT_TRUE(run.expect("Hit any key to return to system")) << run.screen();
+  run.type(kCtrlC);
+  const PtyExit end = run.wait();
+  EXPECT_EQ(end.signal, SIGINT);
+  EXPECT_TRUE(run.expect("\n Break\n")) << run.screen();
+  expect_terminal_as_found(run);
+}
+
+// A whole run at the terminal, through the waits of the later phases: a key pressed at the
+// additivity wait is the first key of the continue entry; a listing pause lasts until a
+// key, which stays typed ahead, ends the following pauses at once and reaches the first
+// settings entry; the key at the end of the session leads to the stop report, and the last
+// wait discards what was typed ahead and takes a fresh key.
+TEST(TerminalE2e, AWholeRunThroughItsWaits) {
+  PtyRun run(robust8_run());
+  answer_up_to_sn_type(run);
+  run.type("1\r");
+  ASSERT_TRUE(run.expect(" INDICATING excellent ADDITIVITY\n")) << run.screen();
+  ASSERT_TRUE(run.expect(" TYPE A <CR> OR <ENTER> TO PROCEED\n")) << run.screen();
+  PtyRun::sleep_ms(300);
+  ASSERT_TRUE(run.running());  // waits for the key
+  run.type("7");
+  ASSERT_TRUE(run.expect(" TYPE A <CR>  OR  <ENTER>  TO CONTINUE\n? 7")) << run.screen();
+  run.type("\r");
+  ASSERT_TRUE(run.expect("\nTAGUCHI METHOD.")) << run.screen();  // the listing of file 1
+  EXPECT_FALSE(run.expect("TAGUCHI METHOD.", 1500)) << "the pause after file 1 ended early";
+  run.type("\r");
+  ASSERT_TRUE(run.expect(" NOMH?; \n? \n\nRedo from start\n? ", 3000)) << run.screen();
+  run.type("1,1,1,1,1,1,1,1\r");
+  ASSERT_TRUE(run.expect(" OPTH? else 0,0,0,0,0,0,0,0\n? ")) << run.screen();
+  run.type("1,1,1,1,1,1,1,1\r");
+  ASSERT_TRUE(run.expect(" NEWH? else 0,0,0,0,0,0,0,0\n? ")) << run.screen();
+  run.type("0,0,0,0,0,0,0,0\r");
+  ASSERT_TRUE(run.expect("\n TYPE <CR> OR <ENTER> TO END THE SESSION\n")) << run.screen();
+  PtyRun::sleep_ms(300);
+  ASSERT_TRUE(run.running());
+  run.type("x");
+  ASSERT_TRUE(run.expect("\n\nSTOP in module QZ18X78  at address 0100:0016\n")) << run.screen();
+  ASSERT_TRUE(run.expect("\nHit any key to return to system")) << run.screen();
+  PtyRun::sleep_ms(300);
+  ASSERT_TRUE(run.running());  // the x was typed before the wait began
+  run.type(" ");
+  const PtyExit end = run.wait();
+  EXPECT_EQ(end.exit_status, 0) << run.screen();
+  expect_terminal_as_found(run);
+  EXPECT_EQ(run.files().size(), 11u);  // the two input files and the nine report files
+}
+
+}  // namespace
+}  // namespace robust::pty
