@@ -46,6 +46,7 @@ void BM_AnalysisFromSnval(benchmark::State& state) {
     robust::Anova anova;
     robust::compute_level_averages(factors, snval, anova);
     robust::compute_variance(factors, snval, anova);
+    robust::compute_additivity_ratio(anova);
     robust::compute_contributions(factors, anova);
     robust::compute_error_terms(factors, anova);
     benchmark::DoNotOptimize(anova);
