@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +72,8 @@ PtyRun::PtyRun(const PtySpec& spec) {
     if (read(go[0], &byte, 1) != 1) _exit(126);
     close(go[0]);
     if (chdir(folder_.c_str()) != 0) _exit(127);
+    const rlimit no_core{0, 0};  // a test that crashes the program leaves no core file
+    setrlimit(RLIMIT_CORE, &no_core);
     std::vector<char*> argv;
     for (const std::string& arg : spec.command) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

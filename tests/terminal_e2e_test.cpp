@@ -156,6 +156,39 @@ TEST(TerminalE2e, StopSignalsEndTheRunByTheSameSignal) {
   }
 }
 
+// Output redirected: not interactive, the terminal keeps its own line editing and its
+// Ctrl-C sends SIGINT, which ends the waiting entry all the same.
+TEST(TerminalE2e, CtrlCWithTheOutputRedirected) {
+  PtySpec spec = robust8_run();
+  spec.command = {"/bin/sh", "-c", "exec '" + e2e::robust8() + "' > out.txt"};
+  PtyRun run(spec);
+  PtyRun::sleep_ms(300);
+  run.type("0\n");  // echoed by the terminal itself
+  ASSERT_TRUE(run.expect("0\n")) << run.screen();
+  PtyRun::sleep_ms(300);
+  run.type(kCtrlC);
+  const PtyExit end = run.wait();
+  EXPECT_EQ(end.signal, SIGINT);
+  const std::string out = run.files()["out.txt"];
+  EXPECT_EQ(out.find("\x1b"), std::string::npos) << out;  // no screen clear, no editing
+  EXPECT_NE(out.find("(DEFAULT)\n? 0\n"), std::string::npos) << out;
+  EXPECT_TRUE(out.ends_with("'KADO8.PAR' \n? \n Break\n")) << out;
+  expect_terminal_as_found(run);
+}
+
+// Not a way the program is meant to end, but the terminal must not stay in raw mode.
+TEST(TerminalE2e, ACrashStillLeavesTheTerminalAsFound) {
+  for (int signo : {SIGSEGV, SIGABRT}) {
+    SCOPED_TRACE(signo);
+    PtyRun run(robust8_run());
+    ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
+    run.send_signal(signo);
+    const PtyExit end = run.wait();
+    EXPECT_NE(end.exit_status, 0);
+    expect_terminal_as_found(run);
+  }
+}
+
 TEST(TerminalE2e, AShellSeesStatus130AfterCtrlC) {
   PtySpec spec = robust8_run();
   spec.command = {"/bin/sh", "-c", "'" + e2e::robust8() + "'; echo \"status=$?\""};
