@@ -1,5 +1,6 @@
 #include "format/number_form.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +22,11 @@ struct Expansion {
 };
 
 Expansion expand16(double x) {
+  // Correctly rounded, like printf's "%.15e", without the locale and several times faster.
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15e", std::fabs(x));
+  const auto end = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(x),
+                                 std::chars_format::scientific, 15).ptr;
+  *end = '\0';
   // "d.ddddddddddddddde+XX"
   Expansion ex;
   ex.digits16.push_back(buf[0]);
