@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,9 +30,49 @@ void write_file(const fs::path& path, const std::string& content) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
+constexpr uid_t kNobody = 65534;
+
+// Gives the owner every right on the folders below `path`, so that a folder a test made
+// read-only can still be removed.
+void make_removable(const fs::path& path) {
+  std::error_code ignored;
+  if (!fs::is_directory(fs::symlink_status(path, ignored))) return;
+  fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+  for (const auto& entry : fs::directory_iterator(path, ignored)) make_removable(entry.path());
+}
+
+void give_to_nobody(const fs::path& path) {
+  if (::lchown(path.c_str(), kNobody, kNobody) != 0)
+    throw std::runtime_error("cannot give " + path.string() + " away");
+  if (fs::is_directory(fs::symlink_status(path)))
+    for (const auto& entry : fs::directory_iterator(path)) give_to_nobody(entry.path());
+}
+
+bool drop_privileges() {
+  return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+}
+
+// Reads what the pipe holds now (non-blocking descriptor).
+void drain_pipe(int fd, std::string& into) {
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n > 0) {
+      into.append(chunk, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return;
+  }
+}
+
 fs::path fresh_folder() {
   static fs::path last;
-  if (!last.empty()) fs::remove_all(last);
+  if (!last.empty()) {
+    make_removable(last);
+    std::error_code ignored;
+    fs::remove_all(last, ignored);
+  }
   std::string templ = (fs::temp_directory_path() / "robust-e2e-XXXXXX").string();
   if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
   last = templ;
@@ -41,6 +84,16 @@ fs::path fresh_folder() {
 std::string robust8() { return ROBUST8_PATH; }
 std::string robust6() { return ROBUST6_PATH; }
 std::string source_dir() { return ROBUST_SOURCE_DIR; }
+
+bool unprivileged_runs_possible() {
+  if (::geteuid() != 0) return true;
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) _exit(drop_privileges() && ::geteuid() == kNobody ? 0 : 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -60,22 +113,46 @@ RunResult run(const RunSpec& spec) {
   const fs::path input = root / "stdin.txt";
   const fs::path output = root / "stdout.txt";
   write_file(input, spec.input);
+  const bool as_nobody = spec.unprivileged && ::geteuid() == 0;
+  if (as_nobody) {
+    fs::permissions(root, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    give_to_nobody(work);
+  }
+  if (spec.prepare) spec.prepare(work.string());
+
+  // With a file size limit the transcript cannot go to a file: it comes through a pipe.
+  int transcript_pipe[2] = {-1, -1};
+  if (spec.file_size_limit > 0 && pipe(transcript_pipe) != 0)
+    throw std::runtime_error("pipe failed");
 
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     int in = ::open(input.c_str(), O_RDONLY);
-    int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int out = transcript_pipe[1] >= 0 ? transcript_pipe[1]
+                                      : ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || chdir(work.c_str()) != 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);
     dup2(out, 2);
+    if (transcript_pipe[0] >= 0) ::close(transcript_pipe[0]);
+    if (spec.file_size_limit > 0) {
+      const rlimit limit{static_cast<rlim_t>(spec.file_size_limit),
+                         static_cast<rlim_t>(spec.file_size_limit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
+    if (as_nobody && !drop_privileges()) _exit(127);
     execl(spec.program.c_str(), spec.program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
+  }
+  if (transcript_pipe[1] >= 0) {
+    ::close(transcript_pipe[1]);
+    fcntl(transcript_pipe[0], F_SETFL, O_NONBLOCK);
   }
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(spec.timeout_seconds);
   for (;;) {
+    if (transcript_pipe[0] >= 0) drain_pipe(transcript_pipe[0], result.transcript);
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
     if (std::chrono::steady_clock::now() > deadline) {
@@ -87,7 +164,13 @@ RunResult run(const RunSpec& spec) {
   }
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-  result.transcript = read_file(output.string());
+  if (transcript_pipe[0] >= 0) {
+    fcntl(transcript_pipe[0], F_SETFL, 0);  // the writer is gone: read to the end
+    drain_pipe(transcript_pipe[0], result.transcript);
+    ::close(transcript_pipe[0]);
+  } else {
+    result.transcript = read_file(output.string());
+  }
   for (const auto& entry : fs::directory_iterator(work)) {
     if (entry.is_regular_file())
       result.files[entry.path().filename().string()] = read_file(entry.path().string());

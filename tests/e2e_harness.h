@@ -2,6 +2,7 @@
 // collects its console transcript, its exit status and the files it left there.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,16 @@ struct RunSpec {
   std::map<std::string, std::string> files;     // written into the folder before the run
   std::vector<std::string> example_files;       // copied from examples/ before the run
   int timeout_seconds = 30;                     // killed (SIGKILL) after this
+  // Called with the folder after the files are in place and before the run (make a folder
+  // read-only, put a directory where a file is expected ...).
+  std::function<void(const std::string& folder)> prepare;
+  // RLIMIT_FSIZE of the run in bytes, 0 for none. The transcript then comes through a pipe,
+  // which the limit does not touch.
+  long file_size_limit = 0;
+  // Runs the program as the user and group 65534 when the tests run as root (who ignores
+  // file permissions); the folder and its files are given to that user before `prepare`.
+  // Outside root the run is unprivileged anyway. See unprivileged_runs_possible().
+  bool unprivileged = false;
 };
 
 struct RunResult {
@@ -25,6 +36,10 @@ struct RunResult {
 };
 
 RunResult run(const RunSpec& spec);
+
+// Whether a run with `unprivileged` really lacks the rights of root (false when the tests run
+// as root and cannot change their user).
+bool unprivileged_runs_possible();
 
 std::string robust8();
 std::string robust6();
