@@ -296,7 +296,12 @@ TEST(ChartPty, EndOfInputAtTheContinuePromptLeavesTheAlternateScreenFirst) {
   run.type("x");
   ASSERT_TRUE(run.read_until("\x1b[?1049h"));
   ASSERT_TRUE(run.read_until("A1A2"));
-  run.type("k");
+  // The chart's wait drops a key that comes before the wait itself began: press again until
+  // the chart answers.
+  for (int tries = 0; tries < 10; ++tries) {
+    run.type("k");
+    if (run.writes_within(1000)) break;
+  }
   ASSERT_TRUE(run.read_until(" TO CONTINUE"));
   ASSERT_TRUE(run.read_until("? "));
   run.type("\x04");  // Ctrl-D on the empty entry
