@@ -308,6 +308,7 @@ TEST(ChartPty, EndOfInputAtTheContinuePromptLeavesTheAlternateScreenFirst) {
   ASSERT_TRUE(run.read_until("\x1b[?1049l"));
   ASSERT_TRUE(run.read_until("Input past end of file"));
   ASSERT_TRUE(run.read_until("Hit any key to return to system"));
+  (void)run.writes_within(300);  // the wait drops keys that come before it began
   run.type("\r");
   EXPECT_EQ(run.exit_status(), 1);
   EXPECT_TRUE(run.modes_as_found());
@@ -372,6 +373,7 @@ TEST(ChartPty, TheChartHasTheAlternateScreenUntilAFreshKey) {
   ASSERT_TRUE(run.read_until(" TYPE <CR> OR <ENTER> TO END THE SESSION"));
   run.type("\r");
   ASSERT_TRUE(run.read_until("Hit any key to return to system"));
+  (void)run.writes_within(300);  // the wait drops keys that come before it began
   run.type("\r");
   EXPECT_EQ(run.exit_status(), 0);
   EXPECT_TRUE(run.modes_as_found());
