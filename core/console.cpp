@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -125,6 +126,8 @@ struct Console::TerminalMode {
 };
 
 Console::Console(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
+  struct stat in_stat {};
+  input_is_file_ = ::fstat(in_fd_, &in_stat) == 0 && S_ISREG(in_stat.st_mode);
   if (!::isatty(in_fd_) || !::isatty(out_fd_)) return;
   auto mode = std::make_unique<TerminalMode>();
   if (::tcgetattr(in_fd_, &mode->found) != 0) return;
@@ -359,6 +362,7 @@ std::string Console::read_entry_line() {
 // The next line of a redirected input, read byte by byte so that nothing past it is taken
 // from the descriptor. The last line may lack its line end.
 std::string Console::read_plain_line() {
+  if (input_is_file_) return read_file_line();
   std::string line;
   bool got_any = false;
   for (;;) {
@@ -383,6 +387,38 @@ std::string Console::read_plain_line() {
     if (c == '\n') break;
     line += c;
   }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  write_all(line);
+  return line;
+}
+
+// The next line of an input that is a regular file. Reading one never blocks, so it is read a
+// block at a time and the offset is put back to just after the line: nothing past the line
+// is taken from the file, as with the byte-by-byte read.
+std::string Console::read_file_line() {
+  std::string line;
+  bool got_any = false;
+  char block[4096];
+  while (!input_ended_) {
+    throw_if_signalled();
+    const ssize_t n = ::read(in_fd_, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      input_ended_ = true;
+      break;
+    }
+    got_any = true;
+    const auto* end = static_cast<const char*>(std::memchr(block, '\n', static_cast<std::size_t>(n)));
+    if (end == nullptr) {
+      line.append(block, static_cast<std::size_t>(n));
+      continue;
+    }
+    line.append(block, static_cast<std::size_t>(end - block));
+    const off_t unread = static_cast<off_t>(n - (end - block) - 1);
+    if (unread > 0 && ::lseek(in_fd_, -unread, SEEK_CUR) < 0) input_ended_ = true;
+    break;
+  }
+  if (!got_any) fatal("Input past end of file", kInputEndSite);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   write_all(line);
   return line;

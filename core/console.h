@@ -75,6 +75,7 @@ class Console {
 
   void write_all(const std::string& bytes);
   std::string read_plain_line();
+  std::string read_file_line();
   std::string read_edited_line();
   bool fill(int timeout_ms);
   Key next_key();
@@ -83,6 +84,7 @@ class Console {
   int in_fd_;
   int out_fd_;
   bool interactive_ = false;
+  bool input_is_file_ = false;  // a regular file: read by blocks, the offset put back
   bool input_ended_ = false;  // end of file or a failed read: nothing more will come
   Printer printer_{Printer::Kind::kConsole};
   std::vector<std::string> history_;

@@ -142,7 +142,6 @@ void run_steps(const BuildConfig& config, Console& console, RunState& st, Report
     announce_experiment(j, console);
     write_plan_rows(config, st.factors, st.plan, j, files);
     acquire_experiment(j, st.response, data, st.obs, console, files);
-    files.flush_all();
   }
 
   write_extremes(st.obs, console, files);                                   // 13
