@@ -58,10 +58,6 @@ std::string spring_dat() { return kSpringHeader + "2\r\n0\r\n" + spring_observat
 const std::vector<std::string> kSpringEntries = {
     "0", "SPRING.PAR", "", "1", "", "1,2,2,2,2,2,2,2", "1,1,1,1,1,1,1,1", "0,0,0,0,0,0,0,0"};
 
-// The same for the example files KADO8.PAR and KADO8.DAT.
-const std::vector<std::string> kKadoEntries = {
-    "0", "", "", "1", "", "1,2,2,2,2,2,2,2", "1,1,1,1,1,1,1,1", "0,0,0,0,0,0,0,0"};
-
 std::string script(const std::vector<std::string>& entries) {
   std::string input;
   for (const std::string& entry : entries) input += entry + "\n";
@@ -196,10 +192,10 @@ TEST(FaultsE2e, AReadOnlyFolderIsFatal) {
 // ---------------------------------------------------------------------------------------
 // A report file write that fails: a file size limit makes write(2) fail with EFBIG.
 
-RunResult run_kado_limited(long limit, const std::vector<std::string>& entries) {
+RunResult run_spring_limited(long limit, const std::vector<std::string>& entries) {
   return run({.program = robust8(),
               .input = script(entries),
-              .example_files = {"KADO8.PAR", "KADO8.DAT"},
+              .files = {{"SPRING.PAR", spring_par()}, {"SPRING.DAT", spring_dat()}},
               .file_size_limit = limit});
 }
 
@@ -218,47 +214,49 @@ void expect_prefixes_of(const RunResult& failed, const RunResult& whole) {
 TEST(FaultsE2e, AWriteFailureWhileTheTablesAreWrittenIsFatal) {
   // 1024 bytes: the title blocks fit, Table 4.1 (file 1, written whole with the headers)
   // does not, and the flush after the headers fails on file 1 first.
-  const RunResult whole = run_kado_limited(0, kKadoEntries);
+  const RunResult whole = run_spring_limited(0, kSpringEntries);
   ASSERT_EQ(whole.exit_status, 0) << whole.transcript;
-  const RunResult r = run_kado_limited(1024, kKadoEntries);
+  const RunResult r = run_spring_limited(1024, kSpringEntries);
   EXPECT_EQ(r.signal, 0) << "SIGXFSZ must not end the program";
-  expect_fatal(r, "Cannot write KADO81.OUT: File too large");
+  expect_fatal(r, "Cannot write SPRING1.OUT: File too large");
   EXPECT_EQ(r.transcript.find("EXPT NO."), std::string::npos) << "no observation was read";
   expect_prefixes_of(r, whole);
-  EXPECT_EQ(r.files.at("KADO81.OUT").size(), 1024u) << "written up to the limit";
+  EXPECT_EQ(r.files.at("SPRING1.OUT").size(), 1024u) << "written up to the limit";
   // The other files hold their title block and headers whole: Table 4.2's header ends with
   // its empty box line, Table 4.4's with its framed blank line; file 7 has its title block.
-  const std::vector<std::string> t2 = report(r, "KADO82.OUT");
+  const std::vector<std::string> t2 = report(r, "SPRING2.OUT");
   ASSERT_EQ(t2.size(), 4u + 9u);
   EXPECT_EQ(t2.back(), "    |" + std::string(76, ' ') + "|");
-  const std::vector<std::string> t4 = report(r, "KADO84.OUT");
+  const std::vector<std::string> t4 = report(r, "SPRING4.OUT");
   ASSERT_EQ(t4.size(), 4u + 7u);
   EXPECT_EQ(t4.back(), "  |" + std::string(79, ' ') + "|");
-  EXPECT_EQ(report(r, "KADO87.OUT").size(), 4u);
-  EXPECT_EQ(r.files.at("KADO88.OUT"), "");
-  for (int n : {2, 3, 4, 5, 6, 7, 9}) expect_whole_lines(r, name_of("KADO8", n));
+  EXPECT_EQ(report(r, "SPRING7.OUT").size(), 4u);
+  EXPECT_EQ(r.files.at("SPRING8.OUT"), "");
+  for (int n : {2, 3, 4, 5, 6, 7, 9}) expect_whole_lines(r, name_of("SPRING", n));
 }
 
 TEST(FaultsE2e, AWriteFailureInTheSettingsComparisonIsFatal) {
   // 4096 bytes: files 1 to 6 and 9 are smaller and complete; file 7, the trace, grows past
   // the limit in the third pass of the settings comparison, after the listing.
-  std::vector<std::string> entries(kKadoEntries.begin(), kKadoEntries.end() - 1);
+  std::vector<std::string> entries(kSpringEntries.begin(), kSpringEntries.end() - 1);
   for (const char* setting : {"2,2,2,2,2,2,2,2", "3,3,3,3,3,3,3,3", "1,3,1,2,3,3,3,3",
-                              "2,1,2,1,2,1,2,1", "0,0,0,0,0,0,0,0"})
+                              "2,1,2,1,2,1,2,1", "1,3,3,3,3,3,3,3", "2,3,1,2,1,2,1,2",
+                              "1,2,3,1,2,3,1,2", "0,0,0,0,0,0,0,0"})
     entries.push_back(setting);
-  const RunResult whole = run_kado_limited(0, entries);
+  const RunResult whole = run_spring_limited(0, entries);
   ASSERT_EQ(whole.exit_status, 0) << whole.transcript;
-  ASSERT_GT(whole.files.at("KADO87.OUT").size(), 4096u);
-  const RunResult r = run_kado_limited(4096, entries);
+  ASSERT_GT(whole.files.at("SPRING7.OUT").size(), 4096u + 1000u);
+  for (int n : {1, 2, 3, 4, 5, 6, 8, 9}) ASSERT_LT(whole.files.at(name_of("SPRING", n)).size(), 4096u);
+  const RunResult r = run_spring_limited(4096, entries);
   EXPECT_EQ(r.signal, 0);
-  expect_fatal(r, "Cannot write KADO87.OUT: File too large");
+  expect_fatal(r, "Cannot write SPRING7.OUT: File too large");
   expect_prefixes_of(r, whole);
   for (int n : {1, 2, 3, 4, 5, 6, 9}) {
-    const std::string name = name_of("KADO8", n);
+    const std::string name = name_of("SPRING", n);
     EXPECT_EQ(mask_clock(r.files.at(name)), mask_clock(whole.files.at(name))) << name;
   }
-  EXPECT_EQ(r.files.at("KADO87.OUT").size(), 4096u);
-  EXPECT_EQ(r.files.at("KADO88.OUT"), whole.files.at("KADO88.OUT"));
+  EXPECT_EQ(r.files.at("SPRING7.OUT").size(), 4096u);
+  EXPECT_EQ(r.files.at("SPRING8.OUT"), whole.files.at("SPRING8.OUT"));
   EXPECT_NE(r.transcript.find(" GIVE THE NEW SETTINGS"), std::string::npos);
   EXPECT_EQ(r.transcript.find(" YOUR OUTPUT FILES ARE :- "), std::string::npos)
       << "the run does not go on as if the file were written";
@@ -563,6 +561,39 @@ TEST(FaultsE2e, WordsAsObservationsReadAsZero) {
   ASSERT_FALSE(t7.empty());
   EXPECT_TRUE(t7.back().starts_with(" SNVAL( 4 )=")) << t7.back();
   for (int n = 1; n <= 9; ++n) expect_whole_lines(r, name_of("SPRING", n));
+}
+
+TEST(FaultsE2e, ObservationsTheArithmeticCannotTake) {
+  const struct {
+    const char* third_experiment;  // the observations of experiment 3
+    const char* sn_type;
+    const char* fault;
+    const char* line_before;  // the console line before the error report's new line
+  } cases[] = {
+      // Beyond the single-precision range: the file item itself overflows.
+      {"1E39,0.223872", "1", "Overflow", "EXPT NO. =  3 "},
+      // Larger-the-better divides by each observation's square.
+      {"0,0.223872", "2", "Division by zero", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.third_experiment);
+    const std::string dat = kSpringHeader + "2\r\n0\r\n" + spring_observations(1, 2) +
+                            c.third_experiment + "\r\n" + spring_observations(4, 18);
+    std::vector<std::string> entries = kSpringEntries;
+    entries[3] = c.sn_type;
+    const RunResult r = run_spring(spring_par(), dat, entries);
+    expect_fatal(r, c.fault);
+    const std::vector<std::string> out = console(r);
+    ASSERT_GE(out.size(), 3u);
+    if (c.line_before != nullptr) {
+      EXPECT_EQ(out[out.size() - 3], c.line_before);
+      EXPECT_EQ(report(r, "SPRING4.OUT").size(), 4u + 7u + 2u) << "rows 1 and 2";
+    } else {
+      EXPECT_TRUE(out[out.size() - 3].starts_with("SNVAL( 2 )=")) << out[out.size() - 3];
+      EXPECT_EQ(report(r, "SPRING5.OUT").size(), 4u + 9u + 2u) << "rows 1 and 2";
+    }
+    for (int n = 1; n <= 9; ++n) expect_whole_lines(r, name_of("SPRING", n));
+  }
 }
 
 // ---------------------------------------------------------------------------------------
