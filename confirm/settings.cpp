@@ -43,7 +43,7 @@ void enter_levels(Console& console, int nf, SettingLevels& levels) {
       for (int f = 1; f <= nf; ++f) levels[f] = entered[f - 1];
       return;
     }
-    console.out().end_line().text("Redo from start").end_line();
+    show_redo_from_start(console);
   }
 }
 

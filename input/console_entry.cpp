@@ -78,11 +78,15 @@ std::vector<EntryValue> enter(Console& console, std::span<const ValueKind> kinds
     const EntryVerdict verdict = parse_entry(line, kinds, values);
     if (verdict == EntryVerdict::kAccepted) return values;
     if (verdict == EntryVerdict::kOverflow) console.out().end_line().text("Overflow");
-    console.out().end_line().text("Redo from start").end_line();
+    show_redo_from_start(console);
   }
 }
 
 }  // namespace
+
+void show_redo_from_start(Console& console) {
+  console.out().end_line().text("Redo from start").end_line();
+}
 
 std::int16_t enter_integer(Console& console) {
   constexpr ValueKind kinds[] = {ValueKind::kInteger};

@@ -34,6 +34,10 @@ EntryVerdict parse_entry(std::string_view line, std::span<const ValueKind> kinds
 // Ask on the console until a line is accepted: "? " prompt, "Redo from start" (after
 // "Overflow" for an overflow) on a rejected line. The end of the console input is the fatal
 // "Input past end of file".
+// The answer to a rejected entry line: a new line, "Redo from start", a new line. Also used by
+// callers that reject an accepted line for reasons of their own (a level out of range).
+void show_redo_from_start(Console& console);
+
 std::int16_t enter_integer(Console& console);
 float enter_single(Console& console);
 std::string enter_text(Console& console);
