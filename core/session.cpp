@@ -53,8 +53,7 @@ SnType ask_for_sn_type(Console& console) {
   for (;;) {
     line(console, " (1) SMALLER-THE-BETTER  (2) LARGER-THE-BETTER (3) NOMINAL-THE-BEST ");
     line(console, "     TYPE --> 1 (DEFAULT)    TYPE --> 2            TYPE --> 3      ");
-    std::int16_t answer = enter_integer(console);
-    if (answer == 0) answer = 1;  // an empty entry reads as 0 and selects the default
+    const std::int16_t answer = enter_integer_or(console, 1);  // empty: the default
     if (answer >= 1 && answer <= 4) return static_cast<SnType>(answer);
   }
 }

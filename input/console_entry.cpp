@@ -70,12 +70,19 @@ EntryVerdict parse_entry(std::string_view line, std::span<const ValueKind> kinds
 
 namespace {
 
-// Reads entry lines until one is accepted for `kinds`.
-std::vector<EntryValue> enter(Console& console, std::span<const ValueKind> kinds) {
+bool is_blank(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// Reads entry lines until one is accepted for `kinds`; `blank` tells whether that line held
+// nothing but blanks.
+std::vector<EntryValue> enter(Console& console, std::span<const ValueKind> kinds,
+                              bool* blank = nullptr) {
   std::vector<EntryValue> values;
   for (;;) {
     const std::string line = console.read_entry_line();
     const EntryVerdict verdict = parse_entry(line, kinds, values);
+    if (blank != nullptr) *blank = is_blank(line);
     if (verdict == EntryVerdict::kAccepted) return values;
     if (verdict == EntryVerdict::kOverflow) console.out().end_line().text("Overflow");
     show_redo_from_start(console);
@@ -91,6 +98,13 @@ void show_redo_from_start(Console& console) {
 std::int16_t enter_integer(Console& console) {
   constexpr ValueKind kinds[] = {ValueKind::kInteger};
   return enter(console, kinds)[0].integer;
+}
+
+std::int16_t enter_integer_or(Console& console, std::int16_t empty_value) {
+  constexpr ValueKind kinds[] = {ValueKind::kInteger};
+  bool blank = false;
+  const std::int16_t value = enter(console, kinds, &blank)[0].integer;
+  return blank ? empty_value : value;
 }
 
 float enter_single(Console& console) {

@@ -39,6 +39,8 @@ EntryVerdict parse_entry(std::string_view line, std::span<const ValueKind> kinds
 void show_redo_from_start(Console& console);
 
 std::int16_t enter_integer(Console& console);
+// As enter_integer, but an empty line gives `empty_value` (a typed 0 stays 0).
+std::int16_t enter_integer_or(Console& console, std::int16_t empty_value);
 float enter_single(Console& console);
 std::string enter_text(Console& console);
 std::vector<std::int16_t> enter_integers(Console& console, int count);
