@@ -1,23 +1,16 @@
 // The factor-effect chart in whole runs: written as 25 text rows into a scripted transcript,
 // and shown on the alternate screen of a pseudo-terminal until a key is pressed.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <utmp.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <chrono>
+#include <signal.h>
+
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/e2e_harness.h"
+#include "tests/pty_harness.h"
 
 namespace robust::e2e {
 namespace {
@@ -165,219 +158,125 @@ TEST(ChartE2e, NoChartUnlessAskedFor) {
   }
 }
 
+using pty::PtyExit;
+using pty::PtyRun;
+using pty::PtySpec;
+
 // A run of robust8 on a pseudo-terminal, in a fresh folder holding the fixture files.
-class PtyRun {
- public:
-  PtyRun() {
-    char folder[] = "/tmp/chart_pty_XXXXXX";
-    folder_ = mkdtemp(folder);
-    std::ofstream(folder_ + "/CHRT.PAR", std::ios::binary) << kParameterFile;
-    std::ofstream(folder_ + "/CHRT.DAT", std::ios::binary) << data_file();
-    struct winsize size = {25, 80, 0, 0};
-    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
-    tcgetattr(slave_, &initial_);
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(master_);
-      if (chdir(folder_.c_str()) != 0 || login_tty(slave_) != 0) _exit(127);
-      const std::string program = robust8();
-      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~PtyRun() {
-    if (pid_ > 0 && !ended_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-    if (slave_ >= 0) close(slave_);
-    std::system(("rm -rf '" + folder_ + "'").c_str());
-  }
+PtySpec chart_on_a_terminal() {
+  PtySpec spec;
+  spec.command = {robust8()};
+  spec.files = {{"CHRT.PAR", kParameterFile}, {"CHRT.DAT", data_file()}};
+  return spec;
+}
 
-  bool started() const { return pid_ > 0; }
-  // Reads until `text` has appeared since the last call (true), or `seconds` pass (false).
-  bool read_until(const std::string& text, int seconds = 15) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (;;) {
-      const std::size_t at = screen_.find(text, seen_);
-      if (at != std::string::npos) {
-        seen_ = at + text.size();
-        return true;
-      }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          end - std::chrono::steady_clock::now());
-      if (left.count() <= 0 || !read_some(static_cast<int>(left.count()))) return false;
-    }
-  }
-  // Whether anything at all was written within `ms`.
-  bool writes_within(int ms) {
-    const std::size_t before = screen_.size();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          end - std::chrono::steady_clock::now());
-      if (!read_some(static_cast<int>(left.count()) + 1)) break;
-    }
-    return screen_.size() != before;
-  }
-  void type(const std::string& keys) {
-    ssize_t n = write(master_, keys.data(), keys.size());
-    (void)n;
-  }
-  bool running() {
-    if (ended_) return false;
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      ended_ = true;
-      status_ = status;
-    }
-    return !ended_;
-  }
-  int exit_status() {
-    if (!ended_) {
-      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-      while (running() && std::chrono::steady_clock::now() < end) read_some(50);
-      if (!ended_) return -1;
-    }
-    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-  }
-  // Whether the terminal's modes are back to what they were before the run.
-  bool modes_as_found() const {
-    termios now{};
-    tcgetattr(slave_, &now);
-    return now.c_iflag == initial_.c_iflag && now.c_oflag == initial_.c_oflag &&
-           now.c_lflag == initial_.c_lflag && now.c_cc[VMIN] == initial_.c_cc[VMIN] &&
-           now.c_cc[VTIME] == initial_.c_cc[VTIME];
-  }
-  const std::string& screen() const { return screen_; }
-
- private:
-  bool read_some(int timeout_ms) {
-    pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, timeout_ms) <= 0) return false;
-    char buf[4096];
-    const ssize_t n = read(master_, buf, sizeof buf);
-    if (n <= 0) return false;
-    screen_.append(buf, static_cast<std::size_t>(n));
-    return true;
-  }
-
-  std::string folder_;
-  int master_ = -1;
-  int slave_ = -1;
-  termios initial_{};
-  pid_t pid_ = -1;
-  bool ended_ = false;
-  int status_ = 0;
-  std::string screen_;
-  std::size_t seen_ = 0;
-};
+void expect_terminal_as_found(const PtyRun& run) {
+  EXPECT_TRUE(pty::same_modes(run.modes_now(), run.modes_before()))
+      << pty::mode_difference(run.modes_now(), run.modes_before());
+}
 
 // Answers the dialogue up to the chart: chart wanted, the fixture files, smaller-the-better.
 void answer_up_to_the_verdict(PtyRun& run) {
-  ASSERT_TRUE(run.started());
-  ASSERT_TRUE(run.read_until("  1    OR     0 (DEFAULT)"));
+  ASSERT_TRUE(run.expect("  1    OR     0 (DEFAULT)")) << run.screen();
   run.type("1\r");
-  ASSERT_TRUE(run.read_until("'KADO8.PAR'"));
+  ASSERT_TRUE(run.expect("'KADO8.PAR'")) << run.screen();
   run.type("CHRT.PAR\r");
-  ASSERT_TRUE(run.read_until("'CHRT.DAT'"));
+  ASSERT_TRUE(run.expect("'CHRT.DAT'")) << run.screen();
   run.type("\r");
-  ASSERT_TRUE(run.read_until("TYPE --> 3"));
+  ASSERT_TRUE(run.expect("TYPE --> 3")) << run.screen();
   run.type("1\r");
-  ASSERT_TRUE(run.read_until(" TYPE A <CR> OR <ENTER> TO PROCEED"));
+  ASSERT_TRUE(run.expect(" TYPE A <CR> OR <ENTER> TO PROCEED")) << run.screen();
 }
 
 // Ends that do not pass through the switch to text mode still leave the alternate screen
 // before their report.
 TEST(ChartPty, EndOfInputAtTheContinuePromptLeavesTheAlternateScreenFirst) {
-  PtyRun run;
+  PtyRun run(chart_on_a_terminal());
   answer_up_to_the_verdict(run);
   run.type("x");
-  ASSERT_TRUE(run.read_until("\x1b[?1049h"));
-  ASSERT_TRUE(run.read_until("A1A2"));
+  ASSERT_TRUE(run.expect("\x1b[?1049h")) << run.screen();
+  ASSERT_TRUE(run.expect("A1A2")) << run.screen();
   // The chart's wait drops a key that comes before the wait itself began: press again until
   // the chart answers.
   for (int tries = 0; tries < 10; ++tries) {
     run.type("k");
     if (run.writes_within(1000)) break;
   }
-  ASSERT_TRUE(run.read_until(" TO CONTINUE"));
-  ASSERT_TRUE(run.read_until("? "));
+  ASSERT_TRUE(run.expect(" TO CONTINUE")) << run.screen();
+  ASSERT_TRUE(run.expect("? ")) << run.screen();
   run.type("\x04");  // Ctrl-D on the empty entry
-  ASSERT_TRUE(run.read_until("\x1b[?1049l"));
-  ASSERT_TRUE(run.read_until("Input past end of file"));
-  ASSERT_TRUE(run.read_until("Hit any key to return to system"));
-  (void)run.writes_within(300);  // the wait drops keys that come before it began
+  ASSERT_TRUE(run.expect("\x1b[?1049l")) << run.screen();
+  ASSERT_TRUE(run.expect("Input past end of file")) << run.screen();
+  ASSERT_TRUE(run.expect("Hit any key to return to system")) << run.screen();
+  run.settle(300);  // the wait drops keys that come before it began
   run.type("\r");
-  EXPECT_EQ(run.exit_status(), 1);
-  EXPECT_TRUE(run.modes_as_found());
+  EXPECT_EQ(run.wait().exit_status, 1) << run.screen();
+  expect_terminal_as_found(run);
 }
 
 TEST(ChartPty, CtrlCDuringTheChartLeavesTheAlternateScreenFirst) {
-  PtyRun run;
+  PtyRun run(chart_on_a_terminal());
   answer_up_to_the_verdict(run);
   run.type("x");
-  ASSERT_TRUE(run.read_until("\x1b[?1049h"));
-  ASSERT_TRUE(run.read_until("A1A2"));
+  ASSERT_TRUE(run.expect("\x1b[?1049h")) << run.screen();
+  ASSERT_TRUE(run.expect("A1A2")) << run.screen();
   run.type("\x03");
-  ASSERT_TRUE(run.read_until("\x1b[?1049l"));
-  ASSERT_TRUE(run.read_until(" Break"));
-  EXPECT_EQ(run.exit_status(), -1);  // ended by SIGINT
-  EXPECT_TRUE(run.modes_as_found());
+  ASSERT_TRUE(run.expect("\x1b[?1049l")) << run.screen();
+  ASSERT_TRUE(run.expect(" Break")) << run.screen();
+  const PtyExit end = run.wait();
+  EXPECT_EQ(end.exit_status, -1);
+  EXPECT_EQ(end.signal, SIGINT);
+  expect_terminal_as_found(run);
 }
 
 TEST(ChartPty, TheChartHasTheAlternateScreenUntilAFreshKey) {
-  ScopedLocale locale("C.UTF-8");
-  PtyRun run;
-  ASSERT_TRUE(run.started());
-  ASSERT_TRUE(run.read_until("  1    OR     0 (DEFAULT)"));
-  run.type("1\r");
-  ASSERT_TRUE(run.read_until("'KADO8.PAR'"));
-  run.type("CHRT.PAR\r");
-  ASSERT_TRUE(run.read_until("'CHRT.DAT'"));
-  run.type("\r");
-  ASSERT_TRUE(run.read_until("TYPE --> 3"));
-  run.type("1\r");
-  ASSERT_TRUE(run.read_until(" TYPE A <CR> OR <ENTER> TO PROCEED"));
+  PtySpec spec = chart_on_a_terminal();
+  spec.environment = {{"LC_ALL", "C.UTF-8"}};
+  PtyRun run(spec);
+  answer_up_to_the_verdict(run);
   // This key ends the verdict's wait and stays typed ahead; the chart must not take it.
   run.type("x");
 
-  ASSERT_TRUE(run.read_until("\x1b[?1049h")) << run.screen();
-  ASSERT_TRUE(run.read_until("\x1b[17;1H"));
-  ASSERT_TRUE(run.read_until("\xE2\xA1\x80"));  // a Braille tick point in row 17
-  ASSERT_TRUE(run.read_until("A1A2   B1B2B3 C1C2C3 D1D2D3 E1E2E3 F1F2F3 G1G2G3 H1H2H3 B1B2B3"));
-  ASSERT_TRUE(run.read_until("\x1b[22;1H"));  // the cursor under the chart: all is shown
+  ASSERT_TRUE(run.expect("\x1b[?1049h")) << run.screen();
+  ASSERT_TRUE(run.expect("\x1b[17;1H")) << run.screen();
+  ASSERT_TRUE(run.expect("\xE2\xA1\x80")) << run.screen();  // a Braille tick point in row 17
+  ASSERT_TRUE(run.expect("A1A2   B1B2B3 C1C2C3 D1D2D3 E1E2E3 F1F2F3 G1G2G3 H1H2H3 B1B2B3"))
+      << run.screen();
+  // The cursor under the chart: all is shown.
+  ASSERT_TRUE(run.expect("\x1b[22;1H")) << run.screen();
   EXPECT_FALSE(run.writes_within(700));  // the chart stays...
   EXPECT_TRUE(run.running());
-  run.type("k");                          // ...until a new key, which is read and dropped
-  ASSERT_TRUE(run.read_until(" TYPE A <CR>  OR  <ENTER>  TO CONTINUE"));
-  ASSERT_TRUE(run.read_until("? "));
+  run.type("k");                         // ...until a new key, which is read and dropped
+  ASSERT_TRUE(run.expect(" TYPE A <CR>  OR  <ENTER>  TO CONTINUE")) << run.screen();
+  ASSERT_TRUE(run.expect("? ")) << run.screen();
   run.type("\r");
-  ASSERT_TRUE(run.read_until("\x1b[?1049l")) << run.screen();
+  ASSERT_TRUE(run.expect("\x1b[?1049l")) << run.screen();
   // Neither key reached the entry: its echo is the empty line.
-  const std::string& screen = run.screen();
-  const std::size_t prompt = screen.rfind(" TO CONTINUE");
-  const std::size_t left = screen.rfind("\x1b[?1049l");
-  const std::string entry = screen.substr(prompt, left - prompt);
-  EXPECT_EQ(entry.find('x'), std::string::npos) << entry;
-  EXPECT_EQ(entry.find('k'), std::string::npos) << entry;
+  {
+    const std::string screen = run.screen();
+    const std::size_t prompt = screen.rfind(" TO CONTINUE");
+    const std::size_t left = screen.rfind("\x1b[?1049l");
+    const std::string entry = screen.substr(prompt, left - prompt);
+    EXPECT_EQ(entry.find('x'), std::string::npos) << entry;
+    EXPECT_EQ(entry.find('k'), std::string::npos) << entry;
+  }
 
   // The listing's pauses end at this key, which then begins the nominal settings.
   run.type("1");
-  ASSERT_TRUE(run.read_until(" GIVE  NOMINAL  SETTINGS", 10)) << run.screen();
-  ASSERT_TRUE(run.read_until("?; "));
+  ASSERT_TRUE(run.expect(" GIVE  NOMINAL  SETTINGS")) << run.screen();
+  ASSERT_TRUE(run.expect("?; ")) << run.screen();
   run.type(",1,1,1,1,1,1,1\r");
-  ASSERT_TRUE(run.read_until("0,0,0,0,0,0,0,0"));
+  ASSERT_TRUE(run.expect("0,0,0,0,0,0,0,0")) << run.screen();
   run.type("0,0,0,0,0,0,0,0\r");
-  ASSERT_TRUE(run.read_until(" TYPE <CR> OR <ENTER> TO END THE SESSION"));
+  ASSERT_TRUE(run.expect(" TYPE <CR> OR <ENTER> TO END THE SESSION")) << run.screen();
   run.type("\r");
-  ASSERT_TRUE(run.read_until("Hit any key to return to system"));
-  (void)run.writes_within(300);  // the wait drops keys that come before it began
+  ASSERT_TRUE(run.expect("Hit any key to return to system")) << run.screen();
+  run.settle(300);  // the wait drops keys that come before it began
   run.type("\r");
-  EXPECT_EQ(run.exit_status(), 0);
-  EXPECT_TRUE(run.modes_as_found());
-  // The alternate screen was entered and left once.
+  EXPECT_EQ(run.wait().exit_status, 0) << run.screen();
+  expect_terminal_as_found(run);
+  // The alternate screen was entered and left once in the whole run.
+  const std::string screen = run.screen();
   EXPECT_EQ(screen.find("\x1b[?1049h"), screen.rfind("\x1b[?1049h"));
   EXPECT_EQ(screen.find("\x1b[?1049l"), screen.rfind("\x1b[?1049l"));
 }

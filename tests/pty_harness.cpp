@@ -74,6 +74,7 @@ PtyRun::PtyRun(const PtySpec& spec) {
     if (chdir(folder_.c_str()) != 0) _exit(127);
     const rlimit no_core{0, 0};  // a test that crashes the program leaves no core file
     setrlimit(RLIMIT_CORE, &no_core);
+    for (const auto& [name, value] : spec.environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     for (const std::string& arg : spec.command) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -152,6 +153,14 @@ bool PtyRun::expect(const std::string& text, int timeout_ms) {
 void PtyRun::settle(int quiet_ms) {
   while (read_some(quiet_ms)) {
   }
+}
+
+bool PtyRun::writes_within(int ms) {
+  const std::size_t before = raw_.size();
+  const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+  for (int left = ms; left > 0 && read_some(left); left = remaining_ms(deadline)) {
+  }
+  return raw_.size() != before;
 }
 
 std::string PtyRun::screen() const { return crlf_to_lf(raw_); }

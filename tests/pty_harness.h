@@ -19,6 +19,8 @@ struct PtySpec {
   std::vector<std::string> command;
   std::map<std::string, std::string> files;   // written into the folder before the run
   std::vector<std::string> example_files;     // copied from examples/ before the run
+  // Set in the program's environment on top of the one it inherits (LC_ALL, TERM ...).
+  std::map<std::string, std::string> environment;
   int columns = 80;
   int rows = 25;
   // Changes the terminal's modes before the program starts (default: as a new pty has them).
@@ -49,6 +51,8 @@ class PtyRun {
   bool expect(const std::string& text, int timeout_ms = 10000);
   // Reads whatever comes within `quiet_ms`.
   void settle(int quiet_ms = 100);
+  // Reads for `ms` and tells whether anything at all was written meanwhile.
+  bool writes_within(int ms);
   // All screen output so far (CR LF as LF) and all of it as the terminal got it.
   std::string screen() const;
   const std::string& raw_screen() const { return raw_; }
