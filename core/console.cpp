@@ -64,6 +64,14 @@ extern "C" void on_crash_signal(int signo, siginfo_t* info, void*) {
   if (signo == SIGABRT || info == nullptr || info->si_code <= 0) ::raise(signo);
 }
 
+// Any other signal whose default action ends the process: put the terminal back, then die by
+// the signal as if no handler had been there.
+extern "C" void on_ending_signal(int signo) {
+  const int fd = g_raw_fd;
+  if (fd >= 0) ::tcsetattr(fd, TCSANOW, &g_crash_mode);
+  ::raise(signo);  // the handler was reset and the signal is not blocked here
+}
+
 void throw_if_signalled() {
   if (g_signal != 0) throw Interrupted{static_cast<int>(g_signal)};
 }
@@ -94,6 +102,17 @@ void ignore_signal(int signo) {
   struct sigaction sa {};
   sa.sa_handler = SIG_IGN;
   sigemptyset(&sa.sa_mask);
+  ::sigaction(signo, &sa, nullptr);
+}
+
+// A signal ignored when the program started stays ignored, as for the stop signals.
+void catch_ending_signal(int signo) {
+  struct sigaction old {};
+  if (::sigaction(signo, nullptr, &old) == 0 && old.sa_handler != SIG_DFL) return;
+  struct sigaction sa {};
+  sa.sa_handler = on_ending_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND | SA_NODEFER;
   ::sigaction(signo, &sa, nullptr);
 }
 
@@ -531,6 +550,9 @@ void install_signal_handlers() {
   for (int signo : {SIGINT, SIGTERM, SIGHUP}) catch_stop_signal(signo);
   for (int signo : {SIGPIPE, SIGXFSZ}) ignore_signal(signo);
   for (int signo : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) catch_crash_signal(signo);
+  for (int signo : {SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,
+                    SIGPWR})
+    catch_ending_signal(signo);
 }
 
 int pending_signal() { return static_cast<int>(g_signal); }

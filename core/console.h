@@ -94,8 +94,8 @@ class Console {
 
 // Installs the handlers of SIGINT, SIGTERM and SIGHUP (a signal ignored when the program
 // started stays ignored), ignores SIGPIPE and SIGXFSZ (so a failed write is reported where it
-// happens), and has a crash put the terminal back before the process dies. Call once, before
-// the console is used.
+// happens), and has a crash, or any other signal that ends the process, put the terminal back
+// before the process dies. Call once, before the console is used.
 void install_signal_handlers();
 // The recorded signal, 0 if none.
 int pending_signal();

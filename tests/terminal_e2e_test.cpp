@@ -189,6 +189,20 @@ TEST(TerminalE2e, ACrashStillLeavesTheTerminalAsFound) {
   }
 }
 
+// Signals that are not a way to stop the run still end it by their default action, and the
+// terminal must not stay in raw mode after them either.
+TEST(TerminalE2e, OtherEndingSignalsLeaveTheTerminalAsFound) {
+  for (int signo : {SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU}) {
+    SCOPED_TRACE(signo);
+    PtyRun run(robust8_run());
+    ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
+    run.send_signal(signo);
+    const PtyExit end = run.wait();
+    EXPECT_EQ(end.signal, signo) << run.screen();
+    expect_terminal_as_found(run);
+  }
+}
+
 TEST(TerminalE2e, AShellSeesStatus130AfterCtrlC) {
   PtySpec spec = robust8_run();
   spec.command = {"/bin/sh", "-c", "'" + e2e::robust8() + "'; echo \"status=$?\""};
