@@ -31,8 +31,9 @@ struct Interrupted {
 namespace robust {
 
 // Throws FatalError. Each kind of end has a fixed `site` (places that end the run for the same
-// reason may share one); each subsystem keeps to its own segment: core 0100, format 1000, input 2000, plan 3000, observe 4000,
-// analysis 5000, confirm 6000, chart 7000 (for example "5000:0024").
+// reason may share one); each subsystem keeps to its own segment: core 0100, format 1000,
+// input 2000, plan 3000, observe 4000, analysis 5000, confirm 6000, chart 7000 (for example
+// "5000:0024").
 [[noreturn]] inline void fatal(std::string message, std::string site) {
   throw FatalError{std::move(message), std::move(site)};
 }
