@@ -367,6 +367,42 @@ TEST(AnalysisE2e, SixFactorBuildWritesNoOptimumLineForEightFactors) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Eight factors that all matter, smaller-the-better about 1000 as above: u = 2 + a(column 1)
+// + the interaction of columns 1 and 2 + one pattern of +1, 0, -1 per three-level column,
+// chosen so that u stays within 0 to 6. FACTSQ = 1800 for A and 1200 for each other factor:
+// TOTFACTSQ 10200, ERRSQ 1200, TOTSUMSQ 11400; EFFPCT 16 and 11, none at most 4.
+
+TEST(AnalysisE2e, NothingPoolableGivesTheErrorLine) {
+  const int units[18] = {5, 5, 5, 6, 0, 0, 6, 0, 0, 1, 1, 1, 0, 0, 6, 0, 0, 0};
+  std::string dat = "THICKNESS\r\nUM\r\n3\r\n1000\r\n";
+  for (int u : units) dat += std::string(kObservationsA[u]) + "\r\n";
+  const AnalysisRun r =
+      run_files(robust8(), "ALL", parameter_file("PLATING TRIAL", 8, 2), dat, 1, 8);
+  EXPECT_EQ(r.result.exit_status, 0);
+
+  const std::string error_line =
+      " DEG-FREE FOR ERROR = 2  UNPOOLED ERRSQ = 1200    MEAN (UNPOOLED) SQ ERR = 600  ";
+  const std::vector<std::string> console = r.console();
+  const int at = find_line(console, " TYPE A <CR> OR <ENTER> TO PROCEED");
+  expect_lines(console, at + 1,
+               {" POOLING OF ERRORS IS     N O T     RECOMMENDED !!!!!!  ", error_line},
+               "console pooling");
+  EXPECT_EQ(r.report(8),
+            (std::vector<std::string>{" POOLING OF ERRORS IS      N O T     RECOMMENDED !!!!!!  ",
+                                      error_line, ""}));
+
+  const std::vector<std::string> t6 = r.report(6);
+  const int footer = find_line(t6, " OVMEAN =-20 ");
+  expect_lines(t6, footer,
+               {" OVMEAN =-20 ", " ERRSQ = 1200  TOTSUMSQ = 11400  TOTFACTSQ = 10200 ", "",
+                Line(" DEG-FREE FOR ERROR = 2  UNPOOLED ERRSQ = 1200 ")
+                    .at(50, "MEAN (UNPOOLED) SQ ERR = 600  "),
+                ""},
+               "Table 4.6 footer");
+  EXPECT_EQ(static_cast<int>(t6.size()), footer + 5) << "no why-no-pooling line";
+}
+
+// ---------------------------------------------------------------------------------------------
 // Seven three-level factors (column 1 unused), the fourth form, nine observations.
 // u(j) = 3 + b(column 2) + b(column 3) + e(column 1), b = +1, 0, -1, e = +1, -1: factors 1 and
 // 2 carry 12 units each, the unused column 1 puts 18 into the error: 1800 / (3 * 2400) = 0.25,
