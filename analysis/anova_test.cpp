@@ -7,19 +7,10 @@
 #include <string>
 
 #include "core/run_end.h"
+#include "plan/l18.h"
 
 namespace robust {
 namespace {
-
-// The L18 array, row by row (columns 1 to 8).
-constexpr int kArray[18][8] = {
-    {1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 2, 2, 2, 2, 2, 2}, {1, 1, 3, 3, 3, 3, 3, 3},
-    {1, 2, 1, 1, 2, 2, 3, 3}, {1, 2, 2, 2, 3, 3, 1, 1}, {1, 2, 3, 3, 1, 1, 2, 2},
-    {1, 3, 1, 2, 1, 3, 2, 3}, {1, 3, 2, 3, 2, 1, 3, 1}, {1, 3, 3, 1, 3, 2, 1, 2},
-    {2, 1, 1, 3, 3, 2, 2, 1}, {2, 1, 2, 1, 1, 3, 3, 2}, {2, 1, 3, 2, 2, 1, 1, 3},
-    {2, 2, 1, 2, 3, 1, 3, 2}, {2, 2, 2, 3, 1, 2, 1, 3}, {2, 2, 3, 1, 2, 3, 2, 1},
-    {2, 3, 1, 3, 2, 3, 1, 2}, {2, 3, 2, 1, 3, 1, 2, 3}, {2, 3, 3, 2, 1, 2, 3, 1},
-};
 
 SnVector sn_vector(std::initializer_list<float> values) {
   SnVector sn{};
@@ -35,7 +26,7 @@ const SnVector kExampleSn =
 
 FactorSet factor_set(int nf, int first_levels) {
   FactorSet factors;
-  factors.NF = static_cast<float>(nf);
+  factors.NF = nf;
   for (int f = 1; f <= nf; ++f) {
     FactorRecord& factor = factors.factor[f];
     factor.FLETTER = std::string(1, static_cast<char>('A' + f - 1));
@@ -43,8 +34,8 @@ FactorSet factor_set(int nf, int first_levels) {
   }
   if (first_levels == 2) {
     factors.factor[1].NLEV = 2;
-    factors.factor[1].DOF = 1.0f;
-    factors.factor[1].NPL = 9.0f;
+    factors.factor[1].DOF = 1;
+    factors.factor[1].NPL = 9;
   }
   return factors;
 }
@@ -77,12 +68,12 @@ TEST(LevelAverages, EachColumnAndLevelAveragesItsExperiments) {
       const int levels = c == 1 ? 2 : 3;
       const float share = c == 1 ? 1.0f / 9.0f : 1.0f / 6.0f;
       for (int l = 1; l <= levels; ++l)
-        EXPECT_EQ(column_average(sn, c, l), kArray[j - 1][c - 1] == l ? share : 0.0f)
+        EXPECT_EQ(column_average(sn, c, l), kL18[j][c] == l ? share : 0.0f)
             << "experiment " << j << " column " << c << " level " << l;
     }
     for (int a = 1; a <= 2; ++a)
       for (int b = 1; b <= 3; ++b) {
-        const bool in_cell = kArray[j - 1][0] == a && kArray[j - 1][1] == b;
+        const bool in_cell = kL18[j][1] == a && kL18[j][2] == b;
         EXPECT_EQ(interaction_cell(sn, a, b), in_cell ? 1.0f / 3.0f : 0.0f)
             << "experiment " << j << " cell " << a << "," << b;
       }
@@ -129,7 +120,7 @@ TEST(WorkedExample, AnalysisOfVariance) {
   for (int f = 1; f <= 8; ++f) {
     const AnovaRow& row = anova.row[f];
     EXPECT_EQ(row.FACTSQ, factsq[f]) << f;
-    EXPECT_EQ(row.DOF, f == 1 ? 1.0f : 2.0f) << f;
+    EXPECT_EQ(row.DOF, f == 1 ? 1 : 2) << f;
     EXPECT_EQ(row.MEANSQ, meansq[f]) << f;
     EXPECT_EQ(row.EFFPCT, effpct[f]) << f;
     EXPECT_EQ(row.FRATIO, fratio[f]) << f;
@@ -274,12 +265,12 @@ class AnovaTable : public ::testing::Test {
   AnovaTable() : factors(factor_set(8, 2)) {
     anova = analyse_to_contributions(factors, kExampleSn);
     compute_error_terms(factors, anova);
-    anova.POOLPOSSIBLE = true;  // factors 1 and 4 to 8 contribute nothing
-    for (int f = 1; f <= 8; ++f) anova.FACTLABEL[f] = factor_label(factors.factor[f]);
+    pooling.POOLPOSSIBLE = true;  // factors 1 and 4 to 8 contribute nothing
+    label_factors(factors, anova);
   }
   std::vector<std::string> table_lines() {
     Printer out(Printer::Kind::kReportFile);
-    write_anova_rows(factors, anova, out);
+    write_anova_rows(factors, anova, pooling, out);
     std::vector<std::string> lines;
     const std::string all = out.take();
     for (std::size_t at = 0, end; (end = all.find("\r\n", at)) != std::string::npos; at = end + 2)
@@ -288,6 +279,7 @@ class AnovaTable : public ::testing::Test {
   }
   FactorSet factors;
   Anova anova;
+  Pooling pooling;
 };
 
 const std::string kRule(

@@ -1,13 +1,9 @@
 #include "analysis/optimum.h"
 
-#include "core/console.h"
 #include "format/number_form.h"
 
 namespace robust {
 namespace {
-
-constexpr int kTable = 9;
-constexpr int kTrace = 7;
 
 constexpr const char* kTableRule =
     "    |-----------------------------------------------------------------------------|";
@@ -17,8 +13,7 @@ constexpr const char* kOptimumHead = "     OPTIMUM  LEVELS  --->   ";
 
 }  // namespace
 
-void write_effects_header(const Response& response, ReportFiles& files) {
-  Printer& out = files.out(kTable);
+void write_effects_header(const Response& response, Printer& out) {
   out.text(" ").end_line();
   out.text(" .                     TABLE 4.9 SUMMARY OF FACTOR EFFECTS                        ")
       .end_line();
@@ -36,34 +31,27 @@ void write_effects_header(const Response& response, ReportFiles& files) {
   out.text(kTableBlank).end_line();
 }
 
-void choose_optimum_levels(const FactorSet& factors, Anova& anova, Optimum& optimum) {
-  for (int f = 1; f <= factors.nf(); ++f) {
-    AnovaRow& row = anova.row[f];
-    float best = -10000.0f;
-    for (int l = 1; l <= factors.factor[f].NLEV; ++l) {
-      optimum.OPTMARK[f][l] = " ";
-      if (anova.MFCT[f][l] > best) {
-        best = anova.MFCT[f][l];
-        row.OPTLEVEL = static_cast<std::int16_t>(l);
-      }
-    }
-    optimum.OPTMARK[f][row.OPTLEVEL] = "*";
+void choose_optimum_levels(const FactorSet& factors, const Anova& anova, Optimum& optimum) {
+  for (int f = 1; f <= factors.NF; ++f) {
+    std::int16_t best = 1;
+    for (int l = 2; l <= factors.factor[f].NLEV; ++l)
+      if (anova.MFCT[f][l] > anova.MFCT[f][best]) best = static_cast<std::int16_t>(l);
+    optimum.OPTLEVEL[f] = best;
   }
 }
 
 void write_effects_rows(const FactorSet& factors, const Anova& anova, const Optimum& optimum,
                         Printer& out) {
-  for (int f = 1; f <= factors.nf(); ++f) {
+  for (int f = 1; f <= factors.NF; ++f) {
     const FactorRecord& factor = factors.factor[f];
     const AnovaRow& row = anova.row[f];
-    const auto& mark = optimum.OPTMARK[f];
     out.text("    |  ").text(anova.FACTLABEL[f]);
-    out.tab(25).text(mark[1]).text(factor.LTEXT[1]);
+    out.tab(25).text(optimum.OPTMARK(f, 1)).text(factor.LTEXT[1]);
     out.tab(53).text(six_char_form(anova.MFCT[f][1]));
     out.tab(83).text("|").end_line();
 
     out.text("    |  ");
-    out.tab(25).text(mark[2]).text(factor.LTEXT[2]);
+    out.tab(25).text(optimum.OPTMARK(f, 2)).text(factor.LTEXT[2]);
     out.tab(53).text(six_char_form(anova.MFCT[f][2]));
     out.tab(62).text(six_char_form(row.MEANSQ));
     out.tab(72).integer(row.EFFPCT).text("%");
@@ -72,7 +60,7 @@ void write_effects_rows(const FactorSet& factors, const Anova& anova, const Opti
 
     if (factor.NLEV == 3) {
       out.text("    |  ");
-      out.tab(25).text(mark[3]).text(factor.LTEXT[3]);
+      out.tab(25).text(optimum.OPTMARK(f, 3)).text(factor.LTEXT[3]);
       out.tab(53).text(six_char_form(anova.MFCT[f][3]));
       out.tab(62);
       out.tab(83).text("|").end_line();
@@ -83,23 +71,25 @@ void write_effects_rows(const FactorSet& factors, const Anova& anova, const Opti
   out.text(" ").end_line();
 }
 
-std::string optimum_line(const BuildConfig& config, const FactorSet& factors, const Anova& anova) {
-  const int nf = factors.nf();
+std::string optimum_line(const BuildConfig& config, const FactorSet& factors,
+                         const Optimum& optimum) {
+  const int nf = factors.NF;
   if (!config.reports_nf(nf)) return {};
   std::string line = kOptimumHead;
   for (int f = 1; f <= nf; ++f) {
     if (f > 1) line += " ";
-    line += factors.factor[f].FLETTER + free_form(std::int32_t{anova.row[f].OPTLEVEL}) + " ";
+    line += factors.factor[f].FLETTER + free_form(std::int32_t{optimum.OPTLEVEL[f]}) + " ";
   }
   return line;
 }
 
-std::string optimum_text(const BuildConfig& config, const FactorSet& factors, const Anova& anova) {
-  const int nf = factors.nf();
+std::string optimum_text(const BuildConfig& config, const FactorSet& factors,
+                         const Optimum& optimum) {
+  const int nf = factors.NF;
   if (!config.reports_nf(nf)) return {};
   std::string text = kOptimumHead;
   for (int f = 1; f <= nf; ++f) {
-    text += factors.factor[f].FLETTER + free_form(std::int32_t{anova.row[f].OPTLEVEL});
+    text += factors.factor[f].FLETTER + free_form(std::int32_t{optimum.OPTLEVEL[f]});
     const bool last = f == nf;
     if (!last || nf == config.full_nf || config.opttext_blank_after_last_when_reduced)
       text += " ";
@@ -110,7 +100,7 @@ std::string optimum_text(const BuildConfig& config, const FactorSet& factors, co
 void compute_chart_range(const FactorSet& factors, const Anova& anova, Optimum& optimum) {
   float max_fact = -1e12f;
   float min_fact = 1e12f;
-  for (int f = 1; f <= factors.nf(); ++f) {
+  for (int f = 1; f <= factors.NF; ++f) {
     const float se = anova.row[f].LEVSE;
     for (int l = 1; l <= factors.factor[f].NLEV; ++l) {
       const float m = anova.MFCT[f][l];
@@ -125,29 +115,28 @@ void compute_chart_range(const FactorSet& factors, const Anova& anova, Optimum& 
   optimum.MINFACT = min_fact;
 }
 
-void run_optimum(const BuildConfig& config, bool graphic, const FactorSet& factors, Anova& anova,
-                 Optimum& optimum, Console& console, ReportFiles& files) {
-  Printer& table = files.out(kTable);
-  Printer& trace = files.out(kTrace);
+void run_optimum(const BuildConfig& config, bool graphic, const FactorSet& factors,
+                 const Anova& anova, Optimum& optimum, Printer& console, Printer& table,
+                 Printer& trace) {
   choose_optimum_levels(factors, anova, optimum);
+  optimum.OPTTEXT = optimum_text(config, factors, optimum);
   write_effects_rows(factors, anova, optimum, table);
-  if (config.reports_nf(factors.nf())) {
-    table.text(optimum_line(config, factors, anova)).end_line();
+  if (config.reports_nf(factors.NF)) {
+    table.text(optimum_line(config, factors, optimum)).end_line();
     table.end_line();
   }
   table.end_line();
   trace.end_line().end_line().end_line();
-  optimum.OPTTEXT = optimum_text(config, factors, anova);
   trace.text(optimum.OPTTEXT).end_line();
   trace.end_line();
-  console.out().end_line();
+  console.end_line();
   table.end_line();
-  console.out().end_line();
+  console.end_line();
   table.end_line();
 
   if (!graphic) return;
   compute_chart_range(factors, anova, optimum);
-  for (Printer* out : {&trace, &console.out()})
+  for (Printer* out : {&trace, &console})
     out->text("  MAXFACT =").number(optimum.MAXFACT).text("   MINFACT =").number(optimum.MINFACT)
         .end_line();
 }

@@ -10,7 +10,7 @@ namespace {
 
 FactorSet factor_set(int nf, int first_levels) {
   FactorSet factors;
-  factors.NF = static_cast<float>(nf);
+  factors.NF = nf;
   for (int f = 1; f <= nf; ++f) {
     FactorRecord& factor = factors.factor[f];
     factor.FLETTER = std::string(1, static_cast<char>('A' + f - 1));
@@ -48,12 +48,11 @@ TEST(OptimumLevels, WorkedExampleIsLevelOneEverywhere) {
   Optimum optimum;
   choose_optimum_levels(factors, anova, optimum);
   for (int f = 1; f <= 8; ++f) {
-    EXPECT_EQ(anova.row[f].OPTLEVEL, 1) << f;
-    EXPECT_EQ(optimum.OPTMARK[f][1], "*") << f;
-    EXPECT_EQ(optimum.OPTMARK[f][2], " ") << f;
+    EXPECT_EQ(optimum.OPTLEVEL[f], 1) << f;
+    EXPECT_STREQ(optimum.OPTMARK(f, 1), "*") << f;
+    EXPECT_STREQ(optimum.OPTMARK(f, 2), " ") << f;
+    EXPECT_STREQ(optimum.OPTMARK(f, 3), " ") << f;
   }
-  EXPECT_EQ(optimum.OPTMARK[1][3], "");  // a two-level factor has no third mark
-  EXPECT_EQ(optimum.OPTMARK[2][3], " ");
 }
 
 TEST(OptimumLevels, HighestAverageWinsAndTiesGoLow) {
@@ -67,8 +66,8 @@ TEST(OptimumLevels, HighestAverageWinsAndTiesGoLow) {
   Optimum optimum;
   choose_optimum_levels(factors, anova, optimum);
   for (int f = 1; f <= 5; ++f) {
-    EXPECT_EQ(anova.row[f].OPTLEVEL, expected[f - 1]) << f;
-    EXPECT_EQ(optimum.OPTMARK[f][expected[f - 1]], "*") << f;
+    EXPECT_EQ(optimum.OPTLEVEL[f], expected[f - 1]) << f;
+    EXPECT_STREQ(optimum.OPTMARK(f, expected[f - 1]), "*") << f;
   }
 }
 
@@ -105,32 +104,32 @@ TEST(ChartRange, MadeSymmetricAboutTheMean) {
   }
 }
 
-Anova levels(std::initializer_list<int> optimum_levels) {
-  Anova anova;
+Optimum levels(std::initializer_list<int> optimum_levels) {
+  Optimum optimum;
   int f = 1;
-  for (int l : optimum_levels) anova.row[f++].OPTLEVEL = static_cast<std::int16_t>(l);
-  return anova;
+  for (int l : optimum_levels) optimum.OPTLEVEL[f++] = static_cast<std::int16_t>(l);
+  return optimum;
 }
 
 TEST(OptimumText, ByBuildAndNumberOfFactors) {
-  const Anova anova = levels({1, 2, 3, 1, 2, 3, 1, 2});
+  const Optimum optimum = levels({1, 2, 3, 1, 2, 3, 1, 2});
   const std::string head = "     OPTIMUM  LEVELS  --->   ";
   const BuildConfig& eight = config_8factor();
   const BuildConfig& six = config_6factor();
-  EXPECT_EQ(optimum_text(eight, factor_set(8, 2), anova), head + "A 1 B 2 C 3 D 1 E 2 F 3 G 1 H 2 ");
-  EXPECT_EQ(optimum_text(eight, factor_set(7, 3), anova), head + "A 1 B 2 C 3 D 1 E 2 F 3 G 1");
-  EXPECT_EQ(optimum_text(eight, factor_set(6, 2), anova), "");
-  EXPECT_EQ(optimum_text(six, factor_set(6, 2), anova), head + "A 1 B 2 C 3 D 1 E 2 F 3 ");
-  EXPECT_EQ(optimum_text(six, factor_set(5, 3), anova), head + "A 1 B 2 C 3 D 1 E 2 ");
-  EXPECT_EQ(optimum_text(six, factor_set(7, 3), anova), "");
+  EXPECT_EQ(optimum_text(eight, factor_set(8, 2), optimum), head + "A 1 B 2 C 3 D 1 E 2 F 3 G 1 H 2 ");
+  EXPECT_EQ(optimum_text(eight, factor_set(7, 3), optimum), head + "A 1 B 2 C 3 D 1 E 2 F 3 G 1");
+  EXPECT_EQ(optimum_text(eight, factor_set(6, 2), optimum), "");
+  EXPECT_EQ(optimum_text(six, factor_set(6, 2), optimum), head + "A 1 B 2 C 3 D 1 E 2 F 3 ");
+  EXPECT_EQ(optimum_text(six, factor_set(5, 3), optimum), head + "A 1 B 2 C 3 D 1 E 2 ");
+  EXPECT_EQ(optimum_text(six, factor_set(7, 3), optimum), "");
 
   // file 9's line: each entry with the number's trailing blank, one blank between entries
-  EXPECT_EQ(optimum_line(eight, factor_set(8, 2), anova),
+  EXPECT_EQ(optimum_line(eight, factor_set(8, 2), optimum),
             head + "A 1  B 2  C 3  D 1  E 2  F 3  G 1  H 2 ");
-  EXPECT_EQ(optimum_line(eight, factor_set(7, 3), anova),
+  EXPECT_EQ(optimum_line(eight, factor_set(7, 3), optimum),
             head + "A 1  B 2  C 3  D 1  E 2  F 3  G 1 ");
-  EXPECT_EQ(optimum_line(eight, factor_set(5, 3), anova), "");
-  EXPECT_EQ(optimum_line(six, factor_set(5, 3), anova), head + "A 1  B 2  C 3  D 1  E 2 ");
+  EXPECT_EQ(optimum_line(eight, factor_set(5, 3), optimum), "");
+  EXPECT_EQ(optimum_line(six, factor_set(5, 3), optimum), head + "A 1  B 2  C 3  D 1  E 2 ");
 }
 
 std::vector<std::string> crlf_lines(const std::string& all) {
@@ -150,7 +149,7 @@ TEST(EffectsTable, RowsOfATwoLevelAndAThreeLevelFactor) {
   anova.row[2].FRATIO = 9;
   Optimum optimum;
   choose_optimum_levels(factors, anova, optimum);
-  factors.NF = 2.0f;  // only the first two rows
+  factors.NF = 2;  // only the first two rows
   Printer out(Printer::Kind::kReportFile);
   write_effects_rows(factors, anova, optimum, out);
   const std::vector<std::string> lines = crlf_lines(out.take());

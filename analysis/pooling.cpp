@@ -4,13 +4,10 @@
 #include <string>
 
 #include "analysis/anova.h"
-#include "core/console.h"
 #include "format/number_form.h"
 
 namespace robust {
 namespace {
-
-constexpr int kPoolingFile = 8;
 
 // The console and file-8 forms of each report line differ by one blank.
 constexpr const char* kNotRecommendedConsole =
@@ -50,37 +47,37 @@ bool is_poolable(std::int32_t effpct, int nf) {
   return pct < 5.0f || pct < 30.0f / static_cast<float>(nf);
 }
 
-void mark_poolable(const FactorSet& factors, Anova& anova) {
-  anova.POOLPOSSIBLE = false;
-  for (int f = 1; f <= factors.nf(); ++f) {
-    AnovaRow& row = anova.row[f];
-    row.POOLABLE = is_poolable(row.EFFPCT, factors.nf());
-    if (row.POOLABLE) anova.POOLPOSSIBLE = true;
+Pooling mark_poolable(const FactorSet& factors, const Anova& anova) {
+  Pooling pooling;
+  for (int f = 1; f <= factors.NF; ++f) {
+    pooling.POOLABLE[f] = is_poolable(anova.row[f].EFFPCT, factors.NF);
+    if (pooling.POOLABLE[f]) pooling.POOLPOSSIBLE = true;
   }
+  return pooling;
 }
 
-void run_pooling(const FactorSet& factors, Anova& anova, Console& console, ReportFiles& files) {
-  Printer& file = files.out(kPoolingFile);
-  mark_poolable(factors, anova);
-  for (int f = 1; f <= factors.nf(); ++f) {
-    if (!anova.row[f].POOLABLE) continue;
-    write_poolable(factors.factor[f], anova.row[f], console.out());
+void run_pooling(const FactorSet& factors, Anova& anova, Pooling& pooling, Printer& console,
+                 Printer& file) {
+  pooling = mark_poolable(factors, anova);
+  for (int f = 1; f <= factors.NF; ++f) {
+    if (!pooling.POOLABLE[f]) continue;
+    write_poolable(factors.factor[f], anova.row[f], console);
     write_poolable(factors.factor[f], anova.row[f], file);
   }
   compute_error_terms(factors, anova);
-  if (anova.POOLPOSSIBLE) {
-    console.out().text(kWhyNoPoolingConsole).end_line();
+  if (pooling.POOLPOSSIBLE) {
+    console.text(kWhyNoPoolingConsole).end_line();
     file.text(kWhyNoPoolingFile).end_line();
   } else {
-    console.out().text(kNotRecommendedConsole).end_line();
+    console.text(kNotRecommendedConsole).end_line();
     file.text(kNotRecommendedFile).end_line();
-    write_error_line(anova, console.out());
+    write_error_line(anova, console);
     write_error_line(anova, file);
   }
   file.end_line();
 }
 
-void write_pooling_footer(const Anova& anova, Printer& out) {
+void write_pooling_footer(const Anova& anova, const Pooling& pooling, Printer& out) {
   out.text(" DEG-FREE FOR ERROR =")
       .integer(anova.DOFERR)
       .text(" UNPOOLED ERRSQ =")
@@ -89,7 +86,7 @@ void write_pooling_footer(const Anova& anova, Printer& out) {
       .text("MEAN (UNPOOLED) SQ ERR =")
       .text(six_char_form(anova.MEANERRSQ))
       .end_line();
-  if (anova.POOLPOSSIBLE) out.text(kWhyNoPoolingFile).end_line();
+  if (pooling.POOLPOSSIBLE) out.text(kWhyNoPoolingFile).end_line();
 }
 
 }  // namespace robust

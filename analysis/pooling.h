@@ -6,26 +6,24 @@
 
 #include <cstdint>
 
-#include "core/report_files.h"
 #include "core/run_state.h"
 #include "format/printer.h"
 
 namespace robust {
 
-class Console;
-
 // True when a contribution of `effpct` percent may be pooled with `nf` factors: below 5 %,
 // or below 30 / nf % (the quotient in single precision).
 bool is_poolable(std::int32_t effpct, int nf);
 
-// Sets POOLABLE of every factor and POOLPOSSIBLE.
-void mark_poolable(const FactorSet& factors, Anova& anova);
+// POOLABLE of every factor and POOLPOSSIBLE.
+Pooling mark_poolable(const FactorSet& factors, const Anova& anova);
 
-// Sets POOLABLE and POOLPOSSIBLE, computes the error terms (MEANERRSQ, FRATIO, LEVSE) and
-// writes the pooling report.
-void run_pooling(const FactorSet& factors, Anova& anova, Console& console, ReportFiles& files);
+// The phase: marks the poolable factors, computes the error terms (MEANERRSQ, FRATIO, LEVSE)
+// and writes the pooling report to the console and to `file` (file 8).
+void run_pooling(const FactorSet& factors, Anova& anova, Pooling& pooling, Printer& console,
+                 Printer& file);
 
 // The footer lines of Table 4.6 that belong to the pooling report.
-void write_pooling_footer(const Anova& anova, Printer& out);
+void write_pooling_footer(const Anova& anova, const Pooling& pooling, Printer& out);
 
 }  // namespace robust

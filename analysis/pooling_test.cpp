@@ -23,7 +23,7 @@ TEST(Pooling, ThresholdByNumberOfFactors) {
 
 FactorSet eight_factors() {
   FactorSet factors;
-  factors.NF = 8.0f;
+  factors.NF = 8;
   return factors;
 }
 
@@ -32,24 +32,23 @@ TEST(Pooling, WorkedExampleMarksTheFactorsWithoutEffect) {
   Anova anova;
   const int effpct[] = {0, 0, 82, 9, 0, 0, 0, 0, 0};
   for (int f = 1; f <= 8; ++f) anova.row[f].EFFPCT = effpct[f];
-  mark_poolable(factors, anova);
-  for (int f = 1; f <= 8; ++f) EXPECT_EQ(anova.row[f].POOLABLE, f != 2 && f != 3) << f;
-  EXPECT_TRUE(anova.POOLPOSSIBLE);
+  const Pooling pooling = mark_poolable(factors, anova);
+  for (int f = 1; f <= 8; ++f) EXPECT_EQ(pooling.POOLABLE[f], f != 2 && f != 3) << f;
+  EXPECT_TRUE(pooling.POOLPOSSIBLE);
 }
 
 TEST(Pooling, NothingPoolable) {
   const FactorSet factors = eight_factors();
   Anova anova;
   for (int f = 1; f <= 8; ++f) anova.row[f].EFFPCT = 12;
-  anova.POOLPOSSIBLE = true;  // left over from nowhere: the step sets it afresh
-  mark_poolable(factors, anova);
-  EXPECT_FALSE(anova.POOLPOSSIBLE);
+  const Pooling pooling = mark_poolable(factors, anova);
+  EXPECT_FALSE(pooling.POOLPOSSIBLE);
 
   anova.DOFERR = 2;
   anova.ERRSQ = -12.0f;
   anova.MEANERRSQ = 6.0f;
   Printer out(Printer::Kind::kReportFile);
-  write_pooling_footer(anova, out);
+  write_pooling_footer(anova, pooling, out);
   // only the error line; the mean square's text moved to column 50
   EXPECT_EQ(out.take(),
             " DEG-FREE FOR ERROR = 2  UNPOOLED ERRSQ = 12     MEAN (UNPOOLED) SQ ERR = 6    \r\n");

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "analysis/fault_site.h"
-#include "core/console.h"
 #include "format/arith.h"
 #include "format/number_form.h"
 
@@ -11,9 +9,6 @@ namespace robust {
 namespace {
 
 constexpr const char* kSnSite = "5000:0010";
-
-constexpr int kTable = 5;
-constexpr int kTrace = 7;
 
 constexpr const char* kTableRule =
     "    |-------------------------------------------------------------|";
@@ -27,43 +22,46 @@ struct Moments {
   float variance = 0.0f;             // V; stays 0 for a single observation
 };
 
-Moments moments_of(SnType type, const ObservationRow& d, float nobs) {
-  const int n = static_cast<int>(nobs);
+Moments moments_of(SnType type, const ObservationRow& d, int n) {
+  constexpr Site site = kSnSite;
+  const float count = static_cast<float>(n);
   Moments m;
   float sum = 0.0f;
   float sum_sq = 0.0f;
   for (int k = 1; k <= n; ++k) {
-    sum = checked(sum + d[k]);
-    sum_sq = checked(sum_sq + checked(d[k] * d[k]));
+    sum = checked(sum + d[k], site);
+    sum_sq = checked(sum_sq + checked(d[k] * d[k], site), site);
   }
-  m.mean = divide(sum, nobs);
-  m.mean_square = divide(sum_sq, nobs);
+  m.mean = divide(sum, count, site);
+  m.mean_square = divide(sum_sq, count, site);
   if (type == SnType::kLargerTheBetter) {
     float sum_inv = 0.0f;
-    for (int k = 1; k <= n; ++k) sum_inv = checked(sum_inv + divide(1.0f, d[k] * d[k]));
-    m.mean_inverse_square = divide(sum_inv, nobs);
+    for (int k = 1; k <= n; ++k)
+      sum_inv = checked(sum_inv + divide(1.0f, d[k] * d[k], site), site);
+    m.mean_inverse_square = divide(sum_inv, count, site);
   }
-  if (nobs != 1.0f) {
+  if (n != 1) {
     float sum_dev = 0.0f;
     for (int k = 1; k <= n; ++k) {
       const float dev = d[k] - m.mean;
-      sum_dev = checked(sum_dev + checked(dev * dev));
+      sum_dev = checked(sum_dev + checked(dev * dev, site), site);
     }
-    m.variance = divide(sum_dev, nobs - 1.0f);
+    m.variance = divide(sum_dev, static_cast<float>(n - 1), site);
   }
   return m;
 }
 
 float sn_of(SnType type, const Moments& m) {
+  constexpr Site site = kSnSite;
   switch (type) {
     case SnType::kSmallerTheBetter:
-      return -10.0f * log10_single(m.mean_square);
+      return -10.0f * log10_single(m.mean_square, site);
     case SnType::kLargerTheBetter:
-      return -10.0f * log10_single(m.mean_inverse_square);
+      return -10.0f * log10_single(m.mean_inverse_square, site);
     case SnType::kNominalTheBest:
-      return 10.0f * log10_single(divide(checked(m.mean * m.mean), m.variance));
+      return 10.0f * log10_single(divide(checked(m.mean * m.mean, site), m.variance, site), site);
     case SnType::kFourth:
-      return 10.0f * log10_single(m.mean);
+      return 10.0f * log10_single(m.mean, site);
   }
   return 0.0f;
 }
@@ -85,16 +83,12 @@ std::string letter_line(const FactorSet& factors, const Response& response) {
 
 }  // namespace
 
-ExperimentSn experiment_sn(SnType type, const ObservationRow& d, float nobs) {
-  return at_site(kSnSite, [&]() -> ExperimentSn {
-    const Moments m = moments_of(type, d, nobs);
-    return {m.mean, sn_of(type, m)};
-  });
+ExperimentSn experiment_sn(SnType type, const ObservationRow& d, int nobs) {
+  const Moments m = moments_of(type, d, nobs);
+  return {m.mean, sn_of(type, m)};
 }
 
-void write_summary_header(const FactorSet& factors, const Response& response,
-                          ReportFiles& files) {
-  Printer& out = files.out(kTable);
+void write_summary_header(const FactorSet& factors, const Response& response, Printer& out) {
   out.text(" ").end_line();
   out.text("    .          TABLE 4.5 DATA SUMMARY BY EXPERIMENTS             ").end_line();
   out.text(kTableRule).end_line();
@@ -113,24 +107,23 @@ void write_summary_row(int i, const PlanCoding& plan, float YIDEAL, const SnSumm
                        Printer& out) {
   out.text("    | ").integer(i).tab(15).text("    ");
   for (int c = 1; c <= kColumns; ++c)
-    out.integer(static_cast<std::int32_t>(plan.LNUM[i][c])).text(" ");
+    out.integer(plan.LNUM[i][c]).text(" ");
   out.text(six_char_form(std::fabs(YIDEAL - sn.YMEAN[i]))).text(" ");
   out.tab(60).text(six_char_form(sn.SNVAL[i]));
   out.tab(67).text("|").end_line();
 }
 
 void run_sn_summary(SnType type, const PlanCoding& plan, const Response& response,
-                    const Observations& obs, SnSummary& sn, Console& console,
-                    ReportFiles& files) {
+                    const Observations& obs, SnSummary& sn, Printer& console, Printer& trace,
+                    Printer& out) {
   for (int i = 1; i <= kExperiments; ++i) {
     const ExperimentSn e = experiment_sn(type, obs.TCVALUE[i], response.NOBS);
     sn.YMEAN[i] = e.YMEAN;
     sn.SNVAL[i] = e.SNVAL;
-    console.out().text("SNVAL(").integer(i).text(")=").text(six_char_form(e.SNVAL)).end_line();
-    files.out(kTrace).text(" SNVAL(").integer(i).text(")=").number(e.SNVAL).end_line();
-    write_summary_row(i, plan, obs.YIDEAL, sn, files.out(kTable));
+    console.text("SNVAL(").integer(i).text(")=").text(six_char_form(e.SNVAL)).end_line();
+    trace.text(" SNVAL(").integer(i).text(")=").number(e.SNVAL).end_line();
+    write_summary_row(i, plan, obs.YIDEAL, sn, out);
   }
-  Printer& out = files.out(kTable);
   out.text(kTableBlank).end_line();
   out.text(kTableRule).end_line();
   out.text(" ").end_line();

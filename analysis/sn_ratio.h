@@ -11,13 +11,10 @@
 
 #include <array>
 
-#include "core/report_files.h"
 #include "core/run_state.h"
 #include "format/printer.h"
 
 namespace robust {
-
-class Console;
 
 using ObservationRow = std::array<float, kMaxObservations + 1>;  // d(1..NOBS)
 
@@ -26,18 +23,18 @@ struct ExperimentSn {
   float YMEAN;
   float SNVAL;
 };
-ExperimentSn experiment_sn(SnType type, const ObservationRow& d, float nobs);
+ExperimentSn experiment_sn(SnType type, const ObservationRow& d, int nobs);
 
-void write_summary_header(const FactorSet& factors, const Response& response,
-                          ReportFiles& files);
+// The header of Table 4.5.
+void write_summary_header(const FactorSet& factors, const Response& response, Printer& table);
 // Row i of Table 4.5: the level numbers of the eight columns, the mean as the response reads
 // (|YIDEAL - YMEAN|) and the S/N ratio.
 void write_summary_row(int i, const PlanCoding& plan, float YIDEAL, const SnSummary& sn,
                        Printer& out);
-// Every experiment's mean and S/N ratio, their console and file-7 lines and Table 4.5 rows,
-// then the table's closing lines.
+// Every experiment's mean and S/N ratio, each with its console and trace (file 7) line and its
+// row of Table 4.5 (file 5) as soon as it is computed, then the table's closing lines.
 void run_sn_summary(SnType type, const PlanCoding& plan, const Response& response,
-                    const Observations& obs, SnSummary& sn, Console& console,
-                    ReportFiles& files);
+                    const Observations& obs, SnSummary& sn, Printer& console, Printer& trace,
+                    Printer& table);
 
 }  // namespace robust

@@ -44,7 +44,7 @@ float group_levse(const Anova& anova, int g) {
 
 // The interaction groups NF + 1 and NF + 2 belong to the second factor, "B".
 std::string group_label(const FactorSet& factors, const ChartLayout& layout, int g) {
-  if (layout.two_level && g > factors.nf()) return "B";
+  if (layout.two_level && g > factors.NF) return "B";
   return factors.factor[g].FLETTER;
 }
 
@@ -125,7 +125,7 @@ void print_level_labels(Surface& s, const ChartLayout& layout, const FactorSet& 
 ChartLayout chart_layout(const FactorSet& factors, const Optimum& optimum) {
   ChartLayout layout;
   layout.two_level = factors.factor[1].NLEV == 2;
-  layout.G = factors.nf() + (layout.two_level ? 2 : 0);
+  layout.G = factors.NF + (layout.two_level ? 2 : 0);
   const float groups = static_cast<float>(layout.G);
   layout.SPAN = std::floor((optimum.MAXFACT - optimum.MINFACT) * 10.0f) / 10.0f;
   layout.DX = nearest(min_int(140, nearest(570.0f / groups)));

@@ -23,7 +23,7 @@ struct ChartInputs {
 
 ChartInputs inputs(int nf, int levels_of_factor_1, float ovmean, float minfact, float maxfact) {
   ChartInputs in;
-  in.factors.NF = static_cast<float>(nf);
+  in.factors.NF = nf;
   for (int f = 1; f <= kFactorSlots; ++f) {
     in.factors.factor[f].FLETTER = f <= nf ? std::string(1, static_cast<char>('A' + f - 1)) : " ";
     in.factors.factor[f].NLEV = 3;

@@ -34,31 +34,9 @@ bool levels_in_range(const std::vector<std::int16_t>& levels) {
   return true;
 }
 
-// One entry of NF levels; a level outside 0..3 is refused like any entry that does not fit,
-// and the entry is asked again without the prompt line.
-void enter_levels(Console& console, int nf, SettingLevels& levels) {
-  for (;;) {
-    std::vector<std::int16_t> entered = enter_integers(console, nf);
-    if (levels_in_range(entered)) {
-      for (int f = 1; f <= nf; ++f) levels[f] = entered[f - 1];
-      return;
-    }
-    show_redo_from_start(console);
-  }
-}
-
-// Asks for one setting, unless the build has no prompt for NF: the levels then keep theirs.
-void ask_setting(const BuildConfig& config, const FactorSet& factors, SettingsPrompt which,
-                 Console& console, SettingLevels& levels) {
-  const std::optional<std::string> prompt = settings_prompt(config, factors, which);
-  if (!prompt) return;
-  console.out().text(*prompt).end_line();
-  enter_levels(console, factors.nf(), levels);
-}
-
-void write_settings_lines(const RunState& state, const SettingsPass& pass, Printer& console,
+void write_settings_lines(const PassBasis& basis, const SettingsPass& pass, Printer& console,
                           Printer& trace) {
-  const std::string& OPTTEXT = state.optimum.OPTTEXT;
+  const std::string& OPTTEXT = basis.optimum.OPTTEXT;
   console.end_line();
   console.text(" ").end_line();
   console.text(" NOMINAL = (").text(pass.NOMTEXT).text(")").end_line();
@@ -96,16 +74,16 @@ void write_gap(Printer& console, Printer& trace) {
   trace.text(" ").end_line();
 }
 
-void write_smaller_the_better(const RunState& state, const SettingsPass& pass, Printer& console,
+void write_smaller_the_better(const PassBasis& basis, const SettingsPass& pass, Printer& console,
                               Printer& trace) {
-  const std::string& YNAME = state.response.YNAME;
-  const std::string& YUNIT = state.response.YUNIT;
-  const Observations& obs = state.obs;
+  const std::string& YNAME = basis.response.YNAME;
+  const std::string& YUNIT = basis.response.YUNIT;
+  const Observations& obs = basis.obs;
   const float nominal = deviation_of(pass.SNNOM);
   const float candidate = deviation_of(pass.SNOPT);
   const float dN = std::fabs(obs.YIDEAL - nominal);
   const float dO = std::fabs(obs.YIDEAL - candidate);
-  const float dM = std::fabs(obs.YIDEAL - deviation_of(state.anova.OVMEAN));
+  const float dM = std::fabs(obs.YIDEAL - deviation_of(basis.anova.OVMEAN));
   write_type_line(console, trace, YNAME + " FOR NOMINAL = ", dN, Pattern::k5_2, YUNIT);
   write_type_line(console, trace, YNAME + " FOR OPTINEW = ", dO, Pattern::k5_2, YUNIT);
   write_gap(console, trace);
@@ -119,16 +97,16 @@ void write_smaller_the_better(const RunState& state, const SettingsPass& pass, P
                   Pattern::k5_2, YUNIT);
 }
 
-void write_larger_the_better(const RunState& state, const SettingsPass& pass, Printer& console,
+void write_larger_the_better(const PassBasis& basis, const SettingsPass& pass, Printer& console,
                              Printer& trace) {
-  const std::string& YNAME = state.response.YNAME;
-  const std::string& YUNIT = state.response.YUNIT;
-  const float YIDEAL = state.obs.YIDEAL;  // 0 for this type
+  const std::string& YNAME = basis.response.YNAME;
+  const std::string& YUNIT = basis.response.YUNIT;
+  const float YIDEAL = basis.obs.YIDEAL;  // 0 for this type
   const float nominal = deviation_of(pass.SNNOM);
   const float candidate = deviation_of(pass.SNOPT);
   const float lN = 1.0f / std::fabs(YIDEAL - nominal);
   const float lO = 1.0f / std::fabs(YIDEAL - candidate);
-  const float lM = 1.0f / std::fabs(YIDEAL - deviation_of(state.anova.OVMEAN));
+  const float lM = 1.0f / std::fabs(YIDEAL - deviation_of(basis.anova.OVMEAN));
   const float improvement = 1.0f / candidate - 1.0f / nominal;
   write_type_line(console, trace, YNAME + " FOR NOMINAL = ", lN, Pattern::k5_2, YUNIT);
   write_type_line(console, trace, YNAME + " FOR OPTINEW = ", lO, Pattern::k5_2, YUNIT);
@@ -140,15 +118,15 @@ void write_larger_the_better(const RunState& state, const SettingsPass& pass, Pr
                   lM, Pattern::k5_2, YUNIT);
 }
 
-void write_nominal_the_best(const RunState& state, const SettingsPass& pass, Printer& console,
+void write_nominal_the_best(const PassBasis& basis, const SettingsPass& pass, Printer& console,
                             Printer& trace) {
-  const std::string& YNAME = state.response.YNAME;
-  const std::string& label = state.response.ratio_label;
+  const std::string& YNAME = basis.response.YNAME;
+  const std::string& label = basis.response.ratio_label;
   const float nominal = level_of(pass.SNNOM);
   const float candidate = level_of(pass.SNOPT);
   const float fN = 1.0f / nominal;
   const float fO = 1.0f / candidate;
-  const float fM = 1.0f / level_of(state.anova.OVMEAN);
+  const float fM = 1.0f / level_of(basis.anova.OVMEAN);
   const float ratio = candidate / nominal;
   write_type_line(console, trace, YNAME + " FRACTIONAL VARIATION FOR NOMINAL = ", fN,
                   Pattern::k3_6, label);
@@ -165,7 +143,7 @@ void write_nominal_the_best(const RunState& state, const SettingsPass& pass, Pri
 
 std::optional<std::string> settings_prompt(const BuildConfig& config, const FactorSet& factors,
                                            SettingsPrompt which) {
-  const int nf = factors.nf();
+  const int nf = factors.NF;
   if (!config.reports_nf(nf)) return std::nullopt;
   const char* code = which == SettingsPrompt::kNominal   ? "NOM"
                      : which == SettingsPrompt::kOptimum ? "OPT"
@@ -182,7 +160,7 @@ std::optional<std::string> settings_prompt(const BuildConfig& config, const Fact
 
 std::string settings_text(const FactorSet& factors, const SettingLevels& levels) {
   std::string text;
-  for (int f = 1; f <= factors.nf(); ++f)
+  for (int f = 1; f <= factors.NF; ++f)
     text += factors.factor[f].FLETTER + free_form(std::int32_t{levels[f]}).back() + " ";
   return text;
 }
@@ -194,69 +172,73 @@ float predict_sn(const Anova& anova, const SettingLevels& levels) {
   return sn;
 }
 
-void write_pass_lines(const RunState& state, const SettingsPass& pass, Printer& console,
+void write_pass_lines(const PassBasis& basis, const SettingsPass& pass, Printer& console,
                       Printer& trace) {
-  write_settings_lines(state, pass, console, trace);
-  switch (state.sn_type) {
+  write_settings_lines(basis, pass, console, trace);
+  switch (basis.sn_type) {
     case SnType::kSmallerTheBetter:
-      write_smaller_the_better(state, pass, console, trace);
+      write_smaller_the_better(basis, pass, console, trace);
       break;
     case SnType::kLargerTheBetter:
-      write_larger_the_better(state, pass, console, trace);
+      write_larger_the_better(basis, pass, console, trace);
       break;
     case SnType::kNominalTheBest:
-      write_nominal_the_best(state, pass, console, trace);
+      write_nominal_the_best(basis, pass, console, trace);
       break;
     case SnType::kFourth:
       break;  // its S/N form has no response figures to show
   }
 }
 
-namespace {
+SettingsDialogue::SettingsDialogue(const BuildConfig& config, const FactorSet& factors,
+                                   const Anova& anova)
+    : config_(config), factors_(factors), anova_(anova) {}
 
-void compare_settings(const BuildConfig& config, const RunState& state, Console& console,
-                      Printer& trace, ReportFiles* files) {
-  const FactorSet& factors = state.factors;
-  SettingLevels NOMINAL{};
-  SettingLevels OPTINEW{};
-  SettingsPass pass;
-
-  console.out().text(" GIVE  NOMINAL  SETTINGS").end_line();
-  ask_setting(config, factors, SettingsPrompt::kNominal, console, NOMINAL);
-
-  for (int number = 1;; ++number) {
-    if (number == 1) {
-      console.out().text(" GIVE THE OPTIMUM SETTINGS").end_line();
-      ask_setting(config, factors, SettingsPrompt::kOptimum, console, OPTINEW);
-    } else {
-      console.out().text(std::string(53, '-')).end_line();
-      console.out().end_line();
-      console.out().text(" GIVE THE NEW SETTINGS").end_line();
-      ask_setting(config, factors, SettingsPrompt::kNew, console, OPTINEW);
+// Asks for one setting, unless the build has no prompt for NF: the levels then keep theirs.
+// A level outside 0..3 is refused like any entry that does not fit, and the entry is asked
+// again without the prompt line.
+void SettingsDialogue::ask(SettingsPrompt which, Console& console, SettingLevels& levels) {
+  const std::optional<std::string> prompt = settings_prompt(config_, factors_, which);
+  if (!prompt) return;
+  console.out().text(*prompt).end_line();
+  for (;;) {
+    std::vector<std::int16_t> entered = enter_integers(console, factors_.NF);
+    if (levels_in_range(entered)) {
+      for (int f = 1; f <= factors_.NF; ++f) levels[f] = entered[f - 1];
+      return;
     }
-    if (OPTINEW[1] == 0 && OPTINEW[2] == 0) return;
-
-    if (config.reports_nf(factors.nf())) {
-      pass.NOMTEXT = settings_text(factors, NOMINAL);
-      pass.NEWTEXT = settings_text(factors, OPTINEW);
-    }
-    pass.SNNOM = predict_sn(state.anova, NOMINAL);
-    pass.SNOPT = predict_sn(state.anova, OPTINEW);
-    write_pass_lines(state, pass, console.out(), trace);
-    if (files) files->flush_all();
+    show_redo_from_start(console);
   }
 }
 
-}  // namespace
-
-void run_settings_comparison(const BuildConfig& config, const RunState& state, Console& console,
-                             Printer& trace) {
-  compare_settings(config, state, console, trace, nullptr);
+void SettingsDialogue::ask_nominal(Console& console) {
+  console.out().text(" GIVE  NOMINAL  SETTINGS").end_line();
+  ask(SettingsPrompt::kNominal, console, nominal_);
 }
 
-void run_settings_comparison(const BuildConfig& config, const RunState& state, Console& console,
-                             ReportFiles& files) {
-  compare_settings(config, state, console, files.out(7), &files);
+std::optional<SettingsPass> SettingsDialogue::next_pass(Console& console) {
+  SettingsPass pass;
+  pass.kind = passes_ == 0 ? SettingsPass::Kind::kOptimum : SettingsPass::Kind::kNew;
+  if (passes_ == 0) {
+    console.out().text(" GIVE THE OPTIMUM SETTINGS").end_line();
+    ask(SettingsPrompt::kOptimum, console, pass.OPTINEW);
+  } else {
+    console.out().text(std::string(53, '-')).end_line();
+    console.out().end_line();
+    console.out().text(" GIVE THE NEW SETTINGS").end_line();
+    ask(SettingsPrompt::kNew, console, pass.OPTINEW);
+  }
+  ++passes_;
+  if (pass.OPTINEW[1] == 0 && pass.OPTINEW[2] == 0) return std::nullopt;
+
+  pass.NOMINAL = nominal_;
+  if (config_.reports_nf(factors_.NF)) {
+    pass.NOMTEXT = settings_text(factors_, pass.NOMINAL);
+    pass.NEWTEXT = settings_text(factors_, pass.OPTINEW);
+  }
+  pass.SNNOM = predict_sn(anova_, pass.NOMINAL);
+  pass.SNOPT = predict_sn(anova_, pass.OPTINEW);
+  return pass;
 }
 
 }  // namespace robust

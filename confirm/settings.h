@@ -6,22 +6,16 @@
 // so does every level of a neutral slot (above NF), whatever the entry.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "core/build_config.h"
-#include "core/report_files.h"
 #include "core/run_state.h"
 #include "format/printer.h"
 
 namespace robust {
 
 class Console;
-
-// A level per factor slot, 1..8 (element 0 unused).
-using SettingLevels = std::array<std::int16_t, kFactorSlots + 1>;
 
 enum class SettingsPrompt { kNominal, kOptimum, kNew };
 
@@ -38,25 +32,40 @@ std::string settings_text(const FactorSet& factors, const SettingLevels& levels)
 // as (MFCT(1, n1) - OVMEAN) + OVMEAN. Every level must be 0..3.
 float predict_sn(const Anova& anova, const SettingLevels& levels);
 
-// What one pass has to show.
-struct SettingsPass {
-  std::string NOMTEXT;
-  std::string NEWTEXT;
-  float SNNOM = 0.0f;
-  float SNOPT = 0.0f;
+// The dialogue, one pass at a time: the nominal settings first, then the optimum settings,
+// then new settings until an entry gives 0 for the first two factors. When the build has no
+// prompt for NF nothing is asked and the comparison ends at once.
+class SettingsDialogue {
+ public:
+  SettingsDialogue(const BuildConfig& config, const FactorSet& factors, const Anova& anova);
+
+  // " GIVE  NOMINAL  SETTINGS" and the nominal levels.
+  void ask_nominal(Console& console);
+  // The next candidate and both predictions; nullopt when the entry ends the comparison.
+  std::optional<SettingsPass> next_pass(Console& console);
+
+ private:
+  void ask(SettingsPrompt which, Console& console, SettingLevels& levels);
+
+  const BuildConfig& config_;
+  const FactorSet& factors_;
+  const Anova& anova_;
+  SettingLevels nominal_{};
+  int passes_ = 0;
+};
+
+// What the lines of a pass are computed from, besides the pass itself.
+struct PassBasis {
+  SnType sn_type;
+  const Response& response;
+  const Observations& obs;
+  const Anova& anova;
+  const Optimum& optimum;
 };
 
 // The settings lines and the type lines of the run's SN type for one pass: to the console and,
 // in their file form, to the trace (report file 7).
-void write_pass_lines(const RunState& state, const SettingsPass& pass, Printer& console,
+void write_pass_lines(const PassBasis& basis, const SettingsPass& pass, Printer& console,
                       Printer& trace);
-
-// The whole dialogue; returns when an entry gives 0 for the first two factors (at once when
-// the build has no prompt for NF). The trace printer receives the file-7 lines; the second
-// form writes them to report file 7 and flushes the files after every pass.
-void run_settings_comparison(const BuildConfig& config, const RunState& state, Console& console,
-                             Printer& trace);
-void run_settings_comparison(const BuildConfig& config, const RunState& state, Console& console,
-                             ReportFiles& files);
 
 }  // namespace robust

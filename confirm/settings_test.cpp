@@ -18,7 +18,7 @@ const std::string kStars = " " + std::string(52, '*');
 
 FactorSet lettered_factors(int nf) {
   FactorSet factors;
-  factors.NF = static_cast<float>(nf);
+  factors.NF = nf;
   for (int f = 1; f <= nf; ++f) factors.factor[f].FLETTER = std::string(1, char('A' + f - 1));
   return factors;
 }
@@ -43,6 +43,19 @@ RunState worked_example(SnType sn_type, int nf = 8) {
   st.anova.MFCT[3] = {10.0f, 11.0f, 10.0f, 9.0f};
   st.optimum.OPTTEXT = kOptText;
   return st;
+}
+
+PassBasis basis_of(const RunState& st) {
+  return {st.sn_type, st.response, st.obs, st.anova, st.optimum};
+}
+
+// The dialogue with every pass written, as the session runs it.
+void compare_settings(const BuildConfig& config, const RunState& st, Console& console,
+                      Printer& trace) {
+  SettingsDialogue dialogue(config, st.factors, st.anova);
+  dialogue.ask_nominal(console);
+  while (std::optional<SettingsPass> pass = dialogue.next_pass(console))
+    write_pass_lines(basis_of(st), *pass, console.out(), trace);
 }
 
 SettingLevels levels_of(std::vector<std::int16_t> given) {
@@ -128,7 +141,7 @@ TEST(PredictSn, SumsInSlotOrderInSinglePrecision) {
 TEST(WritePassLines, NominalTheBestWorkedExample) {
   const RunState st = worked_example(SnType::kNominalTheBest);
   Printer console(Printer::Kind::kConsole), trace(Printer::Kind::kReportFile);
-  write_pass_lines(st, worked_pass(), console, trace);
+  write_pass_lines(basis_of(st), worked_pass(), console, trace);
   EXPECT_EQ(split(console.take(), "\n"),
             joined(console_settings_lines(),
                    {"  DIAMETER   FRACTIONAL VARIATION FOR NOMINAL =   0.316228 stdev/u RATIO",
@@ -148,7 +161,7 @@ TEST(WritePassLines, NominalTheBestWorkedExample) {
 TEST(WritePassLines, SmallerTheBetterWorkedExample) {
   const RunState st = worked_example(SnType::kSmallerTheBetter);
   Printer console(Printer::Kind::kConsole), trace(Printer::Kind::kReportFile);
-  write_pass_lines(st, worked_pass(), console, trace);
+  write_pass_lines(basis_of(st), worked_pass(), console, trace);
   EXPECT_EQ(split(console.take(), "\n"),
             joined(console_settings_lines(),
                    {"  DIAMETER   FOR NOMINAL =     0.32 MM         ",
@@ -182,7 +195,7 @@ TEST(WritePassLines, SmallerTheBetterImprovementOnlyWithTheIdealOutsideTheObserv
     st.obs.YMIN = c.YMIN;
     st.obs.YMAX = c.YMAX;
     Printer console(Printer::Kind::kConsole), trace(Printer::Kind::kReportFile);
-    write_pass_lines(st, worked_pass(), console, trace);
+    write_pass_lines(basis_of(st), worked_pass(), console, trace);
     const bool on_console = console.take().find(" IMPROVEMENT = ") != std::string::npos;
     const bool in_file = trace.take().find(" IMPROVEMENT = ") != std::string::npos;
     EXPECT_EQ(on_console, c.shown) << "YIDEAL " << c.YIDEAL;
@@ -195,7 +208,7 @@ TEST(WritePassLines, SmallerTheBetterDeviationsFromANonZeroIdeal) {
   st.obs.YIDEAL = 2.0f;  // |2 - 0.316228| = 1.683772, |2 - 0.199526| = 1.800474
   st.obs.YMIN = 3.0f;
   Printer console(Printer::Kind::kConsole), trace(Printer::Kind::kReportFile);
-  write_pass_lines(st, worked_pass(), console, trace);
+  write_pass_lines(basis_of(st), worked_pass(), console, trace);
   std::vector<std::string> out = split(console.take(), "\n");
   ASSERT_EQ(out.size(), 12u);
   EXPECT_EQ(out[6], "  DIAMETER   FOR NOMINAL =     1.68 MM         ");
@@ -207,7 +220,7 @@ TEST(WritePassLines, SmallerTheBetterDeviationsFromANonZeroIdeal) {
 TEST(WritePassLines, LargerTheBetterWorkedExample) {
   const RunState st = worked_example(SnType::kLargerTheBetter);
   Printer console(Printer::Kind::kConsole), trace(Printer::Kind::kReportFile);
-  write_pass_lines(st, worked_pass(), console, trace);
+  write_pass_lines(basis_of(st), worked_pass(), console, trace);
   EXPECT_EQ(split(console.take(), "\n"),
             joined(console_settings_lines(),
                    {"  DIAMETER   FOR NOMINAL =     3.16 MM         ",
@@ -231,7 +244,7 @@ TEST(WritePassLines, LargerTheBetterImprovementKeepsItsSign) {
   SettingsPass pass = worked_pass();
   std::swap(pass.SNNOM, pass.SNOPT);
   Printer console(Printer::Kind::kConsole), trace(Printer::Kind::kReportFile);
-  write_pass_lines(st, pass, console, trace);
+  write_pass_lines(basis_of(st), pass, console, trace);
   EXPECT_NE(console.take().find(" IMPROVEMENT = OPTINEW-NOMINAL =    -1.85 MM         \n"),
             std::string::npos);
 }
@@ -239,7 +252,7 @@ TEST(WritePassLines, LargerTheBetterImprovementKeepsItsSign) {
 TEST(WritePassLines, FourthTypeShowsTheSettingsLinesOnly) {
   const RunState st = worked_example(SnType::kFourth);
   Printer console(Printer::Kind::kConsole), trace(Printer::Kind::kReportFile);
-  write_pass_lines(st, worked_pass(), console, trace);
+  write_pass_lines(basis_of(st), worked_pass(), console, trace);
   EXPECT_EQ(split(console.take(), "\n"), console_settings_lines());
   EXPECT_EQ(split(trace.take(), "\r\n"), file_settings_lines());
 }
@@ -334,7 +347,7 @@ TEST(SettingsDialogue, ZerosForTheFirstTwoFactorsEndAtOnce) {
     const RunState st = worked_example(SnType::kNominalTheBest);
     ScriptedConsole sc(std::string("1,2,2,2,2,2,2,2\n") + ending + "\n");
     Printer trace(Printer::Kind::kReportFile);
-    run_settings_comparison(config_8factor(), st, sc.console(), trace);
+    compare_settings(config_8factor(), st, sc.console(), trace);
     EXPECT_EQ(sc.transcript(),
               (std::vector<std::string>{
                   " GIVE  NOMINAL  SETTINGS",
@@ -351,7 +364,7 @@ TEST(SettingsDialogue, ZeroForTheFirstFactorAloneDoesNotEnd) {
   const RunState st = worked_example(SnType::kFourth);
   ScriptedConsole sc("1,2,2,2,2,2,2,2\n0,1,1,1,1,1,1,1\n0,0,0,0,0,0,0,0\n");
   Printer trace(Printer::Kind::kReportFile);
-  run_settings_comparison(config_8factor(), st, sc.console(), trace);
+  compare_settings(config_8factor(), st, sc.console(), trace);
   EXPECT_EQ(sc.transcript(),
             (std::vector<std::string>{
                 " GIVE  NOMINAL  SETTINGS",
@@ -381,7 +394,7 @@ TEST(SettingsDialogue, LevelsOutsideZeroToThreeAreAskedAgain) {
   const RunState st = worked_example(SnType::kFourth, 7);
   ScriptedConsole sc("1,2,2,2,2,2,4\n1,2,2,2,2,2,-1\n1,2,2,2,2,2,2\n0,0,0,0,0,0,0\n");
   Printer trace(Printer::Kind::kReportFile);
-  run_settings_comparison(config_8factor(), st, sc.console(), trace);
+  compare_settings(config_8factor(), st, sc.console(), trace);
   EXPECT_EQ(sc.transcript(),
             (std::vector<std::string>{
                 " GIVE  NOMINAL  SETTINGS", " NOMA?, NOMB?, NOMC?, NOMD?, NOME?, NOMF?, NOMG?; ",
@@ -396,7 +409,7 @@ TEST(SettingsDialogue, SixFactorBuildAsksSixLevels) {
   st.optimum.OPTTEXT = "     OPTIMUM  LEVELS  --->   A 1 B 1 C 1 D 1 E 1 F 1 ";
   ScriptedConsole sc("1,2,2,2,2,2\n1,1,1,1,1,1\n0,0,0,0,0,0\n");
   Printer trace(Printer::Kind::kReportFile);
-  run_settings_comparison(config_6factor(), st, sc.console(), trace);
+  compare_settings(config_6factor(), st, sc.console(), trace);
   std::vector<std::string> out = sc.transcript();
   ASSERT_GE(out.size(), 12u);
   EXPECT_EQ(out[1], " NOMA?, NOMB?, NOMC?, NOMD?, NOME?, NOMF? ");
@@ -418,7 +431,7 @@ TEST(SettingsDialogue, NoPromptForTheNumbersOfFactorsTheBuildDoesNotReport) {
     const RunState st = worked_example(SnType::kNominalTheBest, c.nf);
     ScriptedConsole sc("");  // nothing may be read
     Printer trace(Printer::Kind::kReportFile);
-    run_settings_comparison(*c.config, st, sc.console(), trace);
+    compare_settings(*c.config, st, sc.console(), trace);
     EXPECT_EQ(sc.transcript(), (std::vector<std::string>{" GIVE  NOMINAL  SETTINGS",
                                                          " GIVE THE OPTIMUM SETTINGS"}))
         << c.nf;
@@ -430,7 +443,7 @@ TEST(SettingsDialogue, EndOfTheConsoleInputIsFatal) {
   const RunState st = worked_example(SnType::kNominalTheBest);
   ScriptedConsole sc("1,2,2,2,2,2,2,2\n");
   Printer trace(Printer::Kind::kReportFile);
-  EXPECT_THROW(run_settings_comparison(config_8factor(), st, sc.console(), trace), FatalError);
+  EXPECT_THROW(compare_settings(config_8factor(), st, sc.console(), trace), FatalError);
 }
 
 }  // namespace

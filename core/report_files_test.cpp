@@ -18,12 +18,15 @@
 #include <vector>
 
 #include "core/console.h"
+#include "core/report_listing.h"
 #include "core/run_end.h"
 
 namespace robust {
 namespace {
 
 namespace fs = std::filesystem;
+
+ReportFile rf(int digit) { return static_cast<ReportFile>(digit); }
 
 // A fresh folder per test, removed afterwards.
 class ReportFilesTest : public ::testing::Test {
@@ -102,8 +105,8 @@ TEST_F(ReportFilesTest, NamesAreBaseNameDigitAndOut) {
   ReportFiles files;
   EXPECT_EQ(fatal_message([&] { files.open(dir_ + "/A"); }), "<no error>");
   for (int n = 1; n <= 9; ++n) {
-    EXPECT_EQ(files.file_name(n), dir_ + "/A" + std::to_string(n) + ".OUT");
-    EXPECT_TRUE(fs::exists(files.file_name(n))) << n;
+    EXPECT_EQ(files.file_name(rf(n)), dir_ + "/A" + std::to_string(n) + ".OUT");
+    EXPECT_TRUE(fs::exists(files.file_name(rf(n)))) << n;
   }
   files.close_all();
   std::vector<std::string> names;
@@ -150,7 +153,7 @@ TEST_F(ReportFilesTest, TitleBlocksToEveryFileButEightAndToTheConsole) {
   {
     ReportFiles files;
     files.open(base());
-    files.write_title_blocks("PLATING TRIAL", "03-14-1995", "09:05:07", console.get());
+    files.write_title_blocks("PLATING TRIAL", "03-14-1995", "09:05:07", console.get().out());
     // Written through at once, before any close.
     for (int n : {1, 2, 3, 4, 5, 6, 7, 9}) EXPECT_EQ(content(n), kTitleBlock) << "file " << n;
     EXPECT_EQ(content(8), "");
@@ -163,13 +166,13 @@ TEST_F(ReportFilesTest, TitleBlocksToEveryFileButEightAndToTheConsole) {
 TEST_F(ReportFilesTest, LinesEndWithCrLfAndReachTheDiskAtEachFlush) {
   ReportFiles files;
   files.open(base());
-  files.out(8).text(" POOLING").end_line();
-  files.out(4).text("A").tab(5).number(1.5f).end_line().end_line();
+  files.out(rf(8)).text(" POOLING").end_line();
+  files.out(rf(4)).text("A").tab(5).number(1.5f).end_line().end_line();
   EXPECT_EQ(content(8), "");  // still in the printer
   files.flush_all();
   EXPECT_EQ(content(8), " POOLING\r\n");
   EXPECT_EQ(content(4), "A    1.5 \r\n\r\n");
-  files.out(8).text("MORE").end_line();
+  files.out(rf(8)).text("MORE").end_line();
   files.close_all();
   EXPECT_EQ(content(8), " POOLING\r\nMORE\r\n");
 }
@@ -179,7 +182,7 @@ TEST_F(ReportFilesTest, ExistingFilesAreReplaced) {
   CapturedConsole console(dir_);
   ReportFiles files;
   files.open(base());
-  files.write_title_blocks("PLATING TRIAL", "03-14-1995", "09:05:07", console.get());
+  files.write_title_blocks("PLATING TRIAL", "03-14-1995", "09:05:07", console.get().out());
   files.close_all();
   for (int n : {1, 2, 3, 4, 5, 6, 7, 9}) EXPECT_EQ(content(n), kTitleBlock) << "file " << n;
   EXPECT_EQ(content(8), "");
@@ -188,11 +191,11 @@ TEST_F(ReportFilesTest, ExistingFilesAreReplaced) {
 TEST_F(ReportFilesTest, ClosesListedFilesAndKeepsSevenAndEightOpen) {
   ReportFiles files;
   files.open(base());
-  for (int n = 1; n <= 9; ++n) files.out(n).text("F" + std::to_string(n)).end_line();
+  for (int n = 1; n <= 9; ++n) files.out(rf(n)).text("F" + std::to_string(n)).end_line();
   files.close_listed();
   for (int n : {1, 2, 3, 4, 5, 6, 9}) EXPECT_EQ(content(n), "F" + std::to_string(n) + "\r\n");
   EXPECT_EQ(content(7), "");  // not closed, so not yet written
-  files.out(7).text("TRACE").end_line();
+  files.out(rf(7)).text("TRACE").end_line();
   files.close_all();
   EXPECT_EQ(content(7), "F7\r\nTRACE\r\n");
   EXPECT_EQ(content(8), "F8\r\n");
@@ -207,10 +210,10 @@ TEST_F(ReportFilesTest, FailedWriteIsFatalAndTheOtherFilesAreCompleted) {
   ReportFiles files;
   files.open(base());
   EXPECT_EQ(fatal_message([&] {
-              files.write_title_blocks("PLATING TRIAL", "03-14-1995", "09:05:07", console.get());
+              files.write_title_blocks("PLATING TRIAL", "03-14-1995", "09:05:07", console.get().out());
             }),
             "Cannot write " + path(4) + ": No space left on device");
-  files.out(9).text("LATER").end_line();
+  files.out(rf(9)).text("LATER").end_line();
   files.close_all_quietly();
   EXPECT_EQ(content(3), kTitleBlock);
   EXPECT_EQ(content(9), std::string(kTitleBlock) + "LATER\r\n");
@@ -223,8 +226,8 @@ TEST_F(ReportFilesTest, FailedWriteAtTheCloseIsFatal) {
   {
     ReportFiles files;
     files.open(base());
-    files.out(8).text(" POOLING").end_line();
-    files.out(7).text(" TRACE").end_line();
+    files.out(rf(8)).text(" POOLING").end_line();
+    files.out(rf(7)).text(" TRACE").end_line();
     EXPECT_EQ(fatal_message([&] { files.close_all(); }),
               "Cannot write " + path(8) + ": No space left on device");
     EXPECT_EQ(content(7), " TRACE\r\n");  // the files after the failed one are closed too
@@ -232,8 +235,8 @@ TEST_F(ReportFilesTest, FailedWriteAtTheCloseIsFatal) {
   {
     ReportFiles files;
     files.open(base());
-    files.out(9).text(" SUMMARY").end_line();
-    files.out(8).text(" POOLING").end_line();
+    files.out(rf(9)).text(" SUMMARY").end_line();
+    files.out(rf(8)).text(" POOLING").end_line();
     EXPECT_EQ(fatal_message([&] { files.flush_all(); }),
               "Cannot write " + path(8) + ": No space left on device");
   }
@@ -247,7 +250,7 @@ void write_past_the_size_limit(const std::string& base, const std::string& name)
   ::setrlimit(RLIMIT_FSIZE, &limit);
   ReportFiles files;
   files.open(base);
-  files.out(5).text(std::string(150, 'y')).end_line();
+  files.out(rf(5)).text(std::string(150, 'y')).end_line();
   const std::string message = fatal_message([&] { files.flush_all(); });
   std::fprintf(stderr, "[%s] %jd\n", message.c_str(),
                static_cast<std::intmax_t>(std::filesystem::file_size(name)));
@@ -266,12 +269,12 @@ TEST_F(ReportFilesTest, ListingShowsTheFilesAsItems) {
   CapturedConsole console(dir_);
   ReportFiles files;
   files.open(base());
-  files.out(1).text("   TAGUCHI   ").end_line().end_line().text(" A, B ,C").end_line();
-  files.out(1).text(" ").end_line();
-  for (int n : {2, 3, 4, 5, 6, 9}) files.out(n).text("FILE " + std::to_string(n)).end_line().text(" ").end_line();
-  files.out(7).text("NEVER LISTED").end_line();
+  files.out(rf(1)).text("   TAGUCHI   ").end_line().end_line().text(" A, B ,C").end_line();
+  files.out(rf(1)).text(" ").end_line();
+  for (int n : {2, 3, 4, 5, 6, 9}) files.out(rf(n)).text("FILE " + std::to_string(n)).end_line().text(" ").end_line();
+  files.out(rf(7)).text("NEVER LISTED").end_line();
   files.close_listed();
-  files.list_on_console(console.get());
+  list_report_files(files, console.get());
   EXPECT_EQ(console.text(),
             "TAGUCHI\n\nA\nB\nC\n"
             "FILE 2\nFILE 3\nFILE 4\nFILE 5\nFILE 6\nFILE 9\n");
@@ -281,11 +284,11 @@ TEST_F(ReportFilesTest, ListingStopsAtTheThousandthItem) {
   CapturedConsole console(dir_);
   ReportFiles files;
   files.open(base());
-  for (int k = 1; k <= 1005; ++k) files.out(1).text("L" + std::to_string(k)).end_line();
+  for (int k = 1; k <= 1005; ++k) files.out(rf(1)).text("L" + std::to_string(k)).end_line();
   // File 2 stays empty and shows nothing.
-  for (int n : {3, 4, 5, 6, 9}) files.out(n).text(" ").end_line();
+  for (int n : {3, 4, 5, 6, 9}) files.out(rf(n)).text(" ").end_line();
   files.close_listed();
-  files.list_on_console(console.get());
+  list_report_files(files, console.get());
   std::string expected;
   for (int k = 1; k <= 1000; ++k) expected += "L" + std::to_string(k) + "\n";
   EXPECT_EQ(console.text(), expected);
@@ -295,10 +298,10 @@ TEST_F(ReportFilesTest, ListingAFileThatCannotBeReadIsFatal) {
   CapturedConsole console(dir_);
   ReportFiles files;
   files.open(base());
-  for (int n = 1; n <= 9; ++n) files.out(n).text("FILE " + std::to_string(n)).end_line().text(" ").end_line();
+  for (int n = 1; n <= 9; ++n) files.out(rf(n)).text("FILE " + std::to_string(n)).end_line().text(" ").end_line();
   files.close_listed();
   fs::remove(path(3));
-  EXPECT_EQ(fatal_message([&] { files.list_on_console(console.get()); }),
+  EXPECT_EQ(fatal_message([&] { list_report_files(files, console.get()); }),
             "Cannot read " + path(3) + ": No such file or directory");
   EXPECT_EQ(console.text(), "FILE 1\nFILE 2\n");
 }
@@ -310,7 +313,7 @@ TEST_F(ReportFilesTest, ListingInAnUnreadableFolderIsFatal) {
   files.open(base());
   files.close_listed();
   ASSERT_EQ(::chmod(dir_.c_str(), 0), 0);
-  EXPECT_EQ(fatal_message([&] { files.list_on_console(console.get()); }),
+  EXPECT_EQ(fatal_message([&] { list_report_files(files, console.get()); }),
             "Cannot read " + path(1) + ": Permission denied");
 }
 

@@ -1,14 +1,61 @@
 // The run state: every value of one analysis, created when the program starts and dropped
-// when it ends. Each phase reads the fields earlier phases filled and fills its own.
+// when it ends. Each phase reads the records earlier phases filled and computes its own; the
+// printers of the console and the report files only read them.
 //
 // Indices are 1-based as in the tables of the reports: experiments 1 to 18, observations 1 to
 // NOBS, factor slots 1 to 8, levels 1 to 3 (level 0 of MFCT holds the overall mean), L18
 // columns 1 to 8. Arrays are sized one larger and element 0 is unused unless said otherwise.
+//
+// Counts and indices (NF, NOBS, NLEV, DOF, NPL, levels) are integers from the place where they
+// are read and checked on; every value the arithmetic of the reports works on is a single
+// (binary32) and is computed in single precision, one rounding per operation.
+//
+// Glossary: the names the reports and the trace print, and what they stand for.
+//   NF          number of factors, 5 to 8                       FactorSet
+//   FLETTER     a factor's letter                               FactorRecord
+//   FDESC       two blanks and its description cut to 10        FactorRecord
+//   NLEV        its number of levels, 2 (factor 1 only) or 3    FactorRecord
+//   LTEXT(l)    its level texts, 6 characters                   FactorRecord
+//   FCOL        the L18 column that carries it (0: none)        FactorRecord
+//   DOF, NPL    its degrees of freedom, experiments per level   FactorRecord, AnovaRow
+//   TITLE       the run title, the parameter file's first item  FactorSet
+//   YNAME       the response name, centred in 12                Response
+//   YUNIT       a blank and the unit, 12 characters; YUNIT7 its first 7
+//   NOBS        observations per experiment, 1 to 10            Response
+//   LCODE       the L18 levels coded -1, 0, +1                  PlanCoding
+//   LNUM        the L18 levels numbered 1, 2, 3                 PlanCoding
+//   TCVALUE     an observation's distance |YIDEAL - y|          Observations
+//   YIDEAL      the working ideal value (0 unless smaller-the-better)
+//   YMAX, YMIN  the extremes of the observations as read        Observations
+//   SNVAL       an experiment's S/N ratio in dB                 SnSummary
+//   YMEAN       an experiment's mean distance                   SnSummary
+//   MFCT(s, l)  the level averages of S/N by slot and level     Anova
+//   OVMEAN      the overall mean of the level averages          Anova
+//   FACTLABEL   a factor's letter, "." and FDESC                Anova
+//   FACTSQ      a factor's sum of squares                       AnovaRow
+//   MEANSQ      FACTSQ / DOF                                    AnovaRow
+//   EFFPCT      a factor's contribution in percent              AnovaRow
+//   FRATIO      a factor's F ratio, MEANSQ / MEANERRSQ          AnovaRow
+//   LEVSE       the standard error of one level average         AnovaRow
+//   TOTSUMSQ    the total sum of squares                        Anova
+//   TOTFACTSQ   the sum of every FACTSQ                         Anova
+//   ERRSQ       TOTSUMSQ - TOTFACTSQ, signed, shown as |ERRSQ|  Anova
+//   DOFERR      the error's degrees of freedom                  Anova
+//   MEANERRSQ   |ERRSQ| / DOFERR                                Anova
+//   ADDRATIO    |ERRSQ| / (DOFERR * TOTFACTSQ)                  Anova
+//   POOLABLE    a factor may be pooled into the error           Pooling
+//   POOLPOSSIBLE  at least one factor is poolable               Pooling
+//   OPTLEVEL    a factor's optimum level                        Optimum
+//   OPTMARK     "*" at the optimum level of Table 4.9           Optimum
+//   OPTTEXT     the optimum-levels text of the trace            Optimum
+//   MAXFACT, MINFACT  the chart's S/N range                     Optimum
+//   NOMTEXT, NEWTEXT, SNNOM, SNOPT  a pass of the settings comparison  SettingsPass
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace robust {
 
@@ -30,20 +77,18 @@ struct FactorRecord {
   std::string FLETTER = " ";                // at most one character
   std::string FDESC = std::string(12, ' ');  // two blanks and 10 characters
   std::int16_t NLEV = 3;
-  std::array<std::string, 4> LTEXT{"", "      ", "      ", "      "};  // 1..3, 6 characters
-  int FCOL = 0;      // L18 column 1..8; 0 when the factor has no column
-  float DOF = 2.0f;  // degrees of freedom
-  float NPL = 6.0f;  // experiments at each level
+  std::array<std::string, 4> LTEXT = {"", "      ", "      ", "      "};  // 1..3, 6 characters
+  int FCOL = 0;  // L18 column 1..8; 0 when the factor has no column
+  int DOF = 2;   // degrees of freedom
+  int NPL = 6;   // experiments at each level
 };
 
 // What the parameter file gives.
 struct FactorSet {
   std::string base_name;  // stem of every file name, at most 7 characters
   std::string TITLE;
-  float NF = 0.0f;  // 5 to 8 once accepted
+  int NF = 0;  // 5 to 8 once accepted
   std::array<FactorRecord, kFactorSlots + 1> factor{};  // 1..8
-
-  int nf() const { return static_cast<int>(NF); }
 };
 
 // What the measured-data file's header gives.
@@ -52,14 +97,14 @@ struct Response {
   std::string YUNIT;        // 12 characters: a blank and the unit
   std::string YUNIT7;       // first 7 characters of YUNIT
   std::string ratio_label;  // " stdev/u RATIO"
-  float NOBS = 0.0f;
+  int NOBS = 0;             // 1 to 10 once accepted
   float ideal_as_read = 0.0f;
 };
 
 // The L18 array in its coded (-1, 0, +1) and numbered (1, 2, 3) forms.
 struct PlanCoding {
-  std::array<std::array<float, kColumns + 1>, kExperiments + 1> LCODE{};
-  std::array<std::array<float, kColumns + 1>, kExperiments + 1> LNUM{};
+  std::array<std::array<int, kColumns + 1>, kExperiments + 1> LCODE{};
+  std::array<std::array<int, kColumns + 1>, kExperiments + 1> LNUM{};
 };
 
 struct Observations {
@@ -75,41 +120,68 @@ struct SnSummary {
   std::array<float, kExperiments + 1> YMEAN{};
 };
 
-// EFFPCT and FRATIO are whole numbers; they are held in 32 bits so that a very small error
-// (a very large F ratio) is shown rather than ending the analysis.
+// One factor's row of the analysis of variance. EFFPCT and FRATIO are whole numbers; they are
+// held in 32 bits so that a very small error (a very large F ratio) is shown rather than
+// ending the analysis.
 struct AnovaRow {
   float FACTSQ = 0.0f;
-  float DOF = 0.0f;
+  int DOF = 0;
   float MEANSQ = 0.0f;
   std::int32_t EFFPCT = 0;
   std::int32_t FRATIO = 0;
   float LEVSE = 0.0f;
-  bool POOLABLE = false;
-  std::int16_t OPTLEVEL = 0;
 };
 
+enum class Verdict { kExcellent, kPoor, kFailure };
+
+// The level averages and the analysis of variance.
 struct Anova {
   // MFCT(s, l): slots 1..10, levels 0..3. Level 0 of a factor slot and every level of a
   // neutral slot hold OVMEAN. With a two-level factor 1, slots NF+1 and NF+2 first receive
   // the interaction cells of columns 1 and 2.
   std::array<std::array<float, 4>, kMfctSlots + 1> MFCT{};
   float OVMEAN = 0.0f;
-  std::array<AnovaRow, kFactorSlots + 1> row{};      // 1..NF
   std::array<std::string, kFactorSlots + 1> FACTLABEL{};  // 1..8, 14 characters
+  std::array<AnovaRow, kFactorSlots + 1> row{};           // 1..NF
   float TOTSUMSQ = 0.0f;
   float TOTFACTSQ = 0.0f;
   float ERRSQ = 0.0f;  // signed; shown and divided as |ERRSQ|
   std::int16_t DOFERR = 0;
   float MEANERRSQ = 0.0f;
   float ADDRATIO = 0.0f;
+  Verdict verdict = Verdict::kExcellent;
+};
+
+// Which factors could be pooled into the error. The analysis never pools: every figure of the
+// reports uses the unpooled error.
+struct Pooling {
+  std::array<bool, kFactorSlots + 1> POOLABLE{};  // 1..NF
   bool POOLPOSSIBLE = false;
 };
 
 struct Optimum {
-  std::array<std::array<std::string, 4>, kFactorSlots + 1> OPTMARK{};  // "*" or " "
+  std::array<std::int16_t, kFactorSlots + 1> OPTLEVEL{};  // 1..NF
   std::string OPTTEXT;
-  float MAXFACT = 0.0f;
+  float MAXFACT = 0.0f;  // the chart's range, set only when the chart is drawn
   float MINFACT = 0.0f;
+
+  // "*" at the optimum level of factor f, " " at its other levels.
+  const char* OPTMARK(int f, int level) const { return OPTLEVEL[f] == level ? "*" : " "; }
+};
+
+// A level per factor slot, 1..8 (element 0 unused); 0 leaves the factor out.
+using SettingLevels = std::array<std::int16_t, kFactorSlots + 1>;
+
+// One pass of the settings comparison: the nominal settings against a candidate.
+struct SettingsPass {
+  enum class Kind { kOptimum, kNew };
+  Kind kind = Kind::kOptimum;
+  SettingLevels NOMINAL{};
+  SettingLevels OPTINEW{};
+  std::string NOMTEXT;  // "A1 B2 ... " (empty for numbers of factors without a prompt)
+  std::string NEWTEXT;
+  float SNNOM = 0.0f;
+  float SNOPT = 0.0f;
 };
 
 struct RunState {
@@ -121,7 +193,9 @@ struct RunState {
   Observations obs;
   SnSummary sn;
   Anova anova;
+  Pooling pooling;
   Optimum optimum;
+  std::vector<SettingsPass> passes;
 };
 
 }  // namespace robust

@@ -14,6 +14,7 @@
 #include "core/clock.h"
 #include "core/console.h"
 #include "core/report_files.h"
+#include "core/report_listing.h"
 #include "core/run_end.h"
 #include "core/run_state.h"
 #include "input/console_entry.h"
@@ -112,49 +113,82 @@ void show_end_report(const BuildConfig& config, Console& console, const std::str
   console.flush();
 }
 
+// How the steps ended when no fatal error or interrupt ended them.
+enum class RunOutcome {
+  kComplete,  // every step, up to the stop report
+  kEarlyEnd,  // number of factors out of range, or failure of additivity
+};
+
+// Step 18: the settings comparison, each pass written to the console and the trace as soon as
+// it is entered, and kept.
+void compare_settings(const BuildConfig& config, RunState& st, Console& console,
+                      ReportFiles& files) {
+  const PassBasis basis{st.sn_type, st.response, st.obs, st.anova, st.optimum};
+  SettingsDialogue dialogue(config, st.factors, st.anova);
+  dialogue.ask_nominal(console);
+  while (std::optional<SettingsPass> pass = dialogue.next_pass(console)) {
+    write_pass_lines(basis, *pass, console.out(), files.out(ReportFile::kTrace));
+    files.flush_all();
+    st.passes.push_back(*pass);
+  }
+}
+
 // Steps 1 to 22 of a run, in their order.
-void run_steps(const BuildConfig& config, Console& console, RunState& st, ReportFiles& files) {
+RunOutcome run_steps(const BuildConfig& config, Console& console, RunState& st,
+                     ReportFiles& files) {
+  Printer& screen = console.out();
+  Printer& trace = files.out(ReportFile::kTrace);
   console.clear_screen();                                                   // 1
   show_banner(config, console);                                             // 2
   st.GRAPHIC = ask_for_chart(console);                                      // 3
-  obtain_parameter_file(config, console, st.factors);                       // 4
+  if (obtain_parameter_file(config, console, st.factors) ==                 // 4
+      ParameterVerdict::kFactorsOutOfRange)
+    return RunOutcome::kEarlyEnd;
   ItemReader data = open_data_file(st.factors.base_name, console, st.response);  // 5
   line(console, st.factors.TITLE);                                          // 6
   line(console, "");
   st.sn_type = ask_for_sn_type(console);                                    // 7
   set_up_plan(st.factors, st.plan);                                         // 8
+  label_factors(st.factors, st.anova);
 
   const Timestamp stamp = now();                                            // 9
   files.open(st.factors.base_name);
-  files.write_title_blocks(st.factors.TITLE, stamp.date, stamp.time, console);
+  files.write_title_blocks(st.factors.TITLE, stamp.date, stamp.time, screen);
 
   write_plan_headers(config, st.factors, files);                            // 10
-  write_observation_header(st.response, files);
-  write_summary_header(st.factors, st.response, files);
-  write_anova_header(st.factors, st.response, st.anova, files);
-  write_effects_header(st.response, files);
+  write_observation_header(st.response, files.out(ReportFile::kObservations));
+  write_summary_header(st.factors, st.response, files.out(ReportFile::kSummary));
+  write_anova_header(st.response, files.out(ReportFile::kAnova));
+  write_effects_header(st.response, files.out(ReportFile::kEffects));
   files.flush_all();
 
-  read_count_and_ideal(st.sn_type, data, st.response, st.obs, console);     // 11
+  read_count_and_ideal(st.sn_type, data, st.response, st.obs, screen);      // 11
 
   for (int j = 1; j <= kExperiments; ++j) {                                 // 12
-    announce_experiment(j, console);
+    announce_experiment(j, screen);
     write_plan_rows(config, st.factors, st.plan, j, files);
-    acquire_experiment(j, st.response, data, st.obs, console, files);
+    acquire_experiment(j, st.response, data, st.obs, screen, trace,
+                       files.out(ReportFile::kObservations));
   }
 
-  write_extremes(st.obs, console, files);                                   // 13
+  write_extremes(st.obs, screen, trace);                                    // 13
   close_plan_tables(config, st.factors, files);
-  close_observation_table(files);
+  close_observation_table(files.out(ReportFile::kObservations), trace);
   files.flush_all();
 
-  run_sn_summary(st.sn_type, st.plan, st.response, st.obs, st.sn, console, files);  // 14
+  run_sn_summary(st.sn_type, st.plan, st.response, st.obs, st.sn, screen,   // 14
+                 trace, files.out(ReportFile::kSummary));
   files.flush_all();
-  run_anova(st.factors, st.sn, st.anova, console, files);
-  files.flush_all();
-  run_pooling(st.factors, st.anova, console, files);
-  write_anova_table(st.factors, st.anova, files);
-  run_optimum(config, st.GRAPHIC, st.factors, st.anova, st.optimum, console, files);
+  run_anova(st.factors, st.sn, st.anova, screen, trace);
+  files.flush_all();  // the trace is complete whatever the verdict
+  write_verdict(st.anova, screen);
+  console.wait_for_key();
+  if (st.anova.verdict == Verdict::kFailure) return RunOutcome::kEarlyEnd;
+  compute_contributions(st.factors, st.anova);
+  run_pooling(st.factors, st.anova, st.pooling, screen, files.out(ReportFile::kPooling));
+  write_anova_rows(st.factors, st.anova, st.pooling, files.out(ReportFile::kAnova));
+  run_optimum(config, st.GRAPHIC, st.factors, st.anova, st.optimum, screen,
+              files.out(ReportFile::kEffects), trace);
   files.flush_all();
 
   if (st.GRAPHIC) draw_chart(st.factors, st.anova, st.optimum, console);    // 15
@@ -164,9 +198,9 @@ void run_steps(const BuildConfig& config, Console& console, RunState& st, Report
   line(console, " TYPE A <CR>  OR  <ENTER>  TO CONTINUE");                  // 17
   enter_single(console);
   leave_graphics_mode(console);
-  files.list_on_console(console);
+  list_report_files(files, console);
 
-  run_settings_comparison(config, st, console, files);                      // 18
+  compare_settings(config, st, console, files);                             // 18
   files.close_all();
 
   show_output_files(st.factors.base_name, console);                         // 19
@@ -177,6 +211,7 @@ void run_steps(const BuildConfig& config, Console& console, RunState& st, Report
 
   console.out().end_line().end_line();                                      // 22
   show_end_report(config, console, "STOP", kStopSite);
+  return RunOutcome::kComplete;
 }
 
 }  // namespace
@@ -185,9 +220,7 @@ int run_session(const BuildConfig& config, Console& console) {
   RunState st;
   ReportFiles files;
   try {
-    try {
-      run_steps(config, console, st, files);
-    } catch (const EarlyEnd&) {
+    if (run_steps(config, console, st, files) == RunOutcome::kEarlyEnd) {
       files.close_all();  // a failed write still turns the early end into a fatal error
       console.flush();
     }

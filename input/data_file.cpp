@@ -61,11 +61,11 @@ ItemReader open_data_file(const std::string& base_name, Console& console, Respon
   return data;
 }
 
-void read_observation_header(ItemReader& data, Response& response) {
-  float count = 0.0f;
-  while (count == 0.0f) count = data.read_number();
-  response.NOBS = count;
-  response.ideal_as_read = data.read_number();
+ObservationHeader read_observation_header(ItemReader& data) {
+  ObservationHeader header;
+  while (header.count == 0.0f) header.count = data.read_number();
+  header.ideal = data.read_number();
+  return header;
 }
 
 float next_observation(ItemReader& data) { return data.read_number(); }

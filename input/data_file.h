@@ -31,8 +31,12 @@ std::string centred_response_name(const std::string& name);
 // Reads the response name and unit (the header's first two fields) into `response`.
 void read_response_header(ItemReader& data, Response& response);
 
-// Reads NOBS (skipping zeros ahead of it) and the ideal value as read.
-void read_observation_header(ItemReader& data, Response& response);
+// The observation count (zeros ahead of it skipped) and the ideal value, as read.
+struct ObservationHeader {
+  float count = 0.0f;
+  float ideal = 0.0f;
+};
+ObservationHeader read_observation_header(ItemReader& data);
 
 // The next observation: one number item.
 float next_observation(ItemReader& data);

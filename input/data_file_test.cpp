@@ -75,9 +75,9 @@ TEST(DataFile, CountIdealValueAndObservations) {
   ItemReader data("Y\nMM\n0, NONE ,0\n3\n0\n1.5 2.5,-3\n");
   Response response;
   read_response_header(data, response);
-  read_observation_header(data, response);
-  EXPECT_EQ(response.NOBS, 3.0f);
-  EXPECT_EQ(response.ideal_as_read, 0.0f);  // an ideal value of 0 is kept
+  const ObservationHeader header = read_observation_header(data);
+  EXPECT_EQ(header.count, 3.0f);
+  EXPECT_EQ(header.ideal, 0.0f);  // an ideal value of 0 is kept
   EXPECT_EQ(next_observation(data), 1.5f);
   EXPECT_EQ(next_observation(data), 2.5f);
   EXPECT_EQ(next_observation(data), -3.0f);
@@ -88,9 +88,9 @@ TEST(DataFile, ANegativeOrFractionalCountEndsTheSkipping) {
     ItemReader data(text);
     Response response;
     read_response_header(data, response);
-    read_observation_header(data, response);
-    EXPECT_EQ(response.NOBS, count) << text;
-    EXPECT_EQ(response.ideal_as_read, 7.0f) << text;
+    const ObservationHeader header = read_observation_header(data);
+    EXPECT_EQ(header.count, count) << text;
+    EXPECT_EQ(header.ideal, 7.0f) << text;
   }
 }
 
@@ -101,7 +101,7 @@ TEST(DataFile, AHeaderEndingEarlyIsFatal) {
     Response response;
     try {
       read_response_header(data, response);
-      read_observation_header(data, response);
+      read_observation_header(data);
       ADD_FAILURE() << "no fatal error for: " << text;
     } catch (const FatalError& e) {
       EXPECT_EQ(e.message, "Input past end of file") << text;

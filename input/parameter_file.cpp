@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "core/console.h"
-#include "core/run_end.h"
 #include "format/printer.h"
 #include "input/console_entry.h"
 #include "input/item_reader.h"
@@ -121,19 +120,20 @@ ParameterVerdict read_parameter_file(ItemReader& file, Printer& out, FactorSet& 
   factors.base_name = base_name;
 
   factors.TITLE = file.read_text();
-  factors.NF = read_factor_count(file);
-  if (factors.NF < 5.0f || factors.NF > 8.0f) {
-    report_factor_count(out, factors.NF, "  IS OUT OF RANGE (6 TO 8)");
+  const float count = read_factor_count(file);
+  if (count < 5.0f || count > 8.0f) {
+    report_factor_count(out, count, "  IS OUT OF RANGE (6 TO 8)");
     return ParameterVerdict::kFactorsOutOfRange;
   }
   // Every later phase counts whole factors; a fractional count would leave one half-read.
-  if (factors.NF != std::trunc(factors.NF)) {
-    report_factor_count(out, factors.NF, "  IS NOT A WHOLE NUMBER");
+  if (count != std::trunc(count)) {
+    report_factor_count(out, count, "  IS NOT A WHOLE NUMBER");
     return ParameterVerdict::kRejected;
   }
-  out.text(" NF =").number(factors.NF).end_line();
+  factors.NF = static_cast<int>(count);
+  out.text(" NF =").integer(factors.NF).end_line();
 
-  const int nf = factors.nf();
+  const int nf = factors.NF;
   bool first_has_two_levels = false;
   for (int f = 1; f <= nf; ++f) {
     if (f == 8 && !first_has_two_levels) {
@@ -155,7 +155,8 @@ ParameterVerdict read_parameter_file(ItemReader& file, Printer& out, FactorSet& 
   return ParameterVerdict::kAccepted;
 }
 
-void obtain_parameter_file(const BuildConfig& config, Console& console, FactorSet& factors) {
+ParameterVerdict obtain_parameter_file(const BuildConfig& config, Console& console,
+                                       FactorSet& factors) {
   for (;;) {
     ask_for_name(config, console);
     std::string typed = enter_text(console);
@@ -167,15 +168,9 @@ void obtain_parameter_file(const BuildConfig& config, Console& console, FactorSe
     }
     factors.base_name = name.base_name;
     ItemReader file(read_input_file(name.base_name + std::string(kExtension), kOpenSite));
-    switch (read_parameter_file(file, console.out(), factors)) {
-      case ParameterVerdict::kAccepted:
-        return;
-      case ParameterVerdict::kRejected:
-        continue;  // the file is dropped with `file`; the name is asked again
-      case ParameterVerdict::kFactorsOutOfRange:
-        console.flush();
-        throw EarlyEnd{};
-    }
+    const ParameterVerdict verdict = read_parameter_file(file, console.out(), factors);
+    // A rejected file is dropped with `file`, and the name is asked again.
+    if (verdict != ParameterVerdict::kRejected) return verdict;
   }
 }
 

@@ -17,11 +17,18 @@ class Console;
 class ItemReader;
 class Printer;
 
+enum class ParameterVerdict {
+  kAccepted,
+  kRejected,            // messages written; the name is asked again
+  kFactorsOutOfRange,   // messages written; the program ends early
+};
+
 // Asks for the parameter file until one passes every check, and fills `factors` (base name,
-// TITLE, NF, the records 1..NF from the file and the default records above NF). Throws
-// EarlyEnd after its messages when NF is out of range; fatal when a file cannot be opened or
-// ends too early.
-void obtain_parameter_file(const BuildConfig& config, Console& console, FactorSet& factors);
+// TITLE, NF, the records 1..NF from the file and the default records above NF). Returns
+// kAccepted, or kFactorsOutOfRange after its messages when NF is out of range; fatal when a
+// file cannot be opened or ends too early.
+ParameterVerdict obtain_parameter_file(const BuildConfig& config, Console& console,
+                                       FactorSet& factors);
 
 // The base name for a typed parameter file name; too_long for a ".PAR" name of more than 11
 // characters. The file opened is the base name followed by ".PAR".
@@ -30,12 +37,6 @@ struct BaseNameResult {
   std::string base_name;
 };
 BaseNameResult base_name_for(const std::string& typed_name);
-
-enum class ParameterVerdict {
-  kAccepted,
-  kRejected,            // messages written; the name is asked again
-  kFactorsOutOfRange,   // messages written; the program ends normally
-};
 
 // Reads and validates one parameter file from `file`, writing " NF =" and the messages of a
 // rejection to `out`. Starts from a fresh factor set (keeping only the base name), so nothing

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/console.h"
 #include "core/run_end.h"
 #include "format/number_form.h"
 #include "input/data_file.h"
@@ -12,9 +11,6 @@ namespace {
 
 constexpr const char* kCountOutOfRangeSite = "4000:0010";
 constexpr const char* kCountNotWholeSite = "4000:0012";
-
-constexpr int kTable = 4;
-constexpr int kTrace = 7;
 
 constexpr const char* kCountText = " NUMBER OF OBSERVATIONS PER EXPT =";
 constexpr const char* kTableRule =
@@ -29,8 +25,7 @@ int cell_column(int k) { return ((k - 1) % 8) * 9 + 11; }
 
 }  // namespace
 
-void write_observation_header(const Response& response, ReportFiles& files) {
-  Printer& out = files.out(kTable);
+void write_observation_header(const Response& response, Printer& out) {
   out.text(" ").end_line();
   out.text(" .               TABLE 4.4    ")
       .text(response.YNAME)
@@ -47,10 +42,10 @@ void write_observation_header(const Response& response, ReportFiles& files) {
   out.text(kTableBlank).end_line();
 }
 
-std::string observation_count_problem(float NOBS) {
-  const std::string shown = kCountText + free_form(NOBS) + " ";
-  if (!is_whole(NOBS)) return shown + " IS NOT A WHOLE NUMBER (1 TO 10)";
-  if (NOBS < 1.0f || NOBS > static_cast<float>(kMaxObservations))
+std::string observation_count_problem(float count) {
+  const std::string shown = kCountText + free_form(count) + " ";
+  if (!is_whole(count)) return shown + " IS NOT A WHOLE NUMBER (1 TO 10)";
+  if (count < 1.0f || count > static_cast<float>(kMaxObservations))
     return shown + " IS OUT OF RANGE (1 TO 10)";
   return {};
 }
@@ -60,21 +55,23 @@ float working_ideal(SnType sn_type, float ideal_as_read) {
 }
 
 void read_count_and_ideal(SnType sn_type, ItemReader& data, Response& response,
-                          Observations& obs, Console& console) {
-  read_observation_header(data, response);
+                          Observations& obs, Printer& console) {
+  const ObservationHeader header = read_observation_header(data);
   // The matrix holds ten observations per experiment; a count it cannot hold, or a fraction
   // that would make the loops and the means disagree, stops the run before any is read.
-  const std::string problem = observation_count_problem(response.NOBS);
+  const std::string problem = observation_count_problem(header.count);
   if (!problem.empty()) {
-    console.out().text(problem).end_line();
-    if (is_whole(response.NOBS))
+    console.text(problem).end_line();
+    if (is_whole(header.count))
       fatal("Number of observations out of range", kCountOutOfRangeSite);
     fatal("Number of observations not a whole number", kCountNotWholeSite);
   }
+  response.NOBS = static_cast<int>(header.count);
+  response.ideal_as_read = header.ideal;
   obs.YIDEAL = working_ideal(sn_type, response.ideal_as_read);
-  console.out()
+  console
       .text(kCountText)
-      .number(response.NOBS)
+      .integer(response.NOBS)
       .text("  YIDEAL ")
       .text(response.YNAME)
       .text(" =")
@@ -84,8 +81,8 @@ void read_count_and_ideal(SnType sn_type, ItemReader& data, Response& response,
   obs.YMIN = 1e15f;
 }
 
-void announce_experiment(int j, Console& console) {
-  console.out().text("EXPT NO. = ").integer(j).end_line();
+void announce_experiment(int j, Printer& console) {
+  console.text("EXPT NO. = ").integer(j).end_line();
 }
 
 void record_observation(int i, int k, float y, Observations& obs) {
@@ -102,20 +99,19 @@ void write_observation_row(int i, int nobs, const Observations& obs, Printer& ou
 }
 
 void acquire_experiment(int j, const Response& response, ItemReader& data, Observations& obs,
-                        Console& console, ReportFiles& files) {
-  const int nobs = static_cast<int>(response.NOBS);
-  for (int k = 1; k <= nobs; ++k) {
+                        Printer& console, Printer& trace, Printer& table) {
+  for (int k = 1; k <= response.NOBS; ++k) {
     const float y = next_observation(data);
     record_observation(j, k, y, obs);
-    for (Printer* out : {&console.out(), &files.out(kTrace)})
+    for (Printer* out : {&console, &trace})
       out->text(" TCVALUE(").integer(j).text(",").integer(k).text(")=").number(y).end_line();
   }
-  files.out(kTrace).text(" ").end_line();
-  write_observation_row(j, nobs, obs, files.out(kTable));
+  trace.text(" ").end_line();
+  write_observation_row(j, response.NOBS, obs, table);
 }
 
-void write_extremes(const Observations& obs, Console& console, ReportFiles& files) {
-  for (Printer* out : {&console.out(), &files.out(kTrace)})
+void write_extremes(const Observations& obs, Printer& console, Printer& trace) {
+  for (Printer* out : {&console, &trace})
     out->text(" YMAX = ")
         .number(obs.YMAX)
         .text(" YMIN = ")
@@ -125,12 +121,11 @@ void write_extremes(const Observations& obs, Console& console, ReportFiles& file
         .end_line();
 }
 
-void close_observation_table(ReportFiles& files) {
-  Printer& out = files.out(kTable);
+void close_observation_table(Printer& out, Printer& trace) {
   out.text(kTableBlank).end_line();
   out.text(kTableRule).end_line();
   out.text(" ").end_line();
-  files.out(kTrace).text(" ").end_line();
+  trace.text(" ").end_line();
 }
 
 }  // namespace robust

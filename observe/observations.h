@@ -8,20 +8,18 @@
 
 #include <string>
 
-#include "core/report_files.h"
 #include "core/run_state.h"
 #include "format/printer.h"
 #include "input/item_reader.h"
 
 namespace robust {
 
-class Console;
-
-void write_observation_header(const Response& response, ReportFiles& files);
+// The header of Table 4.4.
+void write_observation_header(const Response& response, Printer& table);
 
 // Why a count of observations cannot be used: empty when it can (a whole number 1 to 10).
 // Otherwise the console line that names the value and the accepted range.
-std::string observation_count_problem(float NOBS);
+std::string observation_count_problem(float count);
 
 // The working ideal value for an S/N form.
 float working_ideal(SnType sn_type, float ideal_as_read);
@@ -30,10 +28,10 @@ float working_ideal(SnType sn_type, float ideal_as_read);
 // any observation is read), sets YIDEAL by the SN type, shows the count line and resets the
 // extremes.
 void read_count_and_ideal(SnType sn_type, ItemReader& data, Response& response,
-                          Observations& obs, Console& console);
+                          Observations& obs, Printer& console);
 
 // "EXPT NO. = " and j on the console.
-void announce_experiment(int j, Console& console);
+void announce_experiment(int j, Printer& console);
 
 // Stores observation k of experiment i and updates the extremes (y >= YMAX, y < YMIN).
 void record_observation(int i, int k, float y, Observations& obs);
@@ -41,12 +39,13 @@ void record_observation(int i, int k, float y, Observations& obs);
 // line, the ninth and tenth on a continuation line.
 void write_observation_row(int i, int nobs, const Observations& obs, Printer& out);
 
-// Reads experiment j's observations, traces them and writes its Table 4.4 row.
+// Reads experiment j's observations, traces them (console and file 7) and writes its
+// Table 4.4 row.
 void acquire_experiment(int j, const Response& response, ItemReader& data, Observations& obs,
-                        Console& console, ReportFiles& files);
+                        Printer& console, Printer& trace, Printer& table);
 // The extremes line (console and file 7).
-void write_extremes(const Observations& obs, Console& console, ReportFiles& files);
+void write_extremes(const Observations& obs, Printer& console, Printer& trace);
 // The closing lines of Table 4.4 and the blank line of file 7.
-void close_observation_table(ReportFiles& files);
+void close_observation_table(Printer& table, Printer& trace);
 
 }  // namespace robust

@@ -2,46 +2,24 @@
 
 namespace robust {
 
-const std::array<std::array<int, kColumns + 1>, kExperiments + 1> kL18{{
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // row 0 unused
-    {0, 1, 1, 1, 1, 1, 1, 1, 1},
-    {0, 1, 1, 2, 2, 2, 2, 2, 2},
-    {0, 1, 1, 3, 3, 3, 3, 3, 3},
-    {0, 1, 2, 1, 1, 2, 2, 3, 3},
-    {0, 1, 2, 2, 2, 3, 3, 1, 1},
-    {0, 1, 2, 3, 3, 1, 1, 2, 2},
-    {0, 1, 3, 1, 2, 1, 3, 2, 3},
-    {0, 1, 3, 2, 3, 2, 1, 3, 1},
-    {0, 1, 3, 3, 1, 3, 2, 1, 2},
-    {0, 2, 1, 1, 3, 3, 2, 2, 1},
-    {0, 2, 1, 2, 1, 1, 3, 3, 2},
-    {0, 2, 1, 3, 2, 2, 1, 1, 3},
-    {0, 2, 2, 1, 2, 3, 1, 3, 2},
-    {0, 2, 2, 2, 3, 1, 2, 1, 3},
-    {0, 2, 2, 3, 1, 2, 3, 2, 1},
-    {0, 2, 3, 1, 3, 2, 3, 1, 2},
-    {0, 2, 3, 2, 1, 3, 1, 2, 3},
-    {0, 2, 3, 3, 2, 1, 2, 3, 1},
-}};
-
 namespace {
 
 const std::string kBlankLevelText(6, ' ');
 
 void code_levels(PlanCoding& plan) {
   for (int j = 1; j <= kExperiments; ++j)
-    for (int c = 1; c <= kColumns; ++c) plan.LCODE[j][c] = static_cast<float>(kL18[j][c] - 2);
+    for (int c = 1; c <= kColumns; ++c) plan.LCODE[j][c] = kL18[j][c] - 2;
 }
 
 // The level numbers are taken back from the coded levels; column 1 knows only -1 and 0.
 void number_levels(PlanCoding& plan) {
   for (int j = 1; j <= kExperiments; ++j) {
     for (int c = 1; c <= kColumns; ++c) {
-      const float code = plan.LCODE[j][c];
-      float level = 0.0f;
-      if (code == -1.0f) level = 1.0f;
-      if (code == 0.0f) level = 2.0f;
-      if (code == 1.0f && c > 1) level = 3.0f;
+      const int code = plan.LCODE[j][c];
+      int level = 0;
+      if (code == -1) level = 1;
+      if (code == 0) level = 2;
+      if (code == 1 && c > 1) level = 3;
       plan.LNUM[j][c] = level;
     }
   }
@@ -57,15 +35,15 @@ void assign_columns(FactorSet& factors) {
 
 void set_degrees_of_freedom(FactorSet& factors) {
   FactorRecord& first = factors.factor[1];
-  first.DOF = 1.0f;
-  first.NPL = 9.0f;
+  first.DOF = 1;
+  first.NPL = 9;
   if (first.NLEV == 3) {
-    first.DOF = 2.0f;
-    first.NPL = 6.0f;
+    first.DOF = 2;
+    first.NPL = 6;
   }
   for (int f = 2; f <= kFactorSlots; ++f) {
-    factors.factor[f].DOF = 2.0f;
-    factors.factor[f].NPL = 6.0f;
+    factors.factor[f].DOF = 2;
+    factors.factor[f].NPL = 6;
   }
 }
 
@@ -83,7 +61,7 @@ void set_up_plan(FactorSet& factors, PlanCoding& plan) {
 int level_of(const FactorSet& factors, const PlanCoding& plan, int f, int j) {
   const int column = factors.factor[f].FCOL;
   if (column < 1 || column > kColumns) return 0;
-  return static_cast<int>(plan.LNUM[j][column]);
+  return plan.LNUM[j][column];
 }
 
 }  // namespace robust

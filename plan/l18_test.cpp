@@ -4,6 +4,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace robust {
 namespace {
@@ -44,9 +45,43 @@ TEST(L18, RowsAsListed) {
   EXPECT_EQ(kL18[18], row18);
 }
 
+std::vector<int> numbers(const ExperimentList& list) {
+  return {list.numbers().begin(), list.numbers().end()};
+}
+
+// The experiment lists of the level averages, in the order they are summed, as the analysis
+// tables list them.
+TEST(L18, ColumnListsInExperimentOrder) {
+  const std::vector<int> expected[kColumns + 1][4] = {
+      {},
+      {{}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 11, 12, 13, 14, 15, 16, 17, 18}, {}},
+      {{}, {1, 2, 3, 10, 11, 12}, {4, 5, 6, 13, 14, 15}, {7, 8, 9, 16, 17, 18}},
+      {{}, {1, 4, 7, 10, 13, 16}, {2, 5, 8, 11, 14, 17}, {3, 6, 9, 12, 15, 18}},
+      {{}, {1, 4, 9, 11, 15, 17}, {2, 5, 7, 12, 13, 18}, {3, 6, 8, 10, 14, 16}},
+      {{}, {1, 6, 7, 11, 14, 18}, {2, 4, 8, 12, 15, 16}, {3, 5, 9, 10, 13, 17}},
+      {{}, {1, 6, 8, 12, 13, 17}, {2, 4, 9, 10, 14, 18}, {3, 5, 7, 11, 15, 16}},
+      {{}, {1, 5, 9, 12, 14, 16}, {2, 6, 7, 10, 15, 17}, {3, 4, 8, 11, 13, 18}},
+      {{}, {1, 5, 8, 10, 15, 18}, {2, 6, 9, 11, 13, 16}, {3, 4, 7, 12, 14, 17}},
+  };
+  for (int c = 1; c <= kColumns; ++c)
+    for (int l = 1; l <= 3; ++l)
+      EXPECT_EQ(numbers(kColumnLists[c][l]), expected[c][l]) << "column " << c << " level " << l;
+}
+
+TEST(L18, CellListsOfColumnsOneAndTwo) {
+  const std::vector<int> expected[3][4] = {
+      {},
+      {{}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
+      {{}, {10, 11, 12}, {13, 14, 15}, {16, 17, 18}},
+  };
+  for (int a = 1; a <= 2; ++a)
+    for (int b = 1; b <= 3; ++b)
+      EXPECT_EQ(numbers(kCellLists[a][b]), expected[a][b]) << "cell " << a << ", " << b;
+}
+
 FactorSet factor_set(int nf, bool two_level_first) {
   FactorSet set;
-  set.NF = static_cast<float>(nf);
+  set.NF = nf;
   for (int f = 1; f <= nf; ++f) {
     set.factor[f].FLETTER = std::string(1, static_cast<char>('A' + f - 1));
     set.factor[f].NLEV = 3;
@@ -61,10 +96,10 @@ TEST(L18, CodedLevelsAndLevelNumbers) {
   PlanCoding plan;
   set_up_plan(set, plan);
   for (int j = 1; j <= kExperiments; ++j) {
-    EXPECT_EQ(plan.LCODE[j][1], j <= 9 ? -1.0f : 0.0f) << "experiment " << j;
+    EXPECT_EQ(plan.LCODE[j][1], j <= 9 ? -1 : 0) << "experiment " << j;
     for (int c = 1; c <= kColumns; ++c) {
-      EXPECT_EQ(plan.LCODE[j][c], static_cast<float>(kL18[j][c] - 2)) << j << ", " << c;
-      EXPECT_EQ(plan.LNUM[j][c], static_cast<float>(kL18[j][c])) << j << ", " << c;
+      EXPECT_EQ(plan.LCODE[j][c], kL18[j][c] - 2) << j << ", " << c;
+      EXPECT_EQ(plan.LNUM[j][c], kL18[j][c]) << j << ", " << c;
     }
   }
 }
@@ -74,11 +109,11 @@ TEST(L18, TwoLevelFirstFactorTakesColumnOne) {
   PlanCoding plan;
   set_up_plan(set, plan);
   for (int f = 1; f <= kFactorSlots; ++f) EXPECT_EQ(set.factor[f].FCOL, f);
-  EXPECT_EQ(set.factor[1].DOF, 1.0f);
-  EXPECT_EQ(set.factor[1].NPL, 9.0f);
+  EXPECT_EQ(set.factor[1].DOF, 1);
+  EXPECT_EQ(set.factor[1].NPL, 9);
   for (int f = 2; f <= kFactorSlots; ++f) {
-    EXPECT_EQ(set.factor[f].DOF, 2.0f);
-    EXPECT_EQ(set.factor[f].NPL, 6.0f);
+    EXPECT_EQ(set.factor[f].DOF, 2);
+    EXPECT_EQ(set.factor[f].NPL, 6);
   }
   EXPECT_EQ(set.factor[1].LTEXT[3], "      ");  // only two levels: the third text is blank
   EXPECT_EQ(set.factor[1].LTEXT[2], "MID   ");
@@ -94,8 +129,8 @@ TEST(L18, ThreeLevelFirstFactorLeavesColumnOneEmpty) {
   for (int f = 1; f <= 7; ++f) EXPECT_EQ(set.factor[f].FCOL, f + 1);
   EXPECT_EQ(set.factor[8].FCOL, 0);
   for (int f = 1; f <= kFactorSlots; ++f) {
-    EXPECT_EQ(set.factor[f].DOF, 2.0f);
-    EXPECT_EQ(set.factor[f].NPL, 6.0f);
+    EXPECT_EQ(set.factor[f].DOF, 2);
+    EXPECT_EQ(set.factor[f].NPL, 6);
   }
   EXPECT_EQ(set.factor[1].LTEXT[3], "HIGH  ");
   EXPECT_EQ(level_of(set, plan, 1, 4), 2);   // LNUM(4, 2)

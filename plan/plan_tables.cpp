@@ -8,10 +8,6 @@
 namespace robust {
 namespace {
 
-constexpr int kFactorsFile = 1;
-constexpr int kArrayFile = 2;
-constexpr int kLogFile = 3;
-
 constexpr int kFactorsWidth = 58;
 constexpr int kArrayWidth = 82;
 
@@ -53,7 +49,7 @@ void write_factors_table(const FactorSet& factors, Printer& p) {
   empty_box_line(p, kFactorsWidth);
   rule_line(p, kFactorsWidth);
   empty_box_line(p, kFactorsWidth);
-  for (int f = 1; f <= factors.nf(); ++f) write_factor_line(p, factors.factor[f]);
+  for (int f = 1; f <= factors.NF; ++f) write_factor_line(p, factors.factor[f]);
   empty_box_line(p, kFactorsWidth);
   rule_line(p, kFactorsWidth);
   p.end_line();
@@ -99,7 +95,7 @@ void write_log_header(const FactorSet& factors, const ExperimentersLogShape& sha
   rule_line(p, shape.width);
   expt_line(p, shape.width);
   p.text("    | No. ");
-  for (int f = 1; f <= factors.nf(); ++f)
+  for (int f = 1; f <= factors.NF; ++f)
     p.tab(log_description_column(f)).text(factors.factor[f].FDESC);
   p.tab(shape.width).text("|").end_line();
   empty_box_line(p, shape.width);
@@ -110,7 +106,7 @@ void write_log_header(const FactorSet& factors, const ExperimentersLogShape& sha
 void write_array_row(const PlanCoding& plan, int j, Printer& p) {
   p.text("    | ").integer(j).tab(21);
   for (int c = 1; c <= kColumns; ++c) {
-    p.number(plan.LNUM[j][c]);
+    p.integer(plan.LNUM[j][c]);
     if (c < kColumns) p.text("     ");
   }
   p.tab(kArrayWidth).text("|").end_line();
@@ -119,7 +115,7 @@ void write_array_row(const PlanCoding& plan, int j, Printer& p) {
 void write_log_row(const FactorSet& factors, const PlanCoding& plan,
                    const ExperimentersLogShape& shape, int j, Printer& p) {
   p.text("    | ").integer(j);
-  for (int f = 1; f <= factors.nf(); ++f)
+  for (int f = 1; f <= factors.NF; ++f)
     p.tab(log_text_column(f)).text(factors.factor[f].LTEXT[level_of(factors, plan, f, j)]);
   p.tab(shape.width).text("|").end_line();
 }
@@ -127,27 +123,27 @@ void write_log_row(const FactorSet& factors, const PlanCoding& plan,
 }  // namespace
 
 void write_plan_headers(const BuildConfig& config, const FactorSet& factors, ReportFiles& files) {
-  write_factors_table(factors, files.out(kFactorsFile));
-  write_array_header(factors, files.out(kArrayFile));
-  if (const auto shape = log_shape(config, factors.nf()))
-    write_log_header(factors, *shape, files.out(kLogFile));
+  write_factors_table(factors, files.out(ReportFile::kFactors));
+  write_array_header(factors, files.out(ReportFile::kArray));
+  if (const auto shape = log_shape(config, factors.NF))
+    write_log_header(factors, *shape, files.out(ReportFile::kLog));
 }
 
 void write_plan_rows(const BuildConfig& config, const FactorSet& factors, const PlanCoding& plan,
                      int j, ReportFiles& files) {
-  write_array_row(plan, j, files.out(kArrayFile));
-  if (const auto shape = log_shape(config, factors.nf()))
-    write_log_row(factors, plan, *shape, j, files.out(kLogFile));
+  write_array_row(plan, j, files.out(ReportFile::kArray));
+  if (const auto shape = log_shape(config, factors.NF))
+    write_log_row(factors, plan, *shape, j, files.out(ReportFile::kLog));
 }
 
 void close_plan_tables(const BuildConfig& config, const FactorSet& factors, ReportFiles& files) {
-  Printer& array = files.out(kArrayFile);
+  Printer& array = files.out(ReportFile::kArray);
   empty_box_line(array, kArrayWidth);
   rule_line(array, kArrayWidth);
   array.text(" ").end_line();
 
-  Printer& log = files.out(kLogFile);
-  if (const auto shape = log_shape(config, factors.nf())) {
+  Printer& log = files.out(ReportFile::kLog);
+  if (const auto shape = log_shape(config, factors.NF)) {
     empty_box_line(log, shape->width);
     rule_line(log, shape->width);
   }

@@ -13,7 +13,7 @@ namespace {
 // Factor f: letter 'A' + f - 1, description "DESC <letter>", level texts "<letter><k>LV".
 FactorSet make_factors(int nf, int first_levels) {
   FactorSet set;
-  set.NF = static_cast<float>(nf);
+  set.NF = nf;
   for (int f = 1; f <= nf; ++f) {
     FactorRecord& r = set.factor[f];
     const char letter = static_cast<char>('A' + f - 1);
@@ -62,7 +62,7 @@ std::vector<std::string> crlf_lines(const std::string& text) {
 std::vector<std::string> table(const BuildConfig& config, const Plan& p, int file) {
   ReportFiles files;
   write_tables(config, p, files);
-  return crlf_lines(files.out(file).take());
+  return crlf_lines(files.out(static_cast<ReportFile>(file)).take());
 }
 
 // The text at 1-based print column `column`.
@@ -256,7 +256,7 @@ TEST(ExperimentersLog, OtherNumbersOfFactorsGiveOnlyTheFinalBlankLine) {
                         Case{config_6factor(), 8, 2}, Case{config_6factor(), 7, 3}}) {
     ReportFiles files;
     write_tables(c.config, make_plan(c.nf, c.first_levels), files);
-    EXPECT_EQ(files.out(3).take(), " \r\n") << c.config.module_name << " NF " << c.nf;
+    EXPECT_EQ(files.out(ReportFile::kLog).take(), " \r\n") << c.config.module_name << " NF " << c.nf;
   }
 }
 

@@ -16,19 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "plan/l18.h"
 #include "tests/e2e_harness.h"
 
 namespace robust::e2e {
 namespace {
-
-constexpr int kArray[18][8] = {
-    {1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 2, 2, 2, 2, 2, 2}, {1, 1, 3, 3, 3, 3, 3, 3},
-    {1, 2, 1, 1, 2, 2, 3, 3}, {1, 2, 2, 2, 3, 3, 1, 1}, {1, 2, 3, 3, 1, 1, 2, 2},
-    {1, 3, 1, 2, 1, 3, 2, 3}, {1, 3, 2, 3, 2, 1, 3, 1}, {1, 3, 3, 1, 3, 2, 1, 2},
-    {2, 1, 1, 3, 3, 2, 2, 1}, {2, 1, 2, 1, 1, 3, 3, 2}, {2, 1, 3, 2, 2, 1, 1, 3},
-    {2, 2, 1, 2, 3, 1, 3, 2}, {2, 2, 2, 3, 1, 2, 1, 3}, {2, 2, 3, 1, 2, 3, 2, 1},
-    {2, 3, 1, 3, 2, 3, 1, 2}, {2, 3, 2, 1, 3, 1, 2, 3}, {2, 3, 3, 2, 1, 2, 3, 1},
-};
 
 // A line built by columns: at(c, text) pads with blanks to column c, then writes text.
 class Line {
@@ -219,7 +211,7 @@ TEST_F(EightFactorRun, DataSummary) {
   for (int j = 1; j <= 18; ++j) {
     Line row("    | " + num(j));
     row.at(15, "    ");
-    for (int c = 0; c < 8; ++c) row.add(num(kArray[j - 1][c]) + " ");
+    for (int c = 0; c < 8; ++c) row.add(num(kL18[j][c + 1]) + " ");
     const int u = kUnitsA[j - 1];
     row.add(std::string(kMeanA[u]) + " ").at(60, six(-10 * u)).at(67, "|");
     expected.push_back(row);
@@ -523,7 +515,7 @@ TEST(AnalysisE2e, FailureVerdictEndsTheRunNormally) {
 TEST(AnalysisE2e, FullContributionMovesTheFRatioToANewLine) {
   std::string dat = "LIFE\r\nH\r\n1\r\n0\r\n";
   for (int j = 1; j <= 18; ++j) {
-    const int level = kArray[j - 1][1];
+    const int level = kL18[j][2];
     dat += (j == 1 ? "20000" : level == 1 ? "10000" : level == 2 ? "100" : "1") + std::string("\r\n");
   }
   const AnalysisRun r = run_files(robust8(), "FULL", parameter_file("LIFE TEST", 8, 2), dat, 4, 8);

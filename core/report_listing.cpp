@@ -1,0 +1,60 @@
+#include "core/report_listing.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "core/report_files.h"
+#include "core/run_end.h"
+#include "core/unique_fd.h"
+#include "input/item_reader.h"
+#include "core/console.h"
+
+namespace robust {
+namespace {
+
+constexpr const char* kReadSite = "0100:0023";
+constexpr int kMaxListedItems = 1000;
+constexpr int kListingPauseSeconds = 5;
+
+// The whole file; fatal when it cannot be opened or read.
+std::string read_report(const std::string& name) {
+  UniqueFd fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+  int error = fd.valid() ? 0 : errno;
+  std::string bytes;
+  char chunk[8192];
+  while (error == 0) {
+    const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+    if (n > 0) {
+      bytes.append(chunk, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n == 0) break;
+    if (errno != EINTR) error = errno;
+  }
+  if (error != 0) fatal("Cannot read " + name + ": " + std::strerror(error), kReadSite);
+  return bytes;
+}
+
+void list_one(const std::string& bytes, Console& console) {
+  ItemReader items(bytes);
+  for (int k = 1; k <= kMaxListedItems && !items.at_end(); ++k) {
+    std::string item = items.read_text();
+    if (items.at_end()) break;  // the file's last line, always a blank one
+    console.out().text(item).end_line();
+  }
+}
+
+}  // namespace
+
+void list_report_files(const ReportFiles& files, Console& console) {
+  for (ReportFile f : kListedReportFiles) {
+    list_one(read_report(files.file_name(f)), console);
+    if (f != ReportFile::kEffects) console.pause(kListingPauseSeconds);
+  }
+}
+
+}  // namespace robust
