@@ -1,5 +1,6 @@
 #include "analysis/anova.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "analysis/pooling.h"
@@ -87,10 +88,12 @@ void write_anova_header(const Response& response, Printer& out) {
 }
 
 float column_average(const SnVector& SNVAL, int c, int l) {
+  assert(c >= 1 && c <= kColumns && l >= 1 && l <= (c == 1 ? 2 : 3));
   return average_over(SNVAL, kColumnLists[c][l], kLevelAverageSite);
 }
 
 float interaction_cell(const SnVector& SNVAL, int a, int b) {
+  assert(a >= 1 && a <= 2 && b >= 1 && b <= 3);
   return average_over(SNVAL, kCellLists[a][b], kLevelAverageSite);
 }
 

@@ -1,5 +1,6 @@
 #include "analysis/sn_ratio.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "format/arith.h"
@@ -23,6 +24,7 @@ struct Moments {
 };
 
 Moments moments_of(SnType type, const ObservationRow& d, int n) {
+  assert(n >= 1 && n <= kMaxObservations);
   constexpr Site site = kSnSite;
   const float count = static_cast<float>(n);
   Moments m;

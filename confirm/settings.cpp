@@ -1,5 +1,6 @@
 #include "confirm/settings.h"
 
+#include <cassert>
 #include <cmath>
 #include <vector>
 
@@ -166,6 +167,7 @@ std::string settings_text(const FactorSet& factors, const SettingLevels& levels)
 }
 
 float predict_sn(const Anova& anova, const SettingLevels& levels) {
+  for (int f = 1; f <= kFactorSlots; ++f) assert(levels[f] >= 0 && levels[f] <= 3);
   const float OVMEAN = anova.OVMEAN;
   float sn = (anova.MFCT[1][levels[1]] - OVMEAN) + OVMEAN;
   for (int f = 2; f <= kFactorSlots; ++f) sn = sn + (anova.MFCT[f][levels[f]] - OVMEAN);

@@ -1,5 +1,7 @@
 #include "plan/l18.h"
 
+#include <cassert>
+
 namespace robust {
 
 namespace {
@@ -50,6 +52,8 @@ void set_degrees_of_freedom(FactorSet& factors) {
 }  // namespace
 
 void set_up_plan(FactorSet& factors, PlanCoding& plan) {
+  assert(factors.NF >= 5 && factors.NF <= kFactorSlots);
+  assert(factors.factor[1].NLEV == 2 || factors.factor[1].NLEV == 3);
   code_levels(plan);
   // The reports list three level texts for every factor; a two-level factor's third is blank.
   if (factors.factor[1].NLEV == 2) factors.factor[1].LTEXT[3] = kBlankLevelText;
