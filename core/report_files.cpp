@@ -1,11 +1,14 @@
 #include "core/report_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "core/run_end.h"
 
@@ -26,7 +29,12 @@ constexpr std::array<ReportFile, 8> kTitledFiles = {
     ReportFile::kFactors, ReportFile::kArray, ReportFile::kLog,     ReportFile::kObservations,
     ReportFile::kSummary, ReportFile::kAnova, ReportFile::kEffects, ReportFile::kTrace};
 
+// Tries of a new temporary name when one is taken.
+constexpr int kTemporaryNameTries = 100;
+
 std::string reason(int error) { return std::strerror(error); }
+
+std::string partial_name(const std::string& name) { return name + ".partial"; }
 
 // Returns 0 or the errno of the failure.
 int write_fully(int fd, std::string_view bytes) {
@@ -42,6 +50,30 @@ int write_fully(int fd, std::string_view bytes) {
   return 0;
 }
 
+// Why the report `name` could not take the place of what has that name now: 0 when nothing
+// does, or a file this run may write. Renaming would replace even a file the user may not
+// write, so that is refused here as creating it was.
+int obstacle_at(const std::string& name) {
+  struct stat info {};
+  if (::stat(name.c_str(), &info) != 0) return 0;
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  if (::access(name.c_str(), W_OK) != 0) return errno;
+  return 0;
+}
+
+// Creates `name` + a part unique to the run + ".tmp" exclusively. Returns the descriptor and
+// sets `created` to its name, or returns an invalid one with errno set.
+UniqueFd create_temporary(const std::string& name, std::string& created) {
+  const std::string stem = name + "." + std::to_string(::getpid());
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    created = stem + (attempt == 0 ? "" : "-" + std::to_string(attempt)) + ".tmp";
+    UniqueFd fd(::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.valid() || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return UniqueFd();
+}
+
 ReportFile file_of_digit(int digit) { return static_cast<ReportFile>(digit); }
 
 }  // namespace
@@ -50,7 +82,7 @@ std::string report_title_line(const std::string& date, const std::string& time) 
   return " TAGUCHI METHOD.   L18 EXPT....VORN  " + date + "  " + time;
 }
 
-ReportFiles::~ReportFiles() { close_all_quietly(); }
+ReportFiles::~ReportFiles() { close_after_failure(); }
 
 std::string ReportFiles::file_name(ReportFile f) const {
   return base_name_ + std::to_string(digit_of(f)) + ".OUT";
@@ -58,12 +90,25 @@ std::string ReportFiles::file_name(ReportFile f) const {
 
 void ReportFiles::open(const std::string& base_name) {
   base_name_ = base_name;
+  listed_in_place_ = false;
   for (ReportFile f : kCreationOrder) {
     File& file = slot(f);
-    finish(file);  // a second open starts the set afresh
     const std::string name = file_name(f);
-    file.fd = UniqueFd(::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!file.fd.valid()) fatal("Cannot create " + name + ": " + reason(errno), kCreateSite);
+    int error = obstacle_at(name);
+    if (error == 0) {
+      file.fd = create_temporary(name, file.temporary_name);
+      if (!file.fd.valid()) error = errno;
+    }
+    if (error != 0) {
+      // Nothing has been written yet: the files made so far go again.
+      for (File& made : files_) {
+        if (made.temporary_name.empty()) continue;
+        made.fd.close();
+        ::unlink(made.temporary_name.c_str());
+        made.temporary_name.clear();
+      }
+      fatal("Cannot create " + name + ": " + reason(error), kCreateSite);
+    }
   }
 }
 
@@ -83,13 +128,30 @@ void ReportFiles::write_title_blocks(const std::string& title, const std::string
 
 int ReportFiles::drain(File& file) {
   if (!file.fd.valid() || !file.printer.has_pending()) return 0;
-  return write_fully(file.fd.get(), file.printer.take());
+  const int error = write_fully(file.fd.get(), file.printer.take());
+  if (error != 0) file.failed = true;
+  return error;
 }
 
-int ReportFiles::finish(File& file) {
-  const int error = drain(file);
+int ReportFiles::finish(ReportFile f, bool keep_partial) {
+  File& file = slot(f);
+  if (file.temporary_name.empty()) return 0;
+  int error = drain(file);
   const int close_error = file.fd.close();
-  return error != 0 ? error : close_error;
+  if (close_error != 0) file.failed = true;
+  if (error == 0) error = close_error;
+
+  const std::string temporary = std::exchange(file.temporary_name, {});
+  const std::string name = file_name(f);
+  if (!keep_partial && !file.failed) {
+    if (::rename(temporary.c_str(), name.c_str()) == 0) {
+      ::unlink(partial_name(name).c_str());  // a failed run's output is stale now
+      return 0;
+    }
+    error = errno;
+  }
+  if (::rename(temporary.c_str(), partial_name(name).c_str()) != 0) ::unlink(temporary.c_str());
+  return error;
 }
 
 void ReportFiles::flush_all() {
@@ -102,9 +164,10 @@ void ReportFiles::flush_all() {
 
 void ReportFiles::close_listed() {
   for (ReportFile f : kListedReportFiles) {
-    const int error = finish(slot(f));
+    const int error = finish(f, false);
     if (error != 0) fatal("Cannot write " + file_name(f) + ": " + reason(error), kCloseSite);
   }
+  listed_in_place_ = true;
 }
 
 void ReportFiles::close_all() {
@@ -112,7 +175,7 @@ void ReportFiles::close_all() {
   int first_error = 0;
   for (int digit = 1; digit <= 9; ++digit) {
     const ReportFile f = file_of_digit(digit);
-    const int error = finish(slot(f));
+    const int error = finish(f, false);
     if (error != 0 && first_error == 0) {
       first_failed = f;
       first_error = error;
@@ -122,13 +185,16 @@ void ReportFiles::close_all() {
     fatal("Cannot write " + file_name(first_failed) + ": " + reason(first_error), kCloseSite);
 }
 
-void ReportFiles::close_all_quietly() noexcept {
-  for (File& file : files_) {
+void ReportFiles::close_after_failure() noexcept {
+  for (int digit = 1; digit <= 9; ++digit) {
+    File& file = files_[digit - 1];
     try {
-      finish(file);
+      finish(file_of_digit(digit), !listed_in_place_);
     } catch (...) {
-      // Out of memory while taking the buffer: still release the descriptor.
+      // Out of memory on the way: still release the descriptor and the temporary name.
       file.fd.close();
+      if (!file.temporary_name.empty()) ::unlink(file.temporary_name.c_str());
+      file.temporary_name.clear();
     }
   }
 }

@@ -6,9 +6,18 @@
 // cannot be created or written is a fatal error that names it, so a run never ends as a
 // success after a lost write.
 //
-// Lifecycle: open() creates all nine; close_listed() closes 1 to 6 and 9, which the listing
-// (core/report_listing.h) then reads back; 7 and 8 stay open until close_all() or the end of
-// the run. Before open() the printers exist and collect text, but nothing is written anywhere.
+// A run never destroys the reports of an earlier one. Each file is written under a temporary
+// name in the same folder (its name, a part unique to the run, ".tmp"; created exclusively, so
+// nothing of that name is ever followed or overwritten) and renamed onto its name when it is
+// complete: files 1 to 6 and 9 at close_listed(), files 7 and 8 at close_all(), or at the end
+// after a failure once the listed files are in place. A run that fails before that keeps what
+// it wrote as BASEn.OUT.partial beside the earlier reports; so does a file whose own write
+// failed. Putting a file in place removes a stale BASEn.OUT.partial of it.
+//
+// Lifecycle: open() creates all nine; close_listed() puts 1 to 6 and 9 in place, which the
+// listing (core/report_listing.h) then reads back; 7 and 8 stay open until close_all() or the
+// end after a failure (close_after_failure(), also run by the destructor). Before open() the
+// printers exist and collect text, but nothing is written anywhere.
 #pragma once
 
 #include <array>
@@ -46,12 +55,13 @@ std::string report_title_line(const std::string& date, const std::string& time);
 class ReportFiles {
  public:
   ReportFiles() = default;
-  ~ReportFiles();  // flushes and closes what is still open (never throws)
+  ~ReportFiles();  // close_after_failure() for whatever is still open
   ReportFiles(const ReportFiles&) = delete;
   ReportFiles& operator=(const ReportFiles&) = delete;
 
-  // Creates the nine files in the order 1, 2, 3, 4, 5, 6, 8, 9, 7 (an existing file is
-  // replaced). Fatal "Cannot create <name>: <reason>" when a file cannot be created.
+  // Creates the nine files, under their temporary names, in the order 1, 2, 3, 4, 5, 6, 8, 9,
+  // 7. Fatal "Cannot create <name>: <reason>" when a file cannot be created, or when its name
+  // is taken by something the run could not replace (a folder, a file it may not write).
   void open(const std::string& base_name);
   // The title block (report title line with `date` and `time`, empty line, title, empty line)
   // to files 1, 2, 3, 4, 5, 6, 9 and 7, then the same four lines to `console`. File 8
@@ -64,30 +74,36 @@ class ReportFiles {
   // when a write fails (a full disk, a file too large).
   void flush_all();
 
-  // Flushes and closes files 1, 2, 3, 4, 5, 6 and 9, in that order; fatal on a failure.
+  // Flushes and closes files 1, 2, 3, 4, 5, 6 and 9, in that order, and puts each in place;
+  // fatal on a failure.
   void close_listed();
-  // Flushes and closes every file still open. Every file is seen to even when one fails;
-  // then fatal with the first failure.
+  // Flushes and closes every file still open and puts it in place. Every file is seen to
+  // even when one fails; then fatal with the first failure.
   void close_all();
-  // Flushes and closes every file still open, ignoring failures (used while the run ends
-  // through an error or an interrupt).
-  void close_all_quietly() noexcept;
+  // The end of a run through a fatal error or an interrupt: flushes and closes every file
+  // still open, ignoring failures. Before close_listed() every file is kept as .partial; after
+  // it files 7 and 8 are put in place. A file whose write failed is kept as .partial.
+  void close_after_failure() noexcept;
 
   std::string file_name(ReportFile f) const;
 
  private:
   struct File {
     UniqueFd fd;
+    std::string temporary_name;  // empty when the file is not open
+    bool failed = false;         // a write failed: the file is kept as .partial
     Printer printer{Printer::Kind::kReportFile};
   };
 
   File& slot(ReportFile f) { return files_[digit_of(f) - 1]; }
   // Writes what the file's printer holds; returns 0 or the errno of the failure.
   static int drain(File& file);
-  // Drains and closes the file; returns 0 or the errno of the first failure.
-  static int finish(File& file);
+  // Drains, closes and renames the file onto its name (or onto its .partial name when
+  // `keep_partial` or its write failed); returns 0 or the errno of the first failure.
+  int finish(ReportFile f, bool keep_partial);
 
   std::string base_name_;
+  bool listed_in_place_ = false;
   std::array<File, 9> files_{};  // by digit - 1
 };
 

@@ -214,7 +214,7 @@ TEST_F(ReportFilesTest, FailedWriteIsFatalAndTheOtherFilesAreCompleted) {
             }),
             "Cannot write " + path(4) + ": No space left on device");
   files.out(rf(9)).text("LATER").end_line();
-  files.close_all_quietly();
+  files.close_after_failure();
   EXPECT_EQ(content(3), kTitleBlock);
   EXPECT_EQ(content(9), std::string(kTitleBlock) + "LATER\r\n");
   EXPECT_EQ(content(7), kTitleBlock);

@@ -223,16 +223,17 @@ int run_session(const BuildConfig& config, Console& console) {
     if (run_steps(config, console, st, files) == RunOutcome::kEarlyEnd) {
       files.close_all();  // a failed write still turns the early end into a fatal error
       console.flush();
+      return kExitEarlyEnd;
     }
-    return 0;
+    return kExitNormal;
   } catch (const FatalError& error) {
-    files.close_all_quietly();
+    files.close_after_failure();
     leave_graphics_mode(console);  // the report goes to the screen the run started on
     console.out().end_line();
     show_end_report(config, console, error.message, error.site);
-    return 1;
+    return kExitFatal;
   } catch (const Interrupted&) {
-    files.close_all_quietly();
+    files.close_after_failure();
     leave_graphics_mode(console);
     console.restore_terminal();  // the caller shows " Break" and ends by the signal
     throw;
@@ -242,7 +243,7 @@ int run_session(const BuildConfig& config, Console& console) {
 int program_main(const BuildConfig& config) {
   install_signal_handlers();
   int signo = 0;
-  int status = 1;
+  int status = kExitFatal;
   {
     Console console(0, 1);
     try {

@@ -7,9 +7,15 @@ namespace robust {
 
 class Console;
 
-// Runs one session on `console` and returns the exit status: 0 for a normal or early normal
-// end, 1 after a fatal error. An interrupt is returned as Interrupted (thrown) after the
-// terminal and the report files have been seen to; the caller re-raises it.
+// The exit statuses of a run; an interrupt ends the program by its signal instead.
+inline constexpr int kExitNormal = 0;    // the stop report after a complete analysis
+inline constexpr int kExitFatal = 1;     // the error report
+inline constexpr int kExitUsage = 2;     // a command line the program does not accept
+inline constexpr int kExitEarlyEnd = 3;  // no complete analysis: factors out of range, additivity
+
+// Runs one session on `console` and returns the exit status. An interrupt is returned as
+// Interrupted (thrown) after the terminal and the report files have been seen to; the caller
+// re-raises it.
 int run_session(const BuildConfig& config, Console& console);
 
 // The program's main: signal handlers, the console on standard input and output, the session,
