@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -43,6 +44,24 @@ class ReportFilesTest : public ::testing::Test {
   }
 
   std::string base() const { return dir_ + "/KADO8"; }
+  static std::string read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // The names in the folder, sorted.
+  std::vector<std::string> names() const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+  // The content of file n under its temporary name.
+  std::string temporary(int n) const {
+    return read(path(n) + "." + std::to_string(::getpid()) + ".tmp");
+  }
   std::string path(int n) const { return base() + std::to_string(n) + ".OUT"; }
   bool exists(int n) const { return fs::exists(path(n)); }
   std::string content(int n) const {
@@ -104,39 +123,55 @@ const char kTitleBlock[] =
 TEST_F(ReportFilesTest, NamesAreBaseNameDigitAndOut) {
   ReportFiles files;
   EXPECT_EQ(fatal_message([&] { files.open(dir_ + "/A"); }), "<no error>");
-  for (int n = 1; n <= 9; ++n) {
+  for (int n = 1; n <= 9; ++n)
     EXPECT_EQ(files.file_name(rf(n)), dir_ + "/A" + std::to_string(n) + ".OUT");
-    EXPECT_TRUE(fs::exists(files.file_name(rf(n)))) << n;
-  }
   files.close_all();
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"A1.OUT", "A2.OUT", "A3.OUT", "A4.OUT", "A5.OUT",
-                                             "A6.OUT", "A7.OUT", "A8.OUT", "A9.OUT"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"A1.OUT", "A2.OUT", "A3.OUT", "A4.OUT", "A5.OUT",
+                                               "A6.OUT", "A7.OUT", "A8.OUT", "A9.OUT"}));
 }
 
-// A file that cannot be created ends the run at once: the files before it in the order
-// 1, 2, 3, 4, 5, 6, 8, 9, 7 exist, the later ones do not.
+// Until a file is complete it has a temporary name of its own: its name, a part unique to the
+// run and ".tmp".
+TEST_F(ReportFilesTest, FilesAreWrittenUnderTemporaryNamesUntilComplete) {
+  ReportFiles files;
+  files.open(base());
+  const std::string unique = "." + std::to_string(::getpid()) + ".tmp";
+  std::vector<std::string> expected;
+  for (int n = 1; n <= 9; ++n) expected.push_back("KADO8" + std::to_string(n) + ".OUT" + unique);
+  EXPECT_EQ(names(), expected);
+  files.close_all();
+  EXPECT_EQ(names().size(), 9u);
+  for (int n = 1; n <= 9; ++n) EXPECT_TRUE(exists(n)) << n;
+}
+
+// A temporary name that is taken, even by a link, is never followed: the next one is used.
+TEST_F(ReportFilesTest, ATakenTemporaryNameIsNeverFollowed) {
+  const std::string victim = dir_ + "/victim";
+  std::ofstream(victim) << "KEEP";
+  const std::string taken = path(4) + "." + std::to_string(::getpid()) + ".tmp";
+  fs::create_symlink(victim, taken);
+  ReportFiles files;
+  files.open(base());
+  files.out(rf(4)).text("NEW").end_line();
+  files.close_all();
+  EXPECT_EQ(content(4), "NEW\r\n");
+  EXPECT_EQ(read(victim), "KEEP");
+  EXPECT_TRUE(fs::is_symlink(taken));
+}
+
+// A file that cannot be created ends the run at once, in the order 1, 2, 3, 4, 5, 6, 8, 9, 7,
+// and takes back the files made so far: nothing is left but what was there.
 TEST_F(ReportFilesTest, CreationOrderAndTheFileThatCannotBeCreated) {
-  struct Case {
-    int blocked;
-    std::vector<int> created;
-  };
-  for (const Case& c : {Case{8, {1, 2, 3, 4, 5, 6}}, Case{9, {1, 2, 3, 4, 5, 6, 8}},
-                        Case{7, {1, 2, 3, 4, 5, 6, 8, 9}}, Case{1, {}}}) {
-    for (int n = 1; n <= 9; ++n) fs::remove_all(path(n));
-    fs::create_directory(path(c.blocked));  // a folder of that name cannot be opened to write
+  for (int blocked : {1, 8, 9, 7}) {
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    fs::create_directory(path(blocked));  // a folder of that name cannot be replaced
     {
       ReportFiles files;
       EXPECT_EQ(fatal_message([&] { files.open(base()); }),
-                "Cannot create " + path(c.blocked) + ": Is a directory");
+                "Cannot create " + path(blocked) + ": Is a directory");
     }
-    for (int n = 1; n <= 9; ++n) {
-      if (n == c.blocked) continue;
-      const bool expected = std::find(c.created.begin(), c.created.end(), n) != c.created.end();
-      EXPECT_EQ(exists(n), expected) << "file " << n << " with file " << c.blocked << " blocked";
-    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"KADO8" + std::to_string(blocked) + ".OUT"}));
   }
 }
 
@@ -148,6 +183,18 @@ TEST_F(ReportFilesTest, ReadOnlyFolderIsFatalNamingTheFile) {
             "Cannot create " + path(1) + ": Permission denied");
 }
 
+// Renaming would replace a report the user may not write; the run refuses it as an open for
+// writing would.
+TEST_F(ReportFilesTest, AReportTheRunMayNotWriteIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  std::ofstream(path(3)) << "OLD";
+  ASSERT_EQ(::chmod(path(3).c_str(), 0444), 0);
+  ReportFiles files;
+  EXPECT_EQ(fatal_message([&] { files.open(base()); }),
+            "Cannot create " + path(3) + ": Permission denied");
+  EXPECT_EQ(content(3), "OLD");
+}
+
 TEST_F(ReportFilesTest, TitleBlocksToEveryFileButEightAndToTheConsole) {
   CapturedConsole console(dir_);
   {
@@ -155,10 +202,11 @@ TEST_F(ReportFilesTest, TitleBlocksToEveryFileButEightAndToTheConsole) {
     files.open(base());
     files.write_title_blocks("PLATING TRIAL", "03-14-1995", "09:05:07", console.get().out());
     // Written through at once, before any close.
-    for (int n : {1, 2, 3, 4, 5, 6, 7, 9}) EXPECT_EQ(content(n), kTitleBlock) << "file " << n;
-    EXPECT_EQ(content(8), "");
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 9}) EXPECT_EQ(temporary(n), kTitleBlock) << "file " << n;
+    EXPECT_EQ(temporary(8), "");
     files.close_all();
   }
+  for (int n : {1, 2, 3, 4, 5, 6, 7, 9}) EXPECT_EQ(content(n), kTitleBlock) << "file " << n;
   EXPECT_EQ(console.text(),
             " TAGUCHI METHOD.   L18 EXPT....VORN  03-14-1995  09:05:07\n\nPLATING TRIAL\n\n");
 }
@@ -168,24 +216,31 @@ TEST_F(ReportFilesTest, LinesEndWithCrLfAndReachTheDiskAtEachFlush) {
   files.open(base());
   files.out(rf(8)).text(" POOLING").end_line();
   files.out(rf(4)).text("A").tab(5).number(1.5f).end_line().end_line();
-  EXPECT_EQ(content(8), "");  // still in the printer
+  EXPECT_EQ(temporary(8), "");  // still in the printer
   files.flush_all();
-  EXPECT_EQ(content(8), " POOLING\r\n");
-  EXPECT_EQ(content(4), "A    1.5 \r\n\r\n");
+  EXPECT_EQ(temporary(8), " POOLING\r\n");
+  EXPECT_EQ(temporary(4), "A    1.5 \r\n\r\n");
   files.out(rf(8)).text("MORE").end_line();
   files.close_all();
   EXPECT_EQ(content(8), " POOLING\r\nMORE\r\n");
 }
 
-TEST_F(ReportFilesTest, ExistingFilesAreReplaced) {
-  for (int n = 1; n <= 9; ++n) std::ofstream(path(n)) << std::string(5000, 'x') << "\n";
+TEST_F(ReportFilesTest, ACompleteRunReplacesTheReportsAndTheStalePartialFiles) {
+  for (int n = 1; n <= 9; ++n) {
+    std::ofstream(path(n)) << std::string(5000, 'x') << "\n";
+    std::ofstream(path(n) + ".partial") << "STALE";
+  }
+  std::ofstream(dir_ + "/OTHER1.OUT.partial") << "NOT OURS";
   CapturedConsole console(dir_);
   ReportFiles files;
   files.open(base());
   files.write_title_blocks("PLATING TRIAL", "03-14-1995", "09:05:07", console.get().out());
+  files.close_listed();
   files.close_all();
   for (int n : {1, 2, 3, 4, 5, 6, 7, 9}) EXPECT_EQ(content(n), kTitleBlock) << "file " << n;
   EXPECT_EQ(content(8), "");
+  for (int n = 1; n <= 9; ++n) EXPECT_FALSE(fs::exists(path(n) + ".partial")) << n;
+  EXPECT_EQ(read(dir_ + "/OTHER1.OUT.partial"), "NOT OURS");
 }
 
 TEST_F(ReportFilesTest, ClosesListedFilesAndKeepsSevenAndEightOpen) {
@@ -194,72 +249,115 @@ TEST_F(ReportFilesTest, ClosesListedFilesAndKeepsSevenAndEightOpen) {
   for (int n = 1; n <= 9; ++n) files.out(rf(n)).text("F" + std::to_string(n)).end_line();
   files.close_listed();
   for (int n : {1, 2, 3, 4, 5, 6, 9}) EXPECT_EQ(content(n), "F" + std::to_string(n) + "\r\n");
-  EXPECT_EQ(content(7), "");  // not closed, so not yet written
+  EXPECT_FALSE(exists(7));  // not closed, so not yet in place
+  EXPECT_FALSE(exists(8));
   files.out(rf(7)).text("TRACE").end_line();
   files.close_all();
   EXPECT_EQ(content(7), "F7\r\nTRACE\r\n");
   EXPECT_EQ(content(8), "F8\r\n");
 }
 
-// A full disk: the write that fails is fatal and names the file; the quiet close still
-// completes the other files.
-TEST_F(ReportFilesTest, FailedWriteIsFatalAndTheOtherFilesAreCompleted) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  fs::create_symlink("/dev/full", path(4));
-  CapturedConsole console(dir_);
-  ReportFiles files;
-  files.open(base());
-  EXPECT_EQ(fatal_message([&] {
-              files.write_title_blocks("PLATING TRIAL", "03-14-1995", "09:05:07", console.get().out());
-            }),
-            "Cannot write " + path(4) + ": No space left on device");
-  files.out(rf(9)).text("LATER").end_line();
-  files.close_after_failure();
-  EXPECT_EQ(content(3), kTitleBlock);
-  EXPECT_EQ(content(9), std::string(kTitleBlock) + "LATER\r\n");
-  EXPECT_EQ(content(7), kTitleBlock);
-}
-
-TEST_F(ReportFilesTest, FailedWriteAtTheCloseIsFatal) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  fs::create_symlink("/dev/full", path(8));
-  {
-    ReportFiles files;
-    files.open(base());
-    files.out(rf(8)).text(" POOLING").end_line();
-    files.out(rf(7)).text(" TRACE").end_line();
-    EXPECT_EQ(fatal_message([&] { files.close_all(); }),
-              "Cannot write " + path(8) + ": No space left on device");
-    EXPECT_EQ(content(7), " TRACE\r\n");  // the files after the failed one are closed too
-  }
-  {
-    ReportFiles files;
-    files.open(base());
-    files.out(rf(9)).text(" SUMMARY").end_line();
-    files.out(rf(8)).text(" POOLING").end_line();
-    EXPECT_EQ(fatal_message([&] { files.flush_all(); }),
-              "Cannot write " + path(8) + ": No space left on device");
+// A run that fails before the listing leaves the earlier reports as they were and keeps what
+// it wrote beside them; one that fails after it has its reports in place, 7 and 8 included.
+TEST_F(ReportFilesTest, AFailureKeepsTheEarlierReportsAndTheRunsOutputAsPartial) {
+  for (bool after_listing : {false, true}) {
+    for (int n = 1; n <= 9; ++n) std::ofstream(path(n), std::ios::binary) << "EARLIER\r\n";
+    {
+      ReportFiles files;
+      files.open(base());
+      for (int n = 1; n <= 9; ++n) files.out(rf(n)).text("F" + std::to_string(n)).end_line();
+      files.flush_all();
+      if (after_listing) files.close_listed();
+      files.out(rf(7)).text("MORE").end_line();
+      files.close_after_failure();
+    }
+    for (int n = 1; n <= 9; ++n) {
+      const std::string mine = "F" + std::to_string(n) + "\r\n" + (n == 7 ? "MORE\r\n" : "");
+      if (after_listing) {
+        EXPECT_EQ(content(n), mine) << n;
+        EXPECT_FALSE(fs::exists(path(n) + ".partial")) << n;
+      } else {
+        EXPECT_EQ(content(n), "EARLIER\r\n") << n;
+        EXPECT_EQ(read(path(n) + ".partial"), mine) << n;
+      }
+    }
+    EXPECT_EQ(names().size(), after_listing ? 9u : 18u) << "no temporary file remains";
   }
 }
 
-// A file grown past the size limit: the first write is cut short, the rest fails with
-// EFBIG. Run in a child process, since the limit and SIGXFSZ belong to the process.
-void write_past_the_size_limit(const std::string& base, const std::string& name) {
+TEST_F(ReportFilesTest, TheDestructorEndsLikeAFailure) {
+  {
+    ReportFiles files;
+    files.open(base());
+    files.out(rf(2)).text("HALF").end_line();
+  }
+  EXPECT_FALSE(exists(2));
+  EXPECT_EQ(read(path(2) + ".partial"), "HALF\r\n");
+  EXPECT_EQ(names().size(), 9u);
+}
+
+// A file grown past the size limit: the first write is cut short, the rest fails with EFBIG.
+// Run in a child process, since the limit and SIGXFSZ belong to the process. `when` says
+// where the failing write happens; the report shows the message, then what the folder holds.
+enum class FailingWrite { kFlush, kCloseListed, kCloseAll };
+
+void write_past_the_size_limit(const std::string& dir, FailingWrite when) {
   std::signal(SIGXFSZ, SIG_IGN);
-  const rlimit limit{100, 100};
+  const std::string base = dir + "/KADO8";
+  std::ofstream(base + "5.OUT") << "EARLIER";
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit before = limit;
+  limit.rlim_cur = 100;
   ::setrlimit(RLIMIT_FSIZE, &limit);
-  ReportFiles files;
-  files.open(base);
-  files.out(rf(5)).text(std::string(150, 'y')).end_line();
-  const std::string message = fatal_message([&] { files.flush_all(); });
-  std::fprintf(stderr, "[%s] %jd\n", message.c_str(),
-               static_cast<std::intmax_t>(std::filesystem::file_size(name)));
+  std::string message;
+  {
+    ReportFiles files;
+    files.open(base);
+    files.out(rf(when == FailingWrite::kCloseAll ? 8 : 5)).text(std::string(150, 'y')).end_line();
+    files.out(rf(9)).text("NINE").end_line();
+    message = fatal_message([&] {
+      if (when == FailingWrite::kFlush) files.flush_all();
+      if (when != FailingWrite::kCloseAll) files.close_listed();
+      files.close_all();
+    });
+    files.close_after_failure();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &before);  // the report below is longer than the limit
+  std::vector<fs::path> listing;
+  for (const auto& entry : fs::directory_iterator(dir)) listing.push_back(entry.path());
+  std::sort(listing.begin(), listing.end());
+  std::string shown = "[" + message + "]";
+  for (const fs::path& e : listing)
+    shown += " " + e.filename().string() + ":" + std::to_string(fs::file_size(e));
+  std::fprintf(stderr, "%s\n", shown.c_str());
   std::exit(0);
 }
 
-TEST_F(ReportFilesTest, FileTooLargeIsFatal) {
-  EXPECT_EXIT(write_past_the_size_limit(base(), path(5)), ::testing::ExitedWithCode(0),
-              "\\[Cannot write " + path(5) + ": File too large\\] 100");
+TEST_F(ReportFilesTest, AFailedWriteIsFatalAndKeepsTheFileAsPartial) {
+  // While the tables are written: every file is kept as .partial, the earlier file 5 stays.
+  EXPECT_EXIT(write_past_the_size_limit(dir_, FailingWrite::kFlush), ::testing::ExitedWithCode(0),
+              "\\[Cannot write " + path(5) + ": File too large\\] KADO81.OUT.partial:0 "
+              "KADO82.OUT.partial:0 KADO83.OUT.partial:0 KADO84.OUT.partial:0 KADO85.OUT:7 "
+              "KADO85.OUT.partial:100 KADO86.OUT.partial:0 KADO87.OUT.partial:0 "
+              "KADO88.OUT.partial:0 KADO89.OUT.partial:6\n");
+  // At the close before the listing: files 1 to 4 are in place, 5 failed, the rest partial.
+  fs::remove_all(dir_);
+  fs::create_directory(dir_);
+  EXPECT_EXIT(write_past_the_size_limit(dir_, FailingWrite::kCloseListed),
+              ::testing::ExitedWithCode(0),
+              "\\[Cannot write " + path(5) + ": File too large\\] KADO81.OUT:0 KADO82.OUT:0 "
+              "KADO83.OUT:0 KADO84.OUT:0 KADO85.OUT:7 KADO85.OUT.partial:100 "
+              "KADO86.OUT.partial:0 KADO87.OUT.partial:0 KADO88.OUT.partial:0 "
+              "KADO89.OUT.partial:6\n");
+  // At the last close: every file is in place but the one that failed.
+  fs::remove_all(dir_);
+  fs::create_directory(dir_);
+  EXPECT_EXIT(write_past_the_size_limit(dir_, FailingWrite::kCloseAll),
+              ::testing::ExitedWithCode(0),
+              "\\[Cannot write " + path(8) + ": File too large\\] KADO81.OUT:0 KADO82.OUT:0 "
+              "KADO83.OUT:0 KADO84.OUT:0 KADO85.OUT:0 KADO86.OUT:0 KADO87.OUT:0 "
+              "KADO88.OUT.partial:100 KADO89.OUT:6\n");
 }
 
 // The listing reads the files back as file items: blanks around a line are dropped, a line
