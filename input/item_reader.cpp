@@ -218,6 +218,11 @@ FileDescriptor open_for_reading(const std::string& name) {
 
 }  // namespace
 
+bool has_extension(std::string_view name, std::string_view extension) {
+  return name.size() >= extension.size() &&
+         same_without_case(name.substr(name.size() - extension.size()), extension);
+}
+
 std::string read_input_file(const std::string& name, const char* site) {
   // A NUL in a typed name would silently open the file named by the part before it.
   if (name.find('\0') != std::string::npos) fatal("File not found", site);

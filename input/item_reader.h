@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace robust {
 
@@ -68,5 +69,9 @@ class ItemReader {
 // "File not found" (at `site`) when no such file exists, several match, or it is a folder or
 // cannot be opened or read.
 std::string read_input_file(const std::string& name, const char* site);
+
+// Whether `name` ends with `extension` (".PAR", ".DAT"), letters compared without regard to
+// case: weld8.par, WELD8.PAR and Weld8.Par all end with ".PAR".
+bool has_extension(std::string_view name, std::string_view extension);
 
 }  // namespace robust
