@@ -140,6 +140,19 @@ TEST(RealDataE2e, TypedParameterFileNameIsOpenedAsTyped) {
   }
 }
 
+TEST(RealDataE2e, ALowerCaseNameIsTooLongBeyondElevenCharacters) {
+  // With its extension recognised, experiment.par is too long rather than cut to "experim".
+  const RunResult r = complete_run("experiment.par\nexper.par", "",
+                                   {{"exper.par", example("KADO8.PAR")},
+                                    {"exper.dat", example("KADO8.DAT")},
+                                    {"experim.PAR", "A FILE THAT MUST NOT BE READ\r\n"}});
+  EXPECT_NE(r.transcript.find("? experiment.par\n FILENAME TOO LONG, ONLY ???????.PAR ALLOWED \n"
+                              "  TYPE THE FILENAME.EXT  WHICH CONTAINS PARAMETER DATA\n"),
+            std::string::npos)
+      << r.transcript;
+  expect_like_the_plain_run(r, "exper", "experiment.par, then exper.par");
+}
+
 TEST(RealDataE2e, DataFileExtensionInAnyCase) {
   // run1.dat is opened for both spellings; run1.dat.DAT, which the name once became, is not.
   const std::string decoy = replaced(example("KADO8.DAT"), "WARPAGE", "DECOY");
