@@ -181,6 +181,22 @@ std::string rounded_free_form(float x, int decimals) {
   return decimal_free_form(std::nearbyint(static_cast<double>(x) * scale), decimals, 16, 'D');
 }
 
+// The value as its free form shows it (seven significant digits), cut towards minus infinity
+// to whole millionths: the signed count. Cutting the binary value itself would show a typed
+// .248, held as 0.24799999594..., as .247999. |x| must be above 10^-4 and at most 1.
+double shown_millionths(float x) {
+  const Digits d = significant_digits(x, 7);  // |x| = D x 10^E, E from -11 to 0
+  long long count = std::stoll(d.D);
+  bool cut_off = false;
+  for (int e = d.E; e < -6; ++e) {
+    cut_off = cut_off || count % 10 != 0;
+    count /= 10;
+  }
+  for (int e = d.E; e > -6; --e) count *= 10;
+  if (x < 0) return -static_cast<double>(cut_off ? count + 1 : count);
+  return static_cast<double>(count);
+}
+
 // Six characters for 10^5 <= |x| <= 10^6, where the integer digits no longer fit: sign, one
 // digit, ".", one digit, "E", the exponent digit ("1.2E5").
 std::string six_char_hundred_thousands(float x) {
@@ -260,11 +276,7 @@ std::string eight_char_form(float x) {
   const float a = std::fabs(x);
   if (a >= 1e7f) return short_exponent_form(x);
   if (a > 1.0f) return first_chars(rounded_free_form(x, 4), 8, 8);
-  if (a > 1e-4f) {
-    // Cut towards minus infinity to whole millionths, shown as that exact decimal.
-    const double millionths = std::floor(static_cast<double>(x) * 1e6);
-    return first_chars(decimal_free_form(millionths, 6, 7, 'E'), 8, 8);
-  }
+  if (a > 1e-4f) return first_chars(decimal_free_form(shown_millionths(x), 6, 7, 'E'), 8, 8);
   if (a > 1e-6f) {
     return first_chars(free_form_double(static_cast<double>(x) * 1e8), 5, 5) + "E-8";
   }

@@ -49,11 +49,13 @@ std::string six_char_form(float x);
 //   up to 10^-6        sign, three mantissa characters, exponent: " 4.7E-07", " 7  E-08"
 //   up to 10^-4        first five characters of the free form of x * 10^8, then "E-8":
 //                      " 5500E-8", " 9999E-8"
-//   up to 1            x cut towards minus infinity to whole millionths: " .000119",
-//                      "-.123457", " 1      "
+//   up to 1            x as its free form shows it (seven significant digits), that decimal
+//                      cut towards minus infinity to whole millionths: " .248   ",
+//                      " .00012 ", " .123456", "-.123457", " 1      "
 //   below 10^7         x rounded to four decimals (half to even), first eight characters:
 //                      " 12.3457", " 999999 ", " 2500000"
 //   10^7 and above     sign, three mantissa characters, exponent: " 1.2E+07"
+// A rounded or cut value is shown as its exact decimal, like the six-character form.
 std::string eight_char_form(float x);
 
 }  // namespace robust

@@ -202,6 +202,10 @@ TEST(SixCharForm, ShowsTheRoundedDecimalExactly) {
       {-0.0819222f, "-.0819"},
       {0.5983f, " .5983"},
       {8.0758f, " 8.075"},
+      {0.9017f, " .9017"},   // 9017 / 10^4 reads .9016999999999999 in binary
+      {-0.9017f, "-.9017"},
+      {8.8625f, " 8.862"},   // 88625 / 10^4 reads 8.862500000000001 in binary
+      {-8.8625f, "-8.862"},
   };
   for (const auto& c : cases) EXPECT_EQ(six_char_form(c.x), c.text) << c.x;
 }
@@ -247,7 +251,7 @@ TEST(EightCharForm, WorkedExamplesAndEdges) {
       {1.0f, " 1      "},
       {0.5f, " .5     "},
       {0.123456789f, " .123456"},
-      {0.00012f, " .000119"},  // held as 0.000119999...
+      {0.00012f, " .00012 "},  // held as 0.000119999..., shown as .00012
       {-0.5f, "-.5     "},
       {-0.123456789f, "-.123457"},  // cut towards minus infinity
       // above 10^-6, up to 10^-4
@@ -266,8 +270,54 @@ TEST(EightCharForm, ShowsTheRoundedOrCutDecimalExactly) {
   const FloatCase cases[] = {
       {8.0758f, " 8.0758 "},    // 80758 / 10^4 reads 8.075799999999999 in binary
       {-8.0758f, "-8.0758 "},
+      {8.8625f, " 8.8625 "},    // 88625 / 10^4 reads 8.862500000000001 in binary
+      {-8.8625f, "-8.8625 "},
+      {0.9017f, " .9017  "},
+      {-0.9017f, "-.9017  "},
       {0.000986f, " .000986"},  // 986 / 10^6 in single reads 9.860001E-04
-      {0.0007f, " .000699"},    // held as 0.000699999975: cut, not rounded
+  };
+  for (const auto& c : cases) EXPECT_EQ(eight_char_form(c.x), c.text) << c.x;
+}
+
+TEST(EightCharForm, CutsTheValueAsItsFreeFormShowsIt) {
+  const float above_limit = std::nextafter(1e-4f, 1.0f);  // 1.0000000656...E-04
+  const FloatCase cases[] = {
+      // a value typed with up to six decimals shows as typed, though the single is below it
+      {0.248f, " .248   "},     // held as 0.24799999594...
+      {-0.248f, "-.248   "},
+      {0.00012f, " .00012 "},   // held as 0.00011999999...
+      {-0.00012f, "-.00012 "},
+      {0.35f, " .35    "},      // held as 0.34999999403...
+      {-0.35f, "-.35    "},
+      {0.1f, " .1     "},       // held as 0.10000000149...
+      {-0.1f, "-.1     "},      // cutting the single itself would give -.100001
+      {0.0007f, " .0007  "},    // held as 0.00069999997...
+      {-0.0007f, "-.0007  "},
+      {0.654321f, " .654321"},
+      {-0.654321f, "-.654321"},
+      // more than six decimals: the seven-digit decimal is cut towards minus infinity
+      {0.123456789f, " .123456"},   // shown as .1234568
+      {-0.123456789f, "-.123457"},
+      {0.000986995f, " .000986"},   // shown as 9.869949E-04
+      {-0.000986995f, "-.000987"},
+      {0.0001234567f, " .000123"},  // shown as 1.234567E-04
+      {-0.0001234567f, "-.000124"},
+      {0.0009999999f, " .000999"},  // shown as 9.999999E-04
+      {-0.0009999999f, "-.001   "},  // the cut carries through every digit
+      {0.9999999f, " .999999"},     // held as 0.99999988..., shown as .9999999
+      {-0.9999999f, "-1      "},
+      // Near 10^-3 a single is off its decimal by more than half a unit of the seventh digit,
+      // and the cell follows the free form the console shows for the same observation.
+      {0.000987f, " .000986"},   // shown as 9.869999E-04
+      {-0.000986f, "-.000987"},  // shown as -9.860001E-04
+      // the limits: 1 belongs here, 10^-4 below
+      {1.0f, " 1      "},
+      {-1.0f, "-1      "},
+      {std::nextafter(1.0f, 2.0f), " 1      "},  // above 1: rounded to four decimals
+      {above_limit, " .0001  "},
+      {-above_limit, "-.0001  "},
+      {1e-4f, " 9999E-8"},
+      {-1e-4f, "-9999E-8"},
   };
   for (const auto& c : cases) EXPECT_EQ(eight_char_form(c.x), c.text) << c.x;
 }

@@ -1,4 +1,5 @@
-// Reads number and text items in an order chosen by the input until the end of the file.
+// Reads number and text items in an order chosen by the input until the end of the file; a
+// number item read with its text must be 0 when it holds no number, its text trimmed.
 // The first bytes choose the order; the rest is the file.
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 0: (void)reader.read_text(); break;
         case 1: (void)reader.read_number(); break;
         case 2: (void)reader.read_integer(); break;
-        default: (void)reader.read_text(); break;
+        default: {
+          const robust::NumberItem item = reader.read_number_item();
+          if (!item.is_number && item.value != 0.0f) __builtin_trap();
+          const std::string& t = item.text;
+          if (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.back() == ' ' ||
+                             t.back() == '\t'))
+            __builtin_trap();
+          break;
+        }
       }
       if (k > 100000000) __builtin_trap();  // an item that consumes nothing would loop here
     }

@@ -29,7 +29,7 @@ std::string read_non_empty_text(ItemReader& data) {
 
 std::string data_file_name_for(const std::string& typed_name, const std::string& base_name) {
   if (typed_name.empty()) return base_name + std::string(kExtension);
-  if (typed_name.ends_with(kExtension)) return typed_name;
+  if (has_extension(typed_name, kExtension)) return typed_name;
   return typed_name + std::string(kExtension);
 }
 

@@ -21,7 +21,7 @@ class Console;
 ItemReader open_data_file(const std::string& base_name, Console& console, Response& response);
 
 // The name the dialogue opens for an entry (empty: base name + ".DAT"; ".DAT" appended unless
-// the name ends with it).
+// the name ends with it in any letter case: run1.dat is opened as typed).
 std::string data_file_name_for(const std::string& typed_name, const std::string& base_name);
 
 // The response name cut to 12 characters and centred in 12 with (12 - length) / 2 blanks in

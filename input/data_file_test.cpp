@@ -18,8 +18,14 @@ TEST(DataFile, Names) {
       {"", "KADO8", "KADO8.DAT"},
       {"RUN1", "KADO8", "RUN1.DAT"},
       {"RUN1.DAT", "KADO8", "RUN1.DAT"},
-      {"run1.dat", "KADO8", "run1.dat.DAT"},  // only the upper-case extension is recognised
+      {"run1.dat", "KADO8", "run1.dat"},  // the extension in any letter case
+      {"Run1.Dat", "KADO8", "Run1.Dat"},
+      {"RUN1.dAT", "KADO8", "RUN1.dAT"},
+      {"weld8", "weld8", "weld8.DAT"},
       {"RUN1.TXT", "KADO8", "RUN1.TXT.DAT"},
+      {"RUN1.DATA", "KADO8", "RUN1.DATA.DAT"},
+      {"DAT", "KADO8", "DAT.DAT"},
+      {".dat", "KADO8", ".dat"},
       {"A-VERY-LONG-MEASUREMENT-NAME", "KADO8", "A-VERY-LONG-MEASUREMENT-NAME.DAT"},
       {"", "", ".DAT"},  // the empty base name of the parameter file ".PAR"
   };

@@ -2,32 +2,44 @@
 // measured-data file, or a report file listed on the console).
 //
 // Items are separated by commas and line ends, numbers also by blanks; the division into
-// lines is otherwise free. A line end is CR LF, a CR alone, or a lone LF (so that files written
-// on Unix read like their DOS copies). Blanks ahead of an item are skipped. A text item that
-// starts with a double quote runs to the next double quote, commas and line ends included
-// (a lone LF inside it is dropped). After an item that ended at a blank or at its closing
-// quote, further blanks and then one comma or one line end are consumed. NUL bytes are
-// ignored wherever they stand, and a Ctrl-Z (26) ends the text.
+// lines is otherwise free. A tab is a blank. A line end is CR LF, a CR alone, or a lone LF (so
+// that files written on Unix read like their DOS copies). Blanks ahead of an item are skipped.
+// A text item that starts with a double quote runs to the next double quote, commas, tabs and
+// line ends included (a lone LF inside it is dropped). After an item that ended at a blank or
+// at its closing quote, further blanks and then one comma or one line end are consumed. NUL
+// bytes are ignored wherever they stand, a Ctrl-Z (26) ends the text, and a UTF-8 byte-order
+// mark at the very start is skipped.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace robust {
 
+// A number item as read.
+struct NumberItem {
+  bool is_number = false;  // the item starts with a number ("12.3MM" does; "N/A", "-", "" not)
+  float value = 0.0f;      // that number as a single; 0 when there is none
+  std::string text;        // the item, without blanks and tabs around it
+};
+
 class ItemReader {
  public:
-  // The file's bytes; everything from the first Ctrl-Z (26) on is not part of its text.
+  // The file's bytes: a byte-order mark in front is skipped, and everything from the first
+  // Ctrl-Z (26) on is not part of the text.
   explicit ItemReader(std::string bytes);
 
-  // The next text item: unquoted, with its leading blanks and tabs and its trailing blanks
-  // removed; quoted, the characters between the quotes as they stand.
+  // The next text item: unquoted, with its leading and trailing blanks and tabs removed;
+  // quoted, the characters between the quotes as they stand.
   // Fatal "Input past end of file" when nothing is left.
   std::string read_text();
   // The next number item: its longest number prefix as a single, 0 for a non-number.
   // Fatal "Input past end of file" when nothing is left, "Overflow" beyond the single range.
   float read_number();
+  // The same item, telling a non-number from 0 (fatal in the same cases).
+  NumberItem read_number_item();
   // A number item converted to a 16-bit integer (half to even); fatal "Overflow" outside.
   std::int16_t read_integer();
   // True when no character remains before the end of the text. An item consumes its own line
@@ -57,5 +69,9 @@ class ItemReader {
 // "File not found" (at `site`) when no such file exists, several match, or it is a folder or
 // cannot be opened or read.
 std::string read_input_file(const std::string& name, const char* site);
+
+// Whether `name` ends with `extension` (".PAR", ".DAT"), letters compared without regard to
+// case: weld8.par, WELD8.PAR and Weld8.Par all end with ".PAR".
+bool has_extension(std::string_view name, std::string_view extension);
 
 }  // namespace robust

@@ -39,6 +39,8 @@ struct ItemCase {
 };
 
 std::string case_name(const ::testing::TestParamInfo<ItemCase>& info) { return info.param.name; }
+// A failing case is named by its name, not by its bytes.
+void PrintTo(const ItemCase& c, std::ostream* os) { *os << c.name; }
 
 class ItemReaderTest : public ::testing::TestWithParam<ItemCase> {};
 
@@ -70,8 +72,6 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"ManyBlanks", "1   2    3", {N(1), N(2), N(3, true)}},
         ItemCase{"BlanksBeforeLineEnd", "1   \r\n2", {N(1), N(2, true)}},
         ItemCase{"BlanksThenOneCommaOnly", "1  ,,2", {N(1), N(0), N(2, true)}},
-        // A tab is no separator: it stays in the item, and the number ends before it.
-        ItemCase{"TabInsideItem", "\t5\t6\r\n", {N(5, true)}},
         // A line end right after a comma ends an empty item.
         ItemCase{"CommaAtLineEnd", "5,\r\n6", {N(5), N(0), N(6, true)}},
         ItemCase{"EmptyLineIsAnEmptyItem", "1\r\n\r\n2", {N(1), N(0), N(2, true)}},
@@ -89,8 +89,45 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"ThreeItems", "A,B,C\r\n", {T("A"), T("B"), T("C", true)}},
         ItemCase{"ThreeItemsNoLineEnd", "A,B,C", {T("A"), T("B"), T("C", true)}},
         ItemCase{"EmptyLineAfterLast", "A\r\n\r\n", {T("A"), T("", true)}},
-        ItemCase{"EmptyBetweenCommas", "A,,B", {T("A"), T(""), T("B", true)}},
-        ItemCase{"TrailingTabKept", "A\t \r\n", {T("A\t", true)}}),
+        ItemCase{"EmptyBetweenCommas", "A,,B", {T("A"), T(""), T("B", true)}}),
+    case_name);
+
+// A tab is a blank: skipped before an item, ending a number, skipped after one, removed from
+// the end of a text; kept between quotes.
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, ItemReaderTest,
+    ::testing::Values(
+        ItemCase{"SeparateNumbers", "0.349\t0.331\t0.356\r\n",
+                 {N(0.349f), N(0.331f), N(0.356f, true)}},
+        ItemCase{"SkippedBeforeANumber", "\t\t5\r\n", {N(5, true)}},
+        ItemCase{"MixedWithBlanks", "1 \t 2\t \t3", {N(1), N(2), N(3, true)}},
+        ItemCase{"SkippedBeforeTheComma", "1\t,2", {N(1), N(2, true)}},
+        ItemCase{"ThenOneCommaOnly", "1 \t,,2", {N(1), N(0), N(2, true)}},
+        ItemCase{"SkippedBeforeTheLineEnd", "1\t\t\r\n2\t\r\n", {N(1), N(2, true)}},
+        ItemCase{"AfterTheLastValueOfALine", "1\t2\t\r\n3\t4\t\n",
+                 {N(1), N(2), N(3), N(4, true)}},
+        ItemCase{"EndingAnIntegerItem", "3\t2", {I(3), I(2, true)}},
+        ItemCase{"AroundAText", "\tWEIGHT\t \t,\tGRAMS\t\r\n", {T("WEIGHT"), T("GRAMS", true)}},
+        ItemCase{"InsideATextKept", "MEAN\tDIAMETER\r\n", {T("MEAN\tDIAMETER", true)}},
+        ItemCase{"LineOfTabsIsAnEmptyText", "\t\t\r\nNEXT", {T(""), T("NEXT", true)}},
+        ItemCase{"KeptInsideQuotes", "\"\tLOW \t\",X", {T("\tLOW \t"), T("X", true)}},
+        ItemCase{"SkippedAfterTheClosingQuote", "\"A\"\t\t\r\nB", {T("A"), T("B", true)}},
+        ItemCase{"AfterQuoteThenComma", "\"A\" \t, B", {T("A"), T("B", true)}}),
+    case_name);
+
+// A UTF-8 byte-order mark is skipped at the very start of the text, nowhere else.
+INSTANTIATE_TEST_SUITE_P(
+    ByteOrderMark, ItemReaderTest,
+    ::testing::Values(
+        ItemCase{"BeforeAText", "\xEF\xBB\xBFTITLE\r\n8\r\n", {T("TITLE"), N(8, true)}},
+        ItemCase{"BeforeANumber", "\xEF\xBB\xBF" "5,6", {N(5), N(6, true)}},
+        ItemCase{"BeforeAQuotedText", "\xEF\xBB\xBF\"A, B\"", {T("A, B", true)}},
+        ItemCase{"BeforeBlanks", "\xEF\xBB\xBF  \tA", {T("A", true)}},
+        ItemCase{"InTheMiddleKept", "A\r\n\xEF\xBB\xBF" "B", {T("A"), T("\xEF\xBB\xBF" "B", true)}},
+        ItemCase{"OnlyTheFirstOfTwo", "\xEF\xBB\xBF\xEF\xBB\xBF" "A", {T("\xEF\xBB\xBF" "A", true)}},
+        ItemCase{"AfterANulKept", "\0\xEF\xBB\xBF" "A"s, {T("\xEF\xBB\xBF" "A", true)}},
+        ItemCase{"PartOfOneKept", "\xEF\xBB" "A", {T("\xEF\xBB" "A", true)}},
+        ItemCase{"InANumberIsJunk", "5\xEF\xBB\xBF,7", {N(5), N(7, true)}}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,6 +172,77 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"CtrlZInsideQuote", "\"AB\x1A" "CD\"", {T("AB", true)}}),
     case_name);
 
+// Number items read with read_number_item: whether each held a number, its value, its text.
+struct NumberItemCase {
+  std::string name;
+  std::string bytes;
+  std::vector<NumberItem> items;
+};
+void PrintTo(const NumberItemCase& c, std::ostream* os) { *os << c.name; }
+
+NumberItem number(float value, std::string text) { return {true, value, std::move(text)}; }
+NumberItem not_a_number(std::string text) { return {false, 0.0f, std::move(text)}; }
+
+class NumberItemTest : public ::testing::TestWithParam<NumberItemCase> {};
+
+TEST_P(NumberItemTest, TellsANonNumberFromZero) {
+  const NumberItemCase& c = GetParam();
+  ItemReader reader(c.bytes);
+  for (std::size_t k = 0; k < c.items.size(); ++k) {
+    SCOPED_TRACE("item " + std::to_string(k + 1));
+    const NumberItem item = reader.read_number_item();
+    EXPECT_EQ(item.is_number, c.items[k].is_number);
+    EXPECT_EQ(item.value, c.items[k].value);
+    EXPECT_EQ(item.text, c.items[k].text);
+  }
+  EXPECT_TRUE(reader.at_end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, NumberItemTest,
+    ::testing::Values(
+        NumberItemCase{"Zero", "0\r\n", {number(0, "0")}},
+        NumberItemCase{"NegativeZero", "-0.0\r\n", {number(0, "-0.0")}},
+        NumberItemCase{"PlainNumbers", "12.3, -4 .5 &H1F\r\n",
+                       {number(12.3f, "12.3"), number(-4, "-4"), number(0.5f, ".5"),
+                        number(31, "&H1F")}},
+        NumberItemCase{"StartsWithANumber", "12.3MM 5E 7%X\r\n",
+                       {number(12.3f, "12.3MM"), number(5, "5E"), number(7, "7%X")}},
+        NumberItemCase{"Word", "ABC\r\n", {not_a_number("ABC")}},
+        NumberItemCase{"NotAvailable", "N/A\r\n", {not_a_number("N/A")}},
+        NumberItemCase{"LoneSignsAndPoint", "- + . -. +.E5\r\n",
+                       {not_a_number("-"), not_a_number("+"), not_a_number("."),
+                        not_a_number("-."), not_a_number("+.E5")}},
+        NumberItemCase{"ExponentWithoutMantissa", "E5,D2\r\n",
+                       {not_a_number("E5"), not_a_number("D2")}},
+        NumberItemCase{"RadixWithoutDigits", "& &H &O9\r\n",
+                       {not_a_number("&"), not_a_number("&H"), not_a_number("&O9")}},
+        NumberItemCase{"EmptyBetweenCommas", "1,,2\r\n",
+                       {number(1, "1"), not_a_number(""), number(2, "2")}},
+        NumberItemCase{"EmptyAfterACommaAtLineEnd", "1,\r\n2",
+                       {number(1, "1"), not_a_number(""), number(2, "2")}},
+        NumberItemCase{"EmptyLine", "1\r\n\r\n2", {number(1, "1"), not_a_number(""), number(2, "2")}},
+        NumberItemCase{"TextTrimmedOfBlanksAndTabs", " \t-\t ,\tN/A\t\r\n",
+                       {not_a_number("-"), not_a_number("N/A")}},
+        NumberItemCase{"QuoteIsNotANumber", "\"5\"\r\n", {not_a_number("\"5\"")}},
+        NumberItemCase{"NulDroppedFromTheText", "4\0\0" "2\r\n"s, {number(42, "42")}}),
+    [](const ::testing::TestParamInfo<NumberItemCase>& info) { return info.param.name; });
+
+TEST(ItemReader, NumberItemKeepsTheRulesOfReadNumber) {
+  // read_number reads the same value, 0 for every non-number.
+  ItemReader items("12.3MM,N/A,,-\r\n");
+  EXPECT_EQ(items.read_number(), 12.3f);
+  EXPECT_EQ(items.read_number(), 0.0f);
+  EXPECT_EQ(items.read_number(), 0.0f);
+  EXPECT_EQ(items.read_number(), 0.0f);
+  EXPECT_TRUE(items.at_end());
+}
+
+TEST(ItemReader, ByteOrderMarkAloneLeavesNothingToRead) {
+  ItemReader reader("\xEF\xBB\xBF");
+  EXPECT_TRUE(reader.at_end());
+}
+
 void expect_fatal(const std::function<void()>& read, const std::string& message) {
   try {
     read();
@@ -146,12 +254,14 @@ void expect_fatal(const std::function<void()>& read, const std::string& message)
 }
 
 TEST(ItemReader, ReadingWhenNothingIsLeftIsFatal) {
-  for (const std::string& bytes : {""s, "   "s, "\x1A" "5"s, "\0\0"s}) {
+  for (const std::string& bytes : {""s, "   "s, "\x1A" "5"s, "\0\0"s, "\xEF\xBB\xBF"s, "\t\t"s}) {
     SCOPED_TRACE(bytes);
     ItemReader text(bytes);
     expect_fatal([&] { text.read_text(); }, "Input past end of file");
     ItemReader number(bytes);
     expect_fatal([&] { number.read_number(); }, "Input past end of file");
+    ItemReader item(bytes);
+    expect_fatal([&] { item.read_number_item(); }, "Input past end of file");
   }
   ItemReader reader("5\r\n");
   EXPECT_EQ(reader.read_integer(), 5);
@@ -173,6 +283,8 @@ TEST(ItemReader, OverflowIsFatal) {
   ItemReader singles("3.4E38 1E39");
   EXPECT_EQ(singles.read_number(), 3.4E38f);
   expect_fatal([&] { singles.read_number(); }, "Overflow");
+  ItemReader items("1E39MM");
+  expect_fatal([&] { items.read_number_item(); }, "Overflow");
 }
 
 TEST(ItemReader, TenMegabyteLinesReadInLinearTime) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "core/console.h"
 #include "format/printer.h"
@@ -106,12 +107,14 @@ bool read_factor(ItemReader& file, Printer& out, int f, FactorRecord& record) {
 }  // namespace
 
 BaseNameResult base_name_for(const std::string& typed_name) {
-  std::size_t length = typed_name.size();
-  if (typed_name.ends_with(kExtension)) {
-    if (length > kMaxNameWithExtension) return {true, ""};
-    length -= kExtension.size();
+  if (has_extension(typed_name, kExtension)) {
+    if (typed_name.size() > kMaxNameWithExtension) return {true, "", ""};
+    // At most 11 characters: the part before the extension is the whole base name.
+    return {false, typed_name.substr(0, typed_name.size() - kExtension.size()), typed_name};
   }
-  return {false, typed_name.substr(0, std::min(kMaxBaseName, length))};
+  std::string base_name = typed_name.substr(0, std::min(kMaxBaseName, typed_name.size()));
+  std::string file_name = base_name + std::string(kExtension);
+  return {false, std::move(base_name), std::move(file_name)};
 }
 
 ParameterVerdict read_parameter_file(ItemReader& file, Printer& out, FactorSet& factors) {
@@ -167,7 +170,7 @@ ParameterVerdict obtain_parameter_file(const BuildConfig& config, Console& conso
       continue;
     }
     factors.base_name = name.base_name;
-    ItemReader file(read_input_file(name.base_name + std::string(kExtension), kOpenSite));
+    ItemReader file(read_input_file(name.file_name, kOpenSite));
     const ParameterVerdict verdict = read_parameter_file(file, console.out(), factors);
     // A rejected file is dropped with `file`, and the name is asked again.
     if (verdict != ParameterVerdict::kRejected) return verdict;

@@ -30,11 +30,14 @@ enum class ParameterVerdict {
 ParameterVerdict obtain_parameter_file(const BuildConfig& config, Console& console,
                                        FactorSet& factors);
 
-// The base name for a typed parameter file name; too_long for a ".PAR" name of more than 11
-// characters. The file opened is the base name followed by ".PAR".
+// The base name for a typed parameter file name, and the name of the file to open. A name
+// that ends with ".PAR" in any letter case (weld8.par) is opened as typed, its base name the
+// part in front of the extension, and is too long beyond 11 characters; any other name is cut
+// to 7 characters and opened with ".PAR" appended (EXPERIMENT: EXPERIM.PAR).
 struct BaseNameResult {
   bool too_long = false;
   std::string base_name;
+  std::string file_name;
 };
 BaseNameResult base_name_for(const std::string& typed_name);
 

@@ -17,25 +17,37 @@ TEST(ParameterFile, BaseNames) {
     std::string typed;
     bool too_long;
     std::string base_name;
+    std::string file_name;
   };
   const std::vector<Case> cases = {
-      {"KADO8.PAR", false, "KADO8"},
-      {"DATA.PAR", false, "DATA"},
-      {"EXPERIMENT", false, "EXPERIM"},      // cut to 7 without a message
-      {"ABCDEFG.PAR", false, "ABCDEFG"},     // 11 characters: the longest allowed
-      {"ABCDEFGH.PAR", true, ""},            // 12 characters
-      {"ABCDEFGH.par", false, "ABCDEFG"},    // lower case is no extension: just cut
-      {"exp.par", false, "exp.par"},         // opened as exp.par.PAR
-      {".PAR", false, ""},                   // opened as .PAR
-      {"A.PAR.PAR", false, "A.PAR"},
-      {"X", false, "X"},
-      {"DATA.PA", false, "DATA.PA"},
+      {"KADO8.PAR", false, "KADO8", "KADO8.PAR"},
+      {"DATA.PAR", false, "DATA", "DATA.PAR"},
+      {"EXPERIMENT", false, "EXPERIM", "EXPERIM.PAR"},  // cut to 7 without a message
+      {"ABCDEFG.PAR", false, "ABCDEFG", "ABCDEFG.PAR"},  // 11 characters: the longest allowed
+      {"ABCDEFGH.PAR", true, "", ""},                    // 12 characters
+      // the extension in any letter case: the file is opened as typed
+      {"weld8.par", false, "weld8", "weld8.par"},
+      {"WELD8.PAR", false, "WELD8", "WELD8.PAR"},
+      {"Weld8.Par", false, "Weld8", "Weld8.Par"},
+      {"exp.pAR", false, "exp", "exp.pAR"},
+      {"abcdefg.par", false, "abcdefg", "abcdefg.par"},
+      {"ABCDEFGH.par", true, "", ""},
+      {"experiment.Par", true, "", ""},
+      {".PAR", false, "", ".PAR"},
+      {".par", false, "", ".par"},
+      {"A.PAR.PAR", false, "A.PAR", "A.PAR.PAR"},
+      {"A.PAR.par", false, "A.PAR", "A.PAR.par"},
+      {"X", false, "X", "X.PAR"},
+      {"DATA.PA", false, "DATA.PA", "DATA.PA.PAR"},
+      {"DATA.PARX", false, "DATA.PA", "DATA.PA.PAR"},  // no extension: cut to 7
+      {"PAR", false, "PAR", "PAR.PAR"},
   };
   for (const Case& c : cases) {
     const BaseNameResult r = base_name_for(c.typed);
     EXPECT_EQ(r.too_long, c.too_long) << c.typed;
     if (!c.too_long) {
       EXPECT_EQ(r.base_name, c.base_name) << c.typed;
+      EXPECT_EQ(r.file_name, c.file_name) << c.typed;
     }
   }
 }

@@ -184,7 +184,8 @@ TEST(InputE2e, BaseNames) {
       {"DATA.PAR", "DATA.PAR", "DATA"},
       {"EXPERIMENT", "EXPERIM.PAR", "EXPERIM"},
       {"ABCDEFG.PAR", "ABCDEFG.PAR", "ABCDEFG"},
-      {"exp.par", "exp.par.PAR", "exp.par"},
+      {"exp.par", "exp.par", "exp"},
+      {"Exp.Par", "Exp.Par", "Exp"},
       {".PAR", ".PAR", ""},
   };
   for (const Case& c : cases) {
@@ -205,7 +206,8 @@ TEST(InputE2e, DataFileNames) {
       {"", "KADO8.DAT"},
       {"RUN1", "RUN1.DAT"},
       {"RUN1.DAT", "RUN1.DAT"},
-      {"run1.dat", "run1.dat.DAT"},
+      {"run1.dat", "run1.dat"},
+      {"run1.txt", "run1.txt.DAT"},
   };
   for (const Case& c : cases) {
     const RunResult r = run_with(robust8(), {"", c.typed},
