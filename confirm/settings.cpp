@@ -11,9 +11,6 @@
 namespace robust {
 namespace {
 
-constexpr std::int16_t kLowestLevel = 0;
-constexpr std::int16_t kHighestLevel = 3;  // the last level of MFCT
-
 // 10^v for a single v, computed in double and rounded once.
 float power_of_ten(float v) { return static_cast<float>(std::pow(10.0, static_cast<double>(v))); }
 
@@ -29,9 +26,10 @@ float level_of(float S) {
   return power_of_ten(exponent);
 }
 
-bool levels_in_range(const std::vector<std::int16_t>& levels) {
-  for (std::int16_t level : levels)
-    if (level < kLowestLevel || level > kHighestLevel) return false;
+// Every level entered is one its factor has, or 0, which leaves the factor out.
+bool levels_exist(const FactorSet& factors, const std::vector<std::int16_t>& levels) {
+  for (std::size_t k = 0; k < levels.size(); ++k)
+    if (levels[k] < 0 || levels[k] > factors.factor[k + 1].NLEV) return false;
   return true;
 }
 
@@ -197,15 +195,15 @@ SettingsDialogue::SettingsDialogue(const BuildConfig& config, const FactorSet& f
     : config_(config), factors_(factors), anova_(anova) {}
 
 // Asks for one setting, unless the build has no prompt for NF: the levels then keep theirs.
-// A level outside 0..3 is refused like any entry that does not fit, and the entry is asked
-// again without the prompt line.
+// A level the factor does not have is refused like any entry that does not fit, and the entry
+// is asked again without the prompt line.
 void SettingsDialogue::ask(SettingsPrompt which, Console& console, SettingLevels& levels) {
   const std::optional<std::string> prompt = settings_prompt(config_, factors_, which);
   if (!prompt) return;
   console.out().text(*prompt).end_line();
   for (;;) {
     std::vector<std::int16_t> entered = enter_integers(console, factors_.NF);
-    if (levels_in_range(entered)) {
+    if (levels_exist(factors_, entered)) {
       for (int f = 1; f <= factors_.NF; ++f) levels[f] = entered[f - 1];
       return;
     }

@@ -2,8 +2,9 @@
 // and any number of new settings; each candidate is compared with the nominal one through the
 // additive model of the analysis, on the console and in report file 7 (the trace).
 //
-// A level is 0 to 3: level 0 of every slot holds OVMEAN, so it adds nothing to a prediction;
-// so does every level of a neutral slot (above NF), whatever the entry.
+// A level is 0 or one of the factor's levels: level 0 of every slot holds OVMEAN, so it adds
+// nothing to a prediction; so does every level of a neutral slot (above NF), which is never
+// entered.
 #pragma once
 
 #include <optional>

@@ -24,6 +24,7 @@
 //   NOBS        observations per experiment, 1 to 10            Response
 //   LCODE       the L18 levels coded -1, 0, +1                  PlanCoding
 //   LNUM        the L18 levels numbered 1, 2, 3                 PlanCoding
+//   y           an observation as read                          Observations
 //   TCVALUE     an observation's distance |YIDEAL - y|          Observations
 //   YIDEAL      the working ideal value (0 unless smaller-the-better)
 //   YMAX, YMIN  the extremes of the observations as read        Observations
@@ -108,7 +109,8 @@ struct PlanCoding {
 };
 
 struct Observations {
-  // TCVALUE(i, k) = |YIDEAL - y| for observation k of experiment i.
+  // y(i, k): observation k of experiment i as read, and TCVALUE(i, k) = |YIDEAL - y|.
+  std::array<std::array<float, kMaxObservations + 1>, kExperiments + 1> y{};
   std::array<std::array<float, kMaxObservations + 1>, kExperiments + 1> TCVALUE{};
   float YIDEAL = 0.0f;
   float YMAX = -1e15f;

@@ -6,6 +6,7 @@
 #include "core/console.h"
 #include "format/printer.h"
 #include "input/console_entry.h"
+#include "input/input_file.h"
 
 namespace robust {
 namespace {
@@ -56,7 +57,7 @@ ItemReader open_data_file(const std::string& base_name, Console& console, Respon
       .text("'")
       .end_line();
   const std::string name = data_file_name_for(enter_text(console), base_name);
-  ItemReader data(read_input_file(name, kOpenSite));
+  ItemReader data(read_input_file_or_end(name, kOpenSite, console.out()));
   read_response_header(data, response);
   return data;
 }
@@ -68,6 +69,5 @@ ObservationHeader read_observation_header(ItemReader& data) {
   return header;
 }
 
-float next_observation(ItemReader& data) { return data.read_number(); }
 
 }  // namespace robust

@@ -38,7 +38,4 @@ struct ObservationHeader {
 };
 ObservationHeader read_observation_header(ItemReader& data);
 
-// The next observation: one number item.
-float next_observation(ItemReader& data);
-
 }  // namespace robust

@@ -84,9 +84,9 @@ TEST(DataFile, CountIdealValueAndObservations) {
   const ObservationHeader header = read_observation_header(data);
   EXPECT_EQ(header.count, 3.0f);
   EXPECT_EQ(header.ideal, 0.0f);  // an ideal value of 0 is kept
-  EXPECT_EQ(next_observation(data), 1.5f);
-  EXPECT_EQ(next_observation(data), 2.5f);
-  EXPECT_EQ(next_observation(data), -3.0f);
+  EXPECT_EQ(data.read_number(), 1.5f);
+  EXPECT_EQ(data.read_number(), 2.5f);
+  EXPECT_EQ(data.read_number(), -3.0f);
 }
 
 TEST(DataFile, ANegativeOrFractionalCountEndsTheSkipping) {

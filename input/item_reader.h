@@ -64,14 +64,4 @@ class ItemReader {
   std::size_t end_ = 0;
 };
 
-// Opens an input file by the name as typed or derived: the exact name, else the one entry in
-// the same folder whose name matches it without regard to case. Returns its bytes; fatal
-// "File not found" (at `site`) when no such file exists, several match, or it is a folder or
-// cannot be opened or read.
-std::string read_input_file(const std::string& name, const char* site);
-
-// Whether `name` ends with `extension` (".PAR", ".DAT"), letters compared without regard to
-// case: weld8.par, WELD8.PAR and Weld8.Par all end with ".PAR".
-bool has_extension(std::string_view name, std::string_view extension);
-
 }  // namespace robust

@@ -8,6 +8,7 @@
 #include "core/console.h"
 #include "format/printer.h"
 #include "input/console_entry.h"
+#include "input/input_file.h"
 #include "input/item_reader.h"
 
 namespace robust {
@@ -125,7 +126,7 @@ ParameterVerdict read_parameter_file(ItemReader& file, Printer& out, FactorSet& 
   factors.TITLE = file.read_text();
   const float count = read_factor_count(file);
   if (count < 5.0f || count > 8.0f) {
-    report_factor_count(out, count, "  IS OUT OF RANGE (6 TO 8)");
+    report_factor_count(out, count, "  IS OUT OF RANGE (5 TO 8)");
     return ParameterVerdict::kFactorsOutOfRange;
   }
   // Every later phase counts whole factors; a fractional count would leave one half-read.
@@ -170,7 +171,7 @@ ParameterVerdict obtain_parameter_file(const BuildConfig& config, Console& conso
       continue;
     }
     factors.base_name = name.base_name;
-    ItemReader file(read_input_file(name.file_name, kOpenSite));
+    ItemReader file(read_input_file_or_end(name.file_name, kOpenSite, console.out()));
     const ParameterVerdict verdict = read_parameter_file(file, console.out(), factors);
     // A rejected file is dropped with `file`, and the name is asked again.
     if (verdict != ParameterVerdict::kRejected) return verdict;

@@ -11,6 +11,10 @@ namespace {
 
 constexpr const char* kCountOutOfRangeSite = "4000:0010";
 constexpr const char* kCountNotWholeSite = "4000:0012";
+constexpr const char* kNotANumberSite = "4000:0020";
+
+// How much of a non-number the message shows.
+constexpr std::size_t kShownTextLength = 20;
 
 constexpr const char* kCountText = " NUMBER OF OBSERVATIONS PER EXPT =";
 constexpr const char* kTableRule =
@@ -88,20 +92,31 @@ void announce_experiment(int j, Printer& console) {
 void record_observation(int i, int k, float y, Observations& obs) {
   if (y >= obs.YMAX) obs.YMAX = y;
   if (y < obs.YMIN) obs.YMIN = y;
+  obs.y[i][k] = y;
   obs.TCVALUE[i][k] = std::fabs(obs.YIDEAL - y);
 }
 
 void write_observation_row(int i, int nobs, const Observations& obs, Printer& out) {
   out.text("  | ").integer(i);
-  for (int k = 1; k <= nobs; ++k)
-    out.tab(cell_column(k)).text(eight_char_form(std::fabs(obs.YIDEAL - obs.TCVALUE[i][k])));
+  for (int k = 1; k <= nobs; ++k) out.tab(cell_column(k)).text(eight_char_form(obs.y[i][k]));
   out.tab(83).text("|").end_line();
+}
+
+// The next observation, k of experiment j; a non-number ends the run, naming it.
+float read_observation(int j, int k, ItemReader& data, Printer& console) {
+  const NumberItem item = data.read_number_item();
+  if (item.is_number) return item.value;
+  console
+      .text(" OBSERVATION " + std::to_string(k) + " OF EXPERIMENT " + std::to_string(j) +
+            " IS NOT A NUMBER: \"" + item.text.substr(0, kShownTextLength) + "\"")
+      .end_line();
+  fatal("Observation not a number", kNotANumberSite);
 }
 
 void acquire_experiment(int j, const Response& response, ItemReader& data, Observations& obs,
                         Printer& console, Printer& trace, Printer& table) {
   for (int k = 1; k <= response.NOBS; ++k) {
-    const float y = next_observation(data);
+    const float y = read_observation(j, k, data, console);
     record_observation(j, k, y, obs);
     for (Printer* out : {&console, &trace})
       out->text(" TCVALUE(").integer(j).text(",").integer(k).text(")=").number(y).end_line();

@@ -1,9 +1,11 @@
 // The observations of the 18 experiments: the ideal-value transform, the extremes, the trace
 // in report file 7 and Table 4.4 (file 4).
 //
-// Each observation y is stored as its distance from the working ideal value,
+// Each observation y is kept as read and as its distance from the working ideal value,
 // TCVALUE(i, k) = |YIDEAL - y|; YIDEAL is the ideal value as read for smaller-the-better and 0
-// for every other S/N form. The extremes are those of the observations as read.
+// for every other S/N form. The extremes are those of the observations as read, and so are
+// the cells of Table 4.4. An observation item that holds no number at all ends the run: a
+// word, a lone sign or point, or an empty field is never taken for 0.
 #pragma once
 
 #include <string>
@@ -35,12 +37,14 @@ void announce_experiment(int j, Printer& console);
 
 // Stores observation k of experiment i and updates the extremes (y >= YMAX, y < YMIN).
 void record_observation(int i, int k, float y, Observations& obs);
-// The row of experiment i in Table 4.4: the observations as the cells show them, eight to a
-// line, the ninth and tenth on a continuation line.
+// The row of experiment i in Table 4.4: the observations as read in the eight-character form,
+// eight to a line, the ninth and tenth on a continuation line.
 void write_observation_row(int i, int nobs, const Observations& obs, Printer& out);
 
 // Reads experiment j's observations, traces them (console and file 7) and writes its
-// Table 4.4 row.
+// Table 4.4 row. An item that is not a number ends the run: the console line
+// ` OBSERVATION k OF EXPERIMENT j IS NOT A NUMBER: "TEXT"`, then fatal
+// "Observation not a number".
 void acquire_experiment(int j, const Response& response, ItemReader& data, Observations& obs,
                         Printer& console, Printer& trace, Printer& table);
 // The extremes line (console and file 7).
