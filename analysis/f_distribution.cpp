@@ -22,7 +22,7 @@ bool valid_degrees(double d1, double d2) {
   return std::isfinite(d1) && std::isfinite(d2) && d1 > 0.0 && d2 > 0.0;
 }
 
-std::optional<double> finite_or_absent(double value) {
+std::optional<double> number_or_absent(double value) {
   if (std::isnan(value)) return std::nullopt;
   return value;
 }
@@ -31,7 +31,7 @@ std::optional<double> finite_or_absent(double value) {
 
 std::optional<double> f_upper_tail(double x, double d1, double d2) {
   if (!valid_degrees(d1, d2) || !std::isfinite(x) || x < 0.0) return std::nullopt;
-  return finite_or_absent(boost::math::cdf(boost::math::complement(FisherF(d1, d2), x)));
+  return number_or_absent(boost::math::cdf(boost::math::complement(FisherF(d1, d2), x)));
 }
 
 std::optional<double> f_quantile(double probability, double d1, double d2) {
