@@ -1,5 +1,10 @@
 #include "core/build_config.h"
 
+// The project's version comes from the build.
+#ifndef ROBUST_VERSION
+#error "ROBUST_VERSION is not defined"
+#endif
+
 namespace robust {
 
 const BuildConfig& config_8factor() {
@@ -14,6 +19,8 @@ const BuildConfig& config_8factor() {
       .nominal_terminator = "?; ",
       .candidate_terminator_full = "? else 0,0,0,0,0,0,0,0",
       .candidate_terminator_reduced = "? else 0,0,0,0,0,0,0",
+      .program_name = "robust8",
+      .version = ROBUST_VERSION,
   };
   return config;
 }
@@ -30,6 +37,8 @@ const BuildConfig& config_6factor() {
       .nominal_terminator = "? ",
       .candidate_terminator_full = "? else 0,0,0,0,0,0",
       .candidate_terminator_reduced = "? else 0,0,0,0,0,0",
+      .program_name = "robust6",
+      .version = ROBUST_VERSION,
   };
   return config;
 }

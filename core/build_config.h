@@ -26,6 +26,8 @@ struct BuildConfig {
   std::string_view nominal_terminator;          // "?; " or "? "
   std::string_view candidate_terminator_full;   // "? else 0,0,0,0,0,0,0,0"
   std::string_view candidate_terminator_reduced;
+  std::string_view program_name;  // "robust8": the help, the version and command-line errors
+  std::string_view version;       // the project's version, "1.0"
 
   // True for the numbers of factors whose log, optimum line and prompts are written.
   bool reports_nf(int nf) const { return nf == full_nf || nf == reduced_nf; }

@@ -1,0 +1,22 @@
+// The F distribution with d1 and d2 degrees of freedom: the upper-tail probability of an F
+// ratio and the quantile for a critical value.
+//
+// Both come from Boost.Math. Arguments outside the distribution's domain never reach the
+// library: they give nullopt, so no input can throw or end the program from here.
+#pragma once
+
+#include <optional>
+
+namespace robust {
+
+// P(F(d1, d2) > x). nullopt unless d1 > 0, d2 > 0 and x >= 0, all finite.
+std::optional<double> f_upper_tail(double x, double d1, double d2);
+
+// The x with P(F(d1, d2) <= x) = probability. nullopt unless d1 > 0, d2 > 0, all finite,
+// and 0 <= probability < 1.
+std::optional<double> f_quantile(double probability, double d1, double d2);
+
+// The 95 % critical value, the 0.95 quantile of F(d1, d2).
+std::optional<double> f_critical_95(double d1, double d2);
+
+}  // namespace robust

@@ -1,0 +1,51 @@
+#include "analysis/prediction.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/f_distribution.h"
+
+namespace robust {
+namespace {
+
+bool levels_in_range(const StatisticsInput& input, int nf, const FactorLevels& levels) {
+  for (int f = 1; f <= nf; ++f)
+    if (levels[f] < 0 || levels[f] > input.factor[f].NLEV) return false;
+  return true;
+}
+
+void add_intervals(const PooledAnova& anova, Prediction& prediction) {
+  if (!has_tested_factors(anova)) return;
+  const std::optional<double> f = f_critical_95(1.0, anova.error.dof);
+  if (!f) return;
+  const double variance = *f * anova.error.ms;
+  prediction.sn_ci95 = std::sqrt(variance / prediction.n_eff);
+  prediction.sn_ci95_confirmation = std::sqrt(variance * (1.0 / prediction.n_eff + 1.0));
+}
+
+}  // namespace
+
+std::optional<Prediction> predict(const StatisticsInput& input, const ResponseTable& means,
+                                  const PooledAnova& anova, const FactorLevels& levels) {
+  const int nf = std::clamp(input.nf, 0, kFactorSlots);
+  if (!levels_in_range(input, nf, levels)) return std::nullopt;
+  const double overall = input.OVMEAN;
+  Prediction prediction;
+  prediction.sn = overall;
+  prediction.mean = means.grand_mean;
+  double dof_used = 0.0;
+  for (const PooledFactor& tested : anova.factors) {
+    const int f = tested.slot;
+    if (f < 1 || f > nf || levels[f] == 0) continue;
+    const int level = levels[f];
+    prediction.factors_used.push_back(f);
+    prediction.sn += input.factor[f].MFCT[level] - overall;
+    prediction.mean += means.factor[f].average[level] - means.grand_mean;
+    dof_used += input.factor[f].DOF;
+  }
+  prediction.n_eff = kExperiments / (1.0 + dof_used);
+  add_intervals(anova, prediction);
+  return prediction;
+}
+
+}  // namespace robust

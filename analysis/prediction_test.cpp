@@ -1,0 +1,137 @@
+#include "analysis/prediction.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "analysis/statistics_test_fixture.h"
+
+namespace robust {
+namespace {
+
+struct Analysis {
+  StatisticsInput input;
+  ResponseTable means;
+  PooledAnova anova;
+};
+
+Analysis analyse(const std::vector<int>& pooled) {
+  Analysis a{test::pooling(test::worked_example(), pooled), {}, {}};
+  a.means = response_table_mean(a.input);
+  a.anova = *pooled_anova(a.input);
+  return a;
+}
+
+// With the worked example (level averages in the fixture). CI is the expected S/N's
+// half-width, CONF the confirmation run's.
+struct PredictionCase {
+  const char* name;
+  std::vector<int> pooled;
+  FactorLevels levels;
+  double sn, mean, n_eff;
+  std::vector<int> used;
+  double ci, conf, tolerance;
+};
+
+void PrintTo(const PredictionCase& c, std::ostream* os) { *os << c.name; }
+
+// F0.95(1, 2) = 1.805 / 0.0975 = 18.512820 (t with 2 degrees of freedom); F0.95(1, 13) from
+// the tables, 2.1604^2 = 4.6673.
+constexpr double kF12 = 1.805 / 0.0975;
+constexpr double kF113 = 2.1604 * 2.1604;
+
+std::vector<PredictionCase> prediction_cases() {
+  return {
+      // Nothing pooled, every factor at level 1: S/N 10 + 0 + 3 + 1 = 14; mean 50 + 0 + 2
+      // + 0 + 0 + 0 + 0 + 3 + 0 = 55; n_eff = 18 / (1 + 1 + 7 * 2) = 1.125; Ve' = 6:
+      // CI sqrt(18.5128 * 6 / 1.125) = 9.9366, CONF sqrt(18.5128 * 6 * (1 / 1.125 + 1))
+      // = 14.4849.
+      {"OptimumNothingPooled",
+       {},
+       {0, 1, 1, 1, 1, 1, 1, 1, 1},
+       14,
+       55,
+       1.125,
+       {1, 2, 3, 4, 5, 6, 7, 8},
+       std::sqrt(kF12 * 6 / 1.125),
+       std::sqrt(kF12 * 6 * (1 / 1.125 + 1)),
+       1e-9},
+      // As the run pools (1, 4 to 8): only factors 2 and 3 are used. S/N 10 + (7 - 10)
+      // + (10 - 10) = 7; mean 50 + (48 - 50) + (50 - 50) = 48 (the effects of factors 5 and
+      // 7 on the mean are left out with them); n_eff = 18 / 5 = 3.6; Ve' = 12 / 13:
+      // CI sqrt(4.6673 * 0.923077 / 3.6) = 1.0939, CONF sqrt(4.6673 * 0.923077 * 1.27778)
+      // = 2.3462.
+      {"NewSettingPooledAsMarked",
+       {1, 4, 5, 6, 7, 8},
+       {0, 1, 3, 2, 2, 3, 1, 2, 3},
+       7,
+       48,
+       3.6,
+       {2, 3},
+       std::sqrt(kF113 * 12 / 13 / 3.6),
+       std::sqrt(kF113 * 12 / 13 * (1 / 3.6 + 1)),
+       2e-4},
+      // Level 0 leaves factor 3 out: S/N 13, mean 52, n_eff = 18 / 3 = 6.
+      {"LevelZeroLeavesAFactorOut",
+       {1, 4, 5, 6, 7, 8},
+       {0, 1, 1, 0, 1, 1, 1, 1, 1},
+       13,
+       52,
+       6,
+       {2},
+       std::sqrt(kF113 * 12 / 13 / 6),
+       std::sqrt(kF113 * 12 / 13 * (1.0 / 6 + 1)),
+       2e-4},
+  };
+}
+
+class PredictionAtSetting : public testing::TestWithParam<PredictionCase> {};
+
+TEST_P(PredictionAtSetting, WorkedByHand) {
+  const PredictionCase& c = GetParam();
+  const Analysis a = analyse(c.pooled);
+  const std::optional<Prediction> p = predict(a.input, a.means, a.anova, c.levels);
+  ASSERT_TRUE(p.has_value());
+  EXPECT_DOUBLE_EQ(p->sn, c.sn);
+  EXPECT_DOUBLE_EQ(p->mean, c.mean);
+  EXPECT_DOUBLE_EQ(p->n_eff, c.n_eff);
+  EXPECT_EQ(p->factors_used, c.used);
+  ASSERT_TRUE(p->sn_ci95 && p->sn_ci95_confirmation);
+  EXPECT_NEAR(*p->sn_ci95, c.ci, c.tolerance);
+  EXPECT_NEAR(*p->sn_ci95_confirmation, c.conf, c.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkedExample, PredictionAtSetting, testing::ValuesIn(prediction_cases()),
+                         [](const testing::TestParamInfo<PredictionCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// With every factor pooled nothing is used: the grand means on 18 experiments, no interval.
+TEST(Prediction, EverythingPooledHasNoInterval) {
+  const Analysis a = analyse({1, 2, 3, 4, 5, 6, 7, 8});
+  const std::optional<Prediction> p =
+      predict(a.input, a.means, a.anova, {0, 1, 1, 1, 1, 1, 1, 1, 1});
+  ASSERT_TRUE(p.has_value());
+  EXPECT_DOUBLE_EQ(p->sn, 10);
+  EXPECT_DOUBLE_EQ(p->mean, 50);
+  EXPECT_DOUBLE_EQ(p->n_eff, 18);
+  EXPECT_TRUE(p->factors_used.empty());
+  EXPECT_FALSE(p->sn_ci95);
+  EXPECT_FALSE(p->sn_ci95_confirmation);
+}
+
+// A level the factor does not have gives no prediction; levels of slots above nf are not read.
+TEST(Prediction, LevelOutsideTheFactorIsRefused) {
+  Analysis a = analyse({});
+  EXPECT_FALSE(predict(a.input, a.means, a.anova, {0, 3, 1, 1, 1, 1, 1, 1, 1}));  // 2 levels
+  EXPECT_FALSE(predict(a.input, a.means, a.anova, {0, 1, 4, 1, 1, 1, 1, 1, 1}));
+  EXPECT_FALSE(predict(a.input, a.means, a.anova, {0, 1, 1, 1, 1, 1, 1, 1, -1}));
+  a.input.nf = 7;
+  EXPECT_TRUE(predict(a.input, a.means, a.anova, {0, 1, 1, 1, 1, 1, 1, 1, 9}));
+}
+
+}  // namespace
+}  // namespace robust

@@ -1,0 +1,73 @@
+// The command line: robust8 [OPTION]... [PARFILE [DATFILE]] (robust6 the same).
+//
+// The parser is a pure function from the arguments to a CommandLine; what is printed and how
+// the program ends is left to the caller. The options are one table: an option is one row,
+// and the help lists the rows.
+//
+// Rules, in the manner of GNU getopt without its abbreviations:
+// - short options may be bundled (-hV); a short option that takes a value takes the rest of
+//   its bundle or else the next argument (-oFILE, -o FILE);
+// - a long option is spelled out in full (--json; --js is unknown), takes its value as
+//   --name=VALUE or --name VALUE, and a value given to one that takes none is an error;
+// - options and the two file names may come in any order; "--" ends the options, so that
+//   every later argument is a file name; a lone "-" is a file name, and so is an empty
+//   argument, which answers its question as Enter does (the default name);
+// - the arguments are read in order and the first option that ends the parsing (--help,
+//   --version) or is wrong decides; too many file names are found after all the options.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/build_config.h"
+
+namespace robust {
+
+inline constexpr int kExitUsage = 2;  // a command line the program does not accept
+
+enum class CommandAction {
+  kRun,         // run the session
+  kHelp,        // print help_text on standard output, exit 0
+  kVersion,     // print version_text on standard output, exit 0
+  kUsageError,  // print usage_error_text on standard error, exit kExitUsage
+};
+
+struct CommandLine {
+  CommandAction action = CommandAction::kRun;
+  bool json = false;  // --json: also write BASE.json at the end of the run
+  // The answers to the parameter-file and data-file questions, as if typed.
+  std::optional<std::string> parameter_file;
+  std::optional<std::string> data_file;
+  // kUsageError: what is wrong, naming the argument, e.g. "unknown option '--jsno'".
+  std::string error;
+};
+
+// One row of the option table.
+struct OptionSpec {
+  char short_name;              // '\0' when the option has no short form
+  std::string_view long_name;   // without the leading "--"
+  std::string_view value_name;  // empty when the option takes no value; else its name in
+                                // the help, as in --name=VALUE
+  std::string_view help;        // one line per '\n'
+  void (*apply)(CommandLine& command, std::string_view value);
+};
+
+// The options of robust8 and robust6.
+std::span<const OptionSpec> program_options();
+
+// The arguments after the program name.
+CommandLine parse_command_line(std::span<const std::string_view> args);
+CommandLine parse_command_line(std::span<const std::string_view> args,
+                               std::span<const OptionSpec> options);
+// argv as main receives it; argv[0] is skipped.
+CommandLine parse_command_line(int argc, const char* const* argv);
+
+// The texts the caller prints, each ending with a line end.
+std::string help_text(const BuildConfig& config);
+std::string version_text(const BuildConfig& config);
+// "robust8: <error>" and "Try 'robust8 --help'.".
+std::string usage_error_text(const BuildConfig& config, const CommandLine& command);
+
+}  // namespace robust
