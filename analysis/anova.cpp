@@ -4,10 +4,10 @@
 
 #include "analysis/fault_site.h"
 #include "analysis/pooling.h"
-#include "core/console.h"
 #include "core/run_end.h"
 #include "format/arith.h"
 #include "format/number_form.h"
+#include "terminal/console.h"
 
 namespace robust {
 namespace {

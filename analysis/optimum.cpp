@@ -1,7 +1,7 @@
 #include "analysis/optimum.h"
 
-#include "core/console.h"
 #include "format/number_form.h"
+#include "terminal/console.h"
 
 namespace robust {
 namespace {

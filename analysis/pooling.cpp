@@ -4,8 +4,8 @@
 #include <string>
 
 #include "analysis/anova.h"
-#include "core/console.h"
 #include "format/number_form.h"
+#include "terminal/console.h"
 
 namespace robust {
 namespace {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "analysis/fault_site.h"
-#include "core/console.h"
 #include "format/arith.h"
 #include "format/number_form.h"
+#include "terminal/console.h"
 
 namespace robust {
 namespace {

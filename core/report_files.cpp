@@ -8,9 +8,9 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "core/console.h"
 #include "core/run_end.h"
 #include "input/item_reader.h"
+#include "terminal/console.h"
 
 namespace robust {
 namespace {

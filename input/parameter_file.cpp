@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/console.h"
 #include "core/run_end.h"
 #include "format/printer.h"
 #include "input/console_entry.h"
 #include "input/item_reader.h"
+#include "terminal/console.h"
 
 namespace robust {
 namespace {

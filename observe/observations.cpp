@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/console.h"
 #include "core/run_end.h"
 #include "format/number_form.h"
 #include "input/data_file.h"
+#include "terminal/console.h"
 
 namespace robust {
 namespace {
