@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/console.h"
 #include "format/printer.h"
 #include "input/console_entry.h"
+#include "terminal/console.h"
 
 namespace robust {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/console.h"
+#include "terminal/console.h"
 #include "format/printer.h"
 #include "input/console_entry.h"
 #include "input/item_reader.h"
