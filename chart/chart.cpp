@@ -5,9 +5,9 @@
 
 #include "chart/surface.h"
 #include "chart/terminal_view.h"
-#include "core/console.h"
 #include "core/run_end.h"
 #include "format/arith.h"
+#include "terminal/console.h"
 
 namespace robust {
 namespace {
@@ -157,19 +157,11 @@ void draw_chart_on(Surface& s, const FactorSet& factors, const Anova& anova,
 }
 
 void draw_chart(const FactorSet& factors, const Anova& anova, const Optimum& optimum,
-                Console& console) {
+                const AlternateScreen& screen, Console& console) {
   Surface surface;
-  enter_graphics_mode(console);
   draw_chart_on(surface, factors, anova, optimum);
-  show_surface(surface, console);
-  try {
-    console.wait_for_fresh_key();
-  } catch (...) {
-    // An interrupt or the end of the console input during the wait: the end report belongs
-    // on the screen the run started on.
-    leave_graphics_mode(console);
-    throw;
-  }
+  show_surface(surface, screen, console);
+  console.wait_for_fresh_key();
 }
 
 }  // namespace robust

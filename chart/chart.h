@@ -14,16 +14,15 @@
 
 namespace robust {
 
+class AlternateScreen;
 class Console;
 class Surface;
 
-// Draws the chart, shows it and waits for a fresh key. The screen stays in "graphics mode"
-// (the alternate screen on a terminal) until leave_graphics_mode().
+// Draws the chart, shows it on `screen`, the console's graphics screen (the alternate screen
+// on a terminal), and waits for a fresh key. The caller makes the screen before the chart and
+// leaves it at the switch back to the 80-column text screen.
 void draw_chart(const FactorSet& factors, const Anova& anova, const Optimum& optimum,
-                Console& console);
-
-// The switch back to the 80-column text screen; nothing visible when no chart was drawn.
-void leave_graphics_mode(Console& console);
+                const AlternateScreen& screen, Console& console);
 
 // The spacing of the chart, from the number of groups.
 struct ChartLayout {

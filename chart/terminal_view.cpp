@@ -5,19 +5,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "chart/chart.h"
 #include "chart/surface.h"
-#include "core/console.h"
+#include "terminal/alternate_screen.h"
+#include "terminal/console.h"
 
 namespace robust {
 namespace {
-
-constexpr const char* kEnterAlternateScreen = "\x1b[?1049h";
-constexpr const char* kLeaveAlternateScreen = "\x1b[?1049l";
-
-// The console whose terminal shows the alternate screen, if any. There is one console per
-// run; the pointer only guards against leaving a screen that was never entered.
-const Console* alternate_screen_of = nullptr;
 
 bool set(const char* v) { return v != nullptr && *v != '\0'; }
 
@@ -96,16 +89,10 @@ std::vector<std::string> render_rows(const Surface& surface, CellStyle style) {
   return rows;
 }
 
-void enter_graphics_mode(Console& console) {
-  if (!console.interactive() || alternate_screen_of == &console) return;
-  console.write_raw(kEnterAlternateScreen);
-  alternate_screen_of = &console;
-}
-
-void show_surface(const Surface& surface, Console& console) {
+void show_surface(const Surface& surface, const AlternateScreen& screen, Console& console) {
   const std::vector<std::string> rows = render_rows(surface, cell_style_of_environment());
   std::string out;
-  if (alternate_screen_of == &console) {
+  if (screen.entered()) {
     out += "\x1b[H\x1b[2J";
     for (int r = 1; r <= Surface::kRows; ++r) out += cursor_to(r, 1) + rows[r - 1];
     out += cursor_to(surface.cursor_row(), surface.cursor_column());
@@ -113,12 +100,6 @@ void show_surface(const Surface& surface, Console& console) {
     for (const std::string& row : rows) out += row + "\n";
   }
   console.write_raw(out);
-}
-
-void leave_graphics_mode(Console& console) {
-  if (alternate_screen_of != &console) return;
-  console.write_raw(kLeaveAlternateScreen);
-  alternate_screen_of = nullptr;
 }
 
 }  // namespace robust

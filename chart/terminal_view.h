@@ -5,8 +5,8 @@
 // for a 4 x 2 block of the cell's pixels, a dot raised when any pixel of its block is set.
 // Outside a UTF-8 locale such a cell shows "." instead.
 //
-// On an interactive console the chart has the terminal's alternate screen to itself until
-// leave_graphics_mode() (chart.h); otherwise the 25 rows go to standard output as text lines.
+// On an interactive console the chart has the terminal's alternate screen to itself
+// (terminal/alternate_screen.h); otherwise the 25 rows go to standard output as text lines.
 #pragma once
 
 #include <string>
@@ -14,6 +14,7 @@
 
 namespace robust {
 
+class AlternateScreen;
 class Console;
 class Surface;
 
@@ -32,10 +33,8 @@ std::string braille_text(unsigned dots);
 // The 25 rows as text, each without its trailing blanks.
 std::vector<std::string> render_rows(const Surface& surface, CellStyle style);
 
-// Enters the alternate screen when the console is interactive.
-void enter_graphics_mode(Console& console);
-// Writes the surface to the console: over the alternate screen, with the cursor left at the
-// surface's text cursor, or as 25 plain lines.
-void show_surface(const Surface& surface, Console& console);
+// Writes the surface to the console: over `screen`, the console's alternate screen, when it
+// is entered, with the cursor left at the surface's text cursor; otherwise as 25 plain lines.
+void show_surface(const Surface& surface, const AlternateScreen& screen, Console& console);
 
 }  // namespace robust

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart.h"
 #include "chart/surface.h"
-#include "core/console.h"
+#include "terminal/alternate_screen.h"
+#include "terminal/console.h"
 
 namespace robust {
 namespace {
@@ -136,17 +136,12 @@ class PipeConsole : public ::testing::Test {
 TEST_F(PipeConsole, ShowsTwentyFiveLinesWithoutTerminalControls) {
   Surface s;
   s.text(" ").end_line().text("  hello  ");
-  enter_graphics_mode(*console_);
-  show_surface(s, *console_);
-  leave_graphics_mode(*console_);
+  AlternateScreen screen(*console_);
+  show_surface(s, screen, *console_);
+  screen.leave();
   std::string expected = "\n  hello\n";
   for (int r = 3; r <= 25; ++r) expected += "\n";
   EXPECT_EQ(output(), expected);
-}
-
-TEST_F(PipeConsole, LeavingGraphicsModeWithoutAChartWritesNothing) {
-  leave_graphics_mode(*console_);
-  EXPECT_EQ(output(), "");
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "core/console.h"
 #include "format/number_form.h"
 #include "input/console_entry.h"
+#include "terminal/console.h"
 
 namespace robust {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/console.h"
 #include "core/run_end.h"
+#include "terminal/console.h"
 
 namespace robust {
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "core/console.h"
+#include "terminal/console.h"
 #include "core/report_listing.h"
 #include "core/run_end.h"
 

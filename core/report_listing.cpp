@@ -11,7 +11,7 @@
 #include "core/run_end.h"
 #include "core/unique_fd.h"
 #include "input/item_reader.h"
-#include "core/console.h"
+#include "terminal/console.h"
 
 namespace robust {
 namespace {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "analysis/anova.h"
@@ -11,8 +12,6 @@
 #include "analysis/sn_ratio.h"
 #include "chart/chart.h"
 #include "confirm/settings.h"
-#include "core/clock.h"
-#include "core/console.h"
 #include "core/report_files.h"
 #include "core/report_listing.h"
 #include "core/run_end.h"
@@ -24,6 +23,10 @@
 #include "observe/observations.h"
 #include "plan/l18.h"
 #include "plan/plan_tables.h"
+#include "terminal/alternate_screen.h"
+#include "terminal/clock.h"
+#include "terminal/console.h"
+#include "terminal/signals.h"
 
 namespace robust {
 namespace {
@@ -191,13 +194,19 @@ RunOutcome run_steps(const BuildConfig& config, Console& console, RunState& st,
               files.out(ReportFile::kEffects), trace);
   files.flush_all();
 
-  if (st.GRAPHIC) draw_chart(st.factors, st.anova, st.optimum, console);    // 15
+  // The chart's screen, from step 15 to step 17; an end on the way leaves it before the
+  // end report.
+  std::optional<AlternateScreen> chart_screen;
+  if (st.GRAPHIC) {                                                         // 15
+    chart_screen.emplace(console);
+    draw_chart(st.factors, st.anova, st.optimum, *chart_screen, console);
+  }
 
   files.close_listed();                                                     // 16
 
   line(console, " TYPE A <CR>  OR  <ENTER>  TO CONTINUE");                  // 17
   enter_single(console);
-  leave_graphics_mode(console);
+  chart_screen.reset();
   list_report_files(files, console);
 
   compare_settings(config, st, console, files);                             // 18
@@ -228,13 +237,13 @@ int run_session(const BuildConfig& config, Console& console) {
     return kExitNormal;
   } catch (const FatalError& error) {
     files.close_after_failure();
-    leave_graphics_mode(console);  // the report goes to the screen the run started on
+    // The chart's screen was left on the way here: the report goes to the screen the run
+    // started on.
     console.out().end_line();
     show_end_report(config, console, error.message, error.site);
     return kExitFatal;
   } catch (const Interrupted&) {
     files.close_after_failure();
-    leave_graphics_mode(console);
     console.restore_terminal();  // the caller shows " Break" and ends by the signal
     throw;
   }

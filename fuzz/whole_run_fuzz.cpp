@@ -13,8 +13,8 @@
 #include <string>
 
 #include "core/build_config.h"
-#include "core/console.h"
 #include "core/session.h"
+#include "terminal/console.h"
 
 namespace {
 

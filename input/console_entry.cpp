@@ -1,7 +1,7 @@
 #include "input/console_entry.h"
 
-#include "core/console.h"
 #include "input/number_syntax.h"
+#include "terminal/console.h"
 
 namespace robust {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/console.h"
 #include "format/printer.h"
 #include "input/console_entry.h"
 #include "input/input_file.h"
+#include "terminal/console.h"
 
 namespace robust {
 namespace {

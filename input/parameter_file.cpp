@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/console.h"
+#include "terminal/console.h"
 #include "format/printer.h"
 #include "input/console_entry.h"
 #include "input/input_file.h"

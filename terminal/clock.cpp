@@ -1,4 +1,4 @@
-#include "core/clock.h"
+#include "terminal/clock.h"
 
 #include <cstdio>
 #include <ctime>

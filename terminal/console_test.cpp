@@ -1,9 +1,6 @@
-#include "core/console.h"
+#include "terminal/console.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,38 +8,24 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/run_end.h"
+#include "terminal/test_pty.h"
 
 namespace robust {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using test::drain;
+using test::write_bytes;
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Everything readable on `fd` within `ms` milliseconds of quiet.
-std::string drain(int fd, int ms = 50) {
-  std::string got;
-  char buffer[4096];
-  pollfd p{fd, POLLIN, 0};
-  while (::poll(&p, 1, ms) > 0) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n <= 0) break;
-    got.append(buffer, static_cast<std::size_t>(n));
-  }
-  return got;
-}
-
-void write_bytes(int fd, const std::string& bytes) {
-  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
 }
 
 // A redirected console: standard input from a pipe holding `input` (its write end closed,
@@ -169,111 +152,14 @@ TEST(ScriptedOutput, AFailedWriteIsGivenUp) {
   ::close(full);
 }
 
-// Runs `body` in a child with the signal handlers installed and returns its wait status.
-template <typename Body>
-int in_child(Body body) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    install_signal_handlers();
-    _exit(body());
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return status;
-}
-
-// A stop signal arriving while an entry, a pause or a wait blocks ends it with Interrupted
-// carrying that signal, also on a redirected console.
-TEST(ConsoleSignals, AWaitingEntryEndsWithInterrupted) {
-  for (int signo : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(signo);
-    const int status = in_child([signo] {
-      int in[2];
-      if (::pipe(in) != 0) return 10;
-      const int out = ::open("/dev/null", O_WRONLY);
-      Console console(in[0], out);  // in[1] stays open: the read blocks
-      std::thread([signo] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ::kill(::getpid(), signo);
-      }).detach();
-      try {
-        console.read_entry_line();
-      } catch (const Interrupted& interrupt) {
-        if (interrupt.signo != signo) return 11;
-        if (pending_signal() != signo) return 12;
-        try {
-          console.check_interrupt();
-        } catch (const Interrupted&) {
-          return 0;
-        }
-        return 13;
-      }
-      return 14;
-    });
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-  }
-}
-
-TEST(ConsoleSignals, ReraiseEndsByTheSignal) {
-  for (int signo : {SIGINT, SIGTERM, SIGHUP}) {
-    const int status = in_child([signo] {
-      ::kill(::getpid(), signo);  // recorded only
-      if (pending_signal() != signo) return 1;
-      reraise(signo);
-    });
-    ASSERT_TRUE(WIFSIGNALED(status)) << signo;
-    EXPECT_EQ(WTERMSIG(status), signo);
-  }
-}
-
-TEST(ConsoleSignals, BrokenPipeAndFileSizeLimitAreIgnored) {
-  const int status = in_child([] {
-    int p[2];
-    if (::pipe(p) != 0) return 1;
-    ::close(p[0]);
-    if (::write(p[1], "x", 1) != -1 || errno != EPIPE) return 2;
-    return ::raise(SIGXFSZ) == 0 ? 0 : 3;
-  });
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-}
-
-TEST(ConsoleSignals, ASignalIgnoredAtTheStartStaysIgnored) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::signal(SIGHUP, SIG_IGN);
-    install_signal_handlers();
-    ::kill(::getpid(), SIGHUP);
-    _exit(pending_signal() == 0 ? 0 : 1);
-  }
-  int child = 0;
-  ::waitpid(pid, &child, 0);
-  ASSERT_TRUE(WIFEXITED(child));
-  EXPECT_EQ(WEXITSTATUS(child), 0);
-}
-
 // An interactive console on a pseudo-terminal of 80 columns; the test types on the master.
 class TerminalConsole : public ::testing::Test {
  protected:
   void SetUp() override {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master_, 0);
-    ASSERT_EQ(::grantpt(master_), 0);
-    ASSERT_EQ(::unlockpt(master_), 0);
-    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave_, 0);
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
-    ::ioctl(slave_, TIOCSWINSZ, &ws);
+    ASSERT_TRUE(pty_.open());
     ASSERT_EQ(::tcgetattr(slave_, &found_), 0);
   }
-  void TearDown() override {
-    console_.reset();
-    ::close(slave_);
-    ::close(master_);
-  }
+  void TearDown() override { console_.reset(); }
   void open_console() { console_ = std::make_unique<Console>(slave_, slave_); }
   void type(const std::string& keys) { write_bytes(master_, keys); }
   // Types `keys` and lets them reach the terminal's input before the console looks.
@@ -290,7 +176,8 @@ class TerminalConsole : public ::testing::Test {
     ::tcgetattr(slave_, &t);
     return t;
   }
-  int master_ = -1, slave_ = -1;
+  test::Pty pty_;
+  const int master_ = pty_.master, slave_ = pty_.slave;
   termios found_{};
   std::unique_ptr<Console> console_;
 };

@@ -1,0 +1,43 @@
+#include "terminal/raw_mode.h"
+
+#include "terminal/signals.h"
+
+namespace robust {
+namespace {
+
+// The lflag bits the raw mode clears; with VMIN and VTIME they are all it changes.
+constexpr tcflag_t kRawOff = ICANON | ECHO | ISIG | IEXTEN;
+
+}  // namespace
+
+RawMode::RawMode(int fd) : fd_(fd) {
+  if (::tcgetattr(fd_, &found_) != 0) return;
+  termios raw = found_;
+  raw.c_lflag &= ~kRawOff;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  set_crash_mode(fd_, found_);
+  // TCSANOW keeps what was typed before the program started.
+  if (::tcsetattr(fd_, TCSANOW, &raw) != 0) {
+    forget_crash_mode();
+    return;
+  }
+  on_ = true;
+}
+
+void RawMode::restore() {
+  if (!on_) return;
+  termios now {};
+  if (::tcgetattr(fd_, &now) == 0) {
+    now.c_lflag = (now.c_lflag & ~kRawOff) | (found_.c_lflag & kRawOff);
+    now.c_cc[VMIN] = found_.c_cc[VMIN];
+    now.c_cc[VTIME] = found_.c_cc[VTIME];
+  } else {
+    now = found_;
+  }
+  ::tcsetattr(fd_, TCSANOW, &now);
+  on_ = false;
+  forget_crash_mode();
+}
+
+}  // namespace robust

@@ -1,0 +1,148 @@
+#include "terminal/signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "core/run_end.h"
+
+namespace robust {
+namespace {
+
+// --- State shared with the handlers -----------------------------------------------------------
+
+volatile std::sig_atomic_t g_signal = 0;
+int g_wake_read = -1;
+int g_wake_write = -1;
+// The terminal and the mode to put back if the process crashes while the raw mode is on,
+// and the crash handlers that were there before ours.
+volatile std::sig_atomic_t g_raw_fd = -1;
+termios g_crash_mode;
+struct sigaction g_previous_crash_action[32];
+
+// --- Handlers: async-signal-safe only -----------------------------------------------------------
+
+// Records the first signal and wakes any wait.
+extern "C" void on_stop_signal(int signo) {
+  const int saved_errno = errno;
+  if (g_signal == 0) g_signal = signo;
+  if (g_wake_write >= 0) {
+    const char byte = 1;
+    ssize_t ignored = ::write(g_wake_write, &byte, 1);
+    (void)ignored;
+  }
+  errno = saved_errno;
+}
+
+// A crash must not leave the terminal in raw mode. The handler puts the terminal back and
+// the previous action in place; a fault then happens again and meets that action, and a
+// signal that was sent is sent again.
+extern "C" void on_crash_signal(int signo, siginfo_t* info, void*) {
+  const int fd = g_raw_fd;
+  if (fd >= 0) ::tcsetattr(fd, TCSANOW, &g_crash_mode);
+  ::sigaction(signo, &g_previous_crash_action[signo], nullptr);
+  if (signo == SIGABRT || info == nullptr || info->si_code <= 0) ::raise(signo);
+}
+
+// Any other signal whose default action ends the process: put the terminal back, then die by
+// the signal as if no handler had been there.
+extern "C" void on_ending_signal(int signo) {
+  const int fd = g_raw_fd;
+  if (fd >= 0) ::tcsetattr(fd, TCSANOW, &g_crash_mode);
+  ::raise(signo);  // the handler was reset and the signal is not blocked here
+}
+
+// --- Installation -------------------------------------------------------------------------------
+
+bool make_wake_pipe() {
+  int fds[2];
+  if (::pipe(fds) != 0) return false;
+  for (int fd : fds) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  g_wake_read = fds[0];
+  g_wake_write = fds[1];
+  return true;
+}
+
+void catch_stop_signal(int signo) {
+  struct sigaction old {};
+  if (::sigaction(signo, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+  struct sigaction sa {};
+  sa.sa_handler = on_stop_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a blocked call returns, and the wait sees the flag
+  ::sigaction(signo, &sa, nullptr);
+}
+
+void ignore_signal(int signo) {
+  struct sigaction sa {};
+  sa.sa_handler = SIG_IGN;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(signo, &sa, nullptr);
+}
+
+// A signal ignored when the program started stays ignored, as for the stop signals.
+void catch_ending_signal(int signo) {
+  struct sigaction old {};
+  if (::sigaction(signo, nullptr, &old) == 0 && old.sa_handler != SIG_DFL) return;
+  struct sigaction sa {};
+  sa.sa_handler = on_ending_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+  ::sigaction(signo, &sa, nullptr);
+}
+
+void catch_crash_signal(int signo) {
+  struct sigaction sa {};
+  sa.sa_sigaction = on_crash_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+  ::sigaction(signo, &sa, &g_previous_crash_action[signo]);
+}
+
+}  // namespace
+
+void install_signal_handlers() {
+  if (g_wake_read < 0) make_wake_pipe();
+  for (int signo : {SIGINT, SIGTERM, SIGHUP}) catch_stop_signal(signo);
+  for (int signo : {SIGPIPE, SIGXFSZ}) ignore_signal(signo);
+  for (int signo : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) catch_crash_signal(signo);
+  for (int signo : {SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,
+                    SIGPWR})
+    catch_ending_signal(signo);
+}
+
+int pending_signal() { return static_cast<int>(g_signal); }
+
+void throw_if_signalled() {
+  if (g_signal != 0) throw Interrupted{static_cast<int>(g_signal)};
+}
+
+int signal_wake_fd() { return g_wake_read; }
+
+void reraise(int signo) {
+  struct sigaction sa {};
+  sa.sa_handler = SIG_DFL;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(signo, &sa, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signo);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(signo);
+  _exit(128 + signo);
+}
+
+// The mode is in place before the descriptor that tells the handlers to use it.
+void set_crash_mode(int fd, const termios& mode) {
+  g_crash_mode = mode;
+  g_raw_fd = fd;
+}
+
+void forget_crash_mode() { g_raw_fd = -1; }
+
+}  // namespace robust

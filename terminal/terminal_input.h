@@ -1,0 +1,41 @@
+// Keys from an interactive terminal in raw mode, with the keys typed ahead.
+//
+// Every look at the terminal moves what it has into a buffer of bytes typed ahead, from which
+// keys are decoded when they are asked for; a key pressed during a pause thus stays for the
+// next entry. A recorded stop signal, or a Ctrl-C among the bytes read, throws Interrupted.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "terminal/key_decoder.h"
+
+namespace robust {
+
+class TerminalInput {
+ public:
+  // Reads from `fd`, which it uses but does not own.
+  explicit TerminalInput(int fd) : fd_(fd) {}
+
+  // Waits up to `timeout_ms` (-1: without limit) for input or a stop signal and takes what
+  // the terminal has. Returns whether bytes arrived.
+  bool fill(int timeout_ms);
+  // Something typed ahead is waiting: bytes, or keys decoded and not yet taken.
+  bool has_typed_ahead() const;
+  // The end of the input, or a failed read: nothing more will come.
+  bool ended() const { return ended_; }
+  // Takes what the terminal has, and drops it with everything typed ahead.
+  void discard_typed_ahead();
+  // The next key, waited for as long as it takes; nothing at the end of the input.
+  std::optional<Key> next_key();
+
+ private:
+  int next_byte_within(int timeout_ms);
+
+  int fd_;
+  bool ended_ = false;
+  std::string typed_ahead_;  // bytes read from the terminal and not yet decoded
+  KeyDecoder decoder_;
+};
+
+}  // namespace robust
