@@ -154,13 +154,13 @@ TEST(ParameterFile, Rejections) {
   };
   const std::vector<Case> cases = {
       {"four factors", "T\n4\n", ParameterVerdict::kFactorsOutOfRange,
-       "  NUMBER OF FACTORS = 4   IS OUT OF RANGE (6 TO 8)\n"
+       "  NUMBER OF FACTORS = 4   IS OUT OF RANGE (5 TO 8)\n"
        "  CHECK YOUR .PAR FILE  FOR NUMBER OF FACTORS\n"},
       {"nine factors", "T\n0\nNONE\n9\n", ParameterVerdict::kFactorsOutOfRange,
-       "  NUMBER OF FACTORS = 9   IS OUT OF RANGE (6 TO 8)\n"
+       "  NUMBER OF FACTORS = 9   IS OUT OF RANGE (5 TO 8)\n"
        "  CHECK YOUR .PAR FILE  FOR NUMBER OF FACTORS\n"},
       {"negative count", "T\n-6\n", ParameterVerdict::kFactorsOutOfRange,
-       "  NUMBER OF FACTORS =-6   IS OUT OF RANGE (6 TO 8)\n"
+       "  NUMBER OF FACTORS =-6   IS OUT OF RANGE (5 TO 8)\n"
        "  CHECK YOUR .PAR FILE  FOR NUMBER OF FACTORS\n"},
       {"eighth three-level factor", "T\n8\n" + factors_from(1, 7), ParameterVerdict::kRejected,
        " NF = 8 \n"
@@ -214,7 +214,7 @@ TEST(ParameterFile, Rejections) {
        "  NUMBER OF FACTORS = 6.5   IS NOT A WHOLE NUMBER\n"
        "  CHECK YOUR .PAR FILE  FOR NUMBER OF FACTORS\n"},
       {"fraction out of range", "T\n4.5\n", ParameterVerdict::kFactorsOutOfRange,
-       "  NUMBER OF FACTORS = 4.5   IS OUT OF RANGE (6 TO 8)\n"
+       "  NUMBER OF FACTORS = 4.5   IS OUT OF RANGE (5 TO 8)\n"
        "  CHECK YOUR .PAR FILE  FOR NUMBER OF FACTORS\n"},
   };
   for (const Case& c : cases) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 
 namespace robust {
@@ -43,17 +45,21 @@ TEST(RecordObservation, DistanceFromTheIdealAndExtremesAsRead) {
   EXPECT_EQ(zero_ideal.YMIN, -3.0f);
 }
 
+// With an ideal value the cells still show what was measured: 12.31 above an ideal of 12,
+// 1001 above 1000, and a negative observation keep their values and signs.
 TEST(ObservationRow, CellsShowTheObservationsAsRead) {
   Observations obs;
-  obs.YIDEAL = 10.0f;
-  record_observation(1, 1, 7.0f, obs);
-  record_observation(1, 2, 12.0f, obs);  // stored as 2, shown as |10 - 2| = 8
-  record_observation(1, 3, 0.5f, obs);
+  obs.YIDEAL = 12.0f;
+  record_observation(1, 1, 12.31f, obs);  // the distance would show as .31
+  record_observation(1, 2, 1001.0f, obs);
+  record_observation(1, 3, -0.35f, obs);
+  record_observation(1, 4, 0.248f, obs);
   Printer out(Printer::Kind::kReportFile);
-  write_observation_row(1, 3, obs, out);
-  // "  |  1 ", cells from columns 11, 20 and 29, "|" at 83
-  EXPECT_EQ(out.take(), std::string("  |  1 ") + "   " + " 7      " + " " + " 8      " + " " +
-                            " .5     " + std::string(46, ' ') + "|\r\n");
+  write_observation_row(1, 4, obs, out);
+  EXPECT_EQ(obs.TCVALUE[1][1], std::fabs(12.0f - 12.31f));  // the S/N forms keep the distance
+  // "  |  1 ", cells from columns 11, 20, 29 and 38, "|" at 83
+  EXPECT_EQ(out.take(), std::string("  |  1 ") + "   " + " 12.31  " + " " + " 1001   " + " " +
+                            "-.35    " + " " + " .248   " + std::string(37, ' ') + "|\r\n");
 }
 
 TEST(ObservationRow, NinthAndTenthContinueOnASecondLine) {

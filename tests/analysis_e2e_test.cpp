@@ -76,14 +76,25 @@ struct AnalysisRun {
   RunResult result;
   std::string base;
   // Report file n without its title block (file 8 has none).
-  std::vector<std::string> report(int n) const {
-    auto it = result.files.find(base + std::to_string(n) + ".OUT");
-    if (it == result.files.end()) return {"<no file " + std::to_string(n) + ">"};
+  std::vector<std::string> report(int n) const { return lines_of(n, ".OUT"); }
+  // What a failed run wrote to report file n, kept beside the reports as BASEn.OUT.partial.
+  std::vector<std::string> partial(int n) const { return lines_of(n, ".OUT.partial"); }
+  // Whether the run left report files under their own names.
+  bool has_reports() const {
+    for (int n = 1; n <= 9; ++n)
+      if (result.files.contains(base + std::to_string(n) + ".OUT")) return true;
+    return false;
+  }
+  std::vector<std::string> console() const { return lines(result.transcript); }
+
+ private:
+  std::vector<std::string> lines_of(int n, const std::string& suffix) const {
+    auto it = result.files.find(base + std::to_string(n) + suffix);
+    if (it == result.files.end()) return {"<no file " + std::to_string(n) + suffix + ">"};
     std::vector<std::string> lines = crlf_lines(it->second);
     if (n != 8 && lines.size() >= 4) lines.erase(lines.begin(), lines.begin() + 4);
     return lines;
   }
-  std::vector<std::string> console() const { return lines(result.transcript); }
 };
 
 // A whole run: no chart, the two files, the SN type, the listing, a nominal entry of level 1
@@ -128,12 +139,12 @@ const int kUnitsA[18] = {7, 6, 5, 7, 6, 5, 4, 3, 2, 7, 6, 5, 3, 2, 1, 2, 1, 0};
 const char* const kObservationsA[8] = {"999,1001,999", "999,998,995",  "990,990,1010",
                                        "990,980,950",  "900,900,900",  "900,800,500",
                                        "0,0,2000",     "0,-1000,6000"};
-// How Table 4.4 shows them: |1000 - d|.
+// How Table 4.4 shows them: as read, above the ideal value and below zero too.
 const std::vector<std::vector<std::string>> kCellsA = {
-    {" 999    ", " 999    ", " 999    "}, {" 999    ", " 998    ", " 995    "},
-    {" 990    ", " 990    ", " 990    "}, {" 990    ", " 980    ", " 950    "},
+    {" 999    ", " 1001   ", " 999    "}, {" 999    ", " 998    ", " 995    "},
+    {" 990    ", " 990    ", " 1010   "}, {" 990    ", " 980    ", " 950    "},
     {" 900    ", " 900    ", " 900    "}, {" 900    ", " 800    ", " 500    "},
-    {"0      ", "0      ", "0      "},    {"0      ", " 1000   ", " 4000   "}};
+    {"0      ", "0      ", " 2000   "},    {"0      ", "-1000   ", " 6000   "}};
 // The Mean column: |1000 - mean d|, mean d = 1, 8/3, 10, 80/3, 100, 800/3, 1000, 8000/3.
 const char* const kMeanA[8] = {" 999  ", " 997.3", " 990  ", " 973.3",
                                " 900  ", " 733.3", " 0    ", " 1666."};
@@ -478,12 +489,12 @@ TEST(AnalysisE2e, SevenThreeLevelFactorsNineObservations) {
 // Eight factors, the fourth form, one observation: u = 2 + b(column 2) + interaction with
 // b = +1, 0, -1. Error and factor sums of squares are equal: 1200 / (2 * 1200) = 0.5.
 
-TEST(AnalysisE2e, FailureVerdictEndsTheRunNormally) {
+TEST(AnalysisE2e, FailureVerdictEndsTheRunEarly) {
   const int units[18] = {4, 4, 4, 1, 1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 1, 1, 1};
   std::string dat = "LIFE\r\nH\r\n1\r\n0\r\n";
   for (int u : units) dat += std::to_string(u == 1 ? 10 : u == 2 ? 100 : u == 3 ? 1000 : 10000) + "\r\n";
   const AnalysisRun r = run_files(robust8(), "LIFE", parameter_file("LIFE TEST", 8, 2), dat, 4, 8);
-  EXPECT_EQ(r.result.exit_status, 0);
+  EXPECT_EQ(r.result.exit_status, 3) << "no complete analysis";
 
   const std::vector<std::string> console = r.console();
   const int at = find_line(console, " ANOVA ERROR IS very very high  50   % INDICATING failure OF ADDITIVITY");
@@ -498,8 +509,8 @@ TEST(AnalysisE2e, FailureVerdictEndsTheRunNormally) {
                "console");
   EXPECT_EQ(static_cast<int>(console.size()), at + 7) << "nothing after the verdict";
 
-  // what was written stays: Tables 4.4 and 4.5 complete, Table 4.6 and 4.9 headers only,
-  // nothing in file 8, the trace up to the overall average
+  // what was written stays, all nine files in place: Tables 4.4 and 4.5 complete, Table 4.6
+  // and 4.9 headers only, nothing in file 8, the trace up to the overall average
   EXPECT_EQ(r.report(4).size(), 7u + 18u + 3u);
   EXPECT_EQ(r.report(5).size(), 9u + 18u + 3u);
   EXPECT_EQ(r.report(6).size(), 8u);
@@ -550,11 +561,13 @@ TEST(AnalysisE2e, LogarithmOfZeroIsFatal) {
       console.back(),
       std::regex("Illegal function call in module QZ18X78  at address 5000:[0-9A-F]{4}")))
       << console.back();
-  // Table 4.5 keeps its first two rows, without closing lines
-  const std::vector<std::string> t5 = r.report(5);
+  // The failed run's output is kept as .partial: Table 4.5 with its first two rows, without
+  // closing lines.
+  EXPECT_FALSE(r.has_reports());
+  const std::vector<std::string> t5 = r.partial(5);
   EXPECT_EQ(t5.size(), 9u + 2u);
-  EXPECT_EQ(r.report(7).back(), " SNVAL( 2 )= 0 ");
-  EXPECT_EQ(r.report(4).size(), 7u + 18u + 3u);
+  EXPECT_EQ(r.partial(7).back(), " SNVAL( 2 )= 0 ");
+  EXPECT_EQ(r.partial(4).size(), 7u + 18u + 3u);
 }
 
 TEST(AnalysisE2e, CountsOfObservationsThatCannotBeUsed) {
@@ -582,8 +595,9 @@ TEST(AnalysisE2e, CountsOfObservationsThatCannotBeUsed) {
     EXPECT_TRUE(console.back().starts_with(std::string(c.fault) + " in module QZ18X78  at address 4000:"))
         << console.back();
     EXPECT_EQ(find_line(console, "EXPT NO. =  1 "), -1) << "no observation is read";
-    EXPECT_EQ(r.report(4).size(), 7u) << "Table 4.4 holds its header only";
-    EXPECT_EQ(r.report(7), std::vector<std::string>{}) << "no trace line";
+    EXPECT_FALSE(r.has_reports());
+    EXPECT_EQ(r.partial(4).size(), 7u) << "Table 4.4 holds its header only";
+    EXPECT_EQ(r.partial(7), std::vector<std::string>{}) << "no trace line";
   }
 }
 

@@ -75,7 +75,8 @@ std::string script(const std::vector<std::string>& entries) {
 // (the ideal 0 lies below every observation, so the improvement line is shown). In the settings
 // comparison a nominal entry with too few levels and one with a level out of range are asked
 // again; then the optimum pass with the optimum levels of Table 4.9, a new pass with factor 1
-// at level 0, one with the two-level factor 1 at level 3, and the end by zeros.
+// at level 0, and an entry with the two-level factor 1 at level 3, which it does not have: it
+// is asked again, and the zeros typed then end the comparison.
 TEST(FullRunE2e, Robust8OnItsExampleFiles) {
   const RunResult r = run({.program = robust8(),
                            .input = script({"", "", "", "", "",

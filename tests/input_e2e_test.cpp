@@ -166,11 +166,11 @@ TEST(InputE2e, ANumberOfFactorsOutOfRangeEndsTheRun) {
       const RunResult r = run_with(program, {""}, {{name, file}});
       EXPECT_EQ(input_dialogue(r), parameter_prompt(name) + echo("") +
                                        "  NUMBER OF FACTORS =" + shown +
-                                       "   IS OUT OF RANGE (6 TO 8)\n"
+                                       "   IS OUT OF RANGE (5 TO 8)\n"
                                        "  CHECK YOUR .PAR FILE  FOR NUMBER OF FACTORS\n")
           << count;
       EXPECT_TRUE(r.transcript.ends_with("  CHECK YOUR .PAR FILE  FOR NUMBER OF FACTORS\n"));
-      EXPECT_EQ(r.exit_status, 0);
+      EXPECT_EQ(r.exit_status, 3) << "no analysis was made";
       EXPECT_EQ(r.files.size(), 1u) << "no report file is created";
     }
   }
@@ -219,15 +219,18 @@ TEST(InputE2e, DataFileNames) {
   }
 }
 
+// The name that was looked up comes first, then the error report.
 TEST(InputE2e, AMissingFileIsFatal) {
   const RunResult par = run_with(robust8(), {"NOSUCH", ""}, {});
   EXPECT_EQ(par.exit_status, 1);
-  EXPECT_TRUE(last_line(par).starts_with("File not found in module QZ18X78  at address "))
-      << last_line(par);
+  EXPECT_TRUE(par.transcript.ends_with("? NOSUCH\n FILE NOT FOUND: NOSUCH.PAR\n\n"
+                                       "File not found in module QZ18X78  at address 2000:0110\n"))
+      << par.transcript;
   const RunResult dat = run_with(robust6(), {"", "NOSUCH"}, {{"KADO6.PAR", kFiveFactors}});
   EXPECT_EQ(dat.exit_status, 1);
-  EXPECT_TRUE(last_line(dat).starts_with("File not found in module QZ18X56  at address "))
-      << last_line(dat);
+  EXPECT_TRUE(dat.transcript.ends_with("? NOSUCH\n FILE NOT FOUND: NOSUCH.DAT\n\n"
+                                       "File not found in module QZ18X56  at address 2000:0120\n"))
+      << dat.transcript;
   EXPECT_EQ(dat.files.size(), 1u);
 }
 
