@@ -90,6 +90,27 @@ std::vector<std::string> report(const RunResult& r, const std::string& name) {
   return crlf_lines(file->second);
 }
 
+// What a run that failed before the listing wrote to a report file: kept beside the reports
+// as BASEn.OUT.partial.
+std::string partial_name(const std::string& name) { return name + ".partial"; }
+std::vector<std::string> partial(const RunResult& r, const std::string& name) {
+  return report(r, partial_name(name));
+}
+
+// The failed run's output by report name, its date and time masked.
+std::map<std::string, std::string> partials(const RunResult& r) {
+  std::map<std::string, std::string> out;
+  for (const auto& [name, content] : r.files)
+    if (name.ends_with(".OUT.partial"))
+      out[name.substr(0, name.size() - std::string(".partial").size())] = mask_clock(content);
+  return out;
+}
+
+// No file of the run is left under a temporary name.
+void expect_no_temporary_files(const RunResult& r) {
+  for (const auto& [name, content] : r.files) EXPECT_FALSE(name.ends_with(".tmp")) << name;
+}
+
 std::vector<std::string> console(const RunResult& r) { return lines(r.transcript); }
 
 // The end of a long transcript, for a failure message.
@@ -122,6 +143,8 @@ void expect_fatal(const RunResult& r, const std::string& message) {
 
 void expect_no_report_files(const RunResult& r) {
   EXPECT_EQ(reports(r), (std::map<std::string, std::string>{}));
+  EXPECT_EQ(partials(r), (std::map<std::string, std::string>{}));
+  expect_no_temporary_files(r);
 }
 
 // Every line of the file ends with CR LF.
@@ -155,7 +178,7 @@ const std::string kTable41Rule = "    |" + std::string(52, '-') + "|";
 TEST(FaultsE2e, AReportFileNameTakenByAFolderIsFatal) {
   // Files are created in the order 1, 2, 3, 4, 5, 6, 8, 9, 7: a folder named like file 1
   // stops the set before anything is created, one named like file 7 after the other eight,
-  // which stay empty (no title block has been written yet).
+  // which are taken back (nothing has been written to them yet).
   for (int blocked : {1, 7}) {
     const std::string folder = name_of("SPRING", blocked);
     const RunResult r = run({.program = robust8(),
@@ -166,10 +189,7 @@ TEST(FaultsE2e, AReportFileNameTakenByAFolderIsFatal) {
                              }});
     expect_fatal(r, "Cannot create " + folder + ": Is a directory");
     EXPECT_EQ(r.transcript.find("TAGUCHI METHOD."), std::string::npos) << "no title block shown";
-    std::map<std::string, std::string> expected;
-    if (blocked == 7)
-      for (int n : {1, 2, 3, 4, 5, 6, 8, 9}) expected[name_of("SPRING", n)] = "";
-    EXPECT_EQ(reports(r), expected) << folder;
+    expect_no_report_files(r);
     EXPECT_TRUE(fs::is_directory(fs::path(r.folder) / folder)) << "the folder is left alone";
   }
 }
@@ -192,23 +212,34 @@ TEST(FaultsE2e, AReadOnlyFolderIsFatal) {
 // ---------------------------------------------------------------------------------------
 // A report file write that fails: a file size limit makes write(2) fail with EFBIG.
 
-RunResult run_spring_limited(long limit, const std::vector<std::string>& entries) {
+// The reports of an earlier run, in the folder before a run that fails.
+constexpr const char* kEarlierReport = "EARLIER RUN\r\n";
+
+RunResult run_spring_limited(long limit, const std::vector<std::string>& entries,
+                             bool with_earlier_reports = false) {
+  std::map<std::string, std::string> files = {{"SPRING.PAR", spring_par()},
+                                              {"SPRING.DAT", spring_dat()}};
+  if (with_earlier_reports)
+    for (int n = 1; n <= 9; ++n) files[name_of("SPRING", n)] = kEarlierReport;
   return run({.program = robust8(),
               .input = script(entries),
-              .files = {{"SPRING.PAR", spring_par()}, {"SPRING.DAT", spring_dat()}},
+              .files = files,
               .file_size_limit = limit});
 }
 
-// Every file of the failed run holds the beginning of the file a run without a limit writes:
-// what was written before the failure is all there, nothing else is.
+// Every file of the failed run, kept as .partial or else in place, holds the beginning of the
+// file a run without a limit writes: what was written before the failure is all there, nothing
+// else is.
 void expect_prefixes_of(const RunResult& failed, const RunResult& whole) {
-  const auto done = reports(failed);
+  std::map<std::string, std::string> done = reports(failed);
+  for (const auto& [name, content] : partials(failed)) done[name] = content;
   const auto full = reports(whole);
   EXPECT_EQ(done.size(), 9u);
   for (const auto& [name, content] : done) {
     ASSERT_TRUE(full.contains(name)) << name;
     EXPECT_TRUE(full.at(name).starts_with(content)) << name;
   }
+  expect_no_temporary_files(failed);
 }
 
 TEST(FaultsE2e, AWriteFailureWhileTheTablesAreWrittenIsFatal) {
@@ -216,23 +247,25 @@ TEST(FaultsE2e, AWriteFailureWhileTheTablesAreWrittenIsFatal) {
   // does not, and the flush after the headers fails on file 1 first.
   const RunResult whole = run_spring_limited(0, kSpringEntries);
   ASSERT_EQ(whole.exit_status, 0) << whole.transcript;
-  const RunResult r = run_spring_limited(1024, kSpringEntries);
+  const RunResult r = run_spring_limited(1024, kSpringEntries, true);
   EXPECT_EQ(r.signal, 0) << "SIGXFSZ must not end the program";
   expect_fatal(r, "Cannot write SPRING1.OUT: File too large");
   EXPECT_EQ(r.transcript.find("EXPT NO."), std::string::npos) << "no observation was read";
+  // The reports of the earlier run are as they were; the failed run's output is beside them.
+  for (int n = 1; n <= 9; ++n) EXPECT_EQ(r.files.at(name_of("SPRING", n)), kEarlierReport) << n;
   expect_prefixes_of(r, whole);
-  EXPECT_EQ(r.files.at("SPRING1.OUT").size(), 1024u) << "written up to the limit";
+  EXPECT_EQ(r.files.at("SPRING1.OUT.partial").size(), 1024u) << "written up to the limit";
   // The other files hold their title block and headers whole: Table 4.2's header ends with
   // its empty box line, Table 4.4's with its framed blank line; file 7 has its title block.
-  const std::vector<std::string> t2 = report(r, "SPRING2.OUT");
+  const std::vector<std::string> t2 = partial(r, "SPRING2.OUT");
   ASSERT_EQ(t2.size(), 4u + 9u);
   EXPECT_EQ(t2.back(), "    |" + std::string(76, ' ') + "|");
-  const std::vector<std::string> t4 = report(r, "SPRING4.OUT");
+  const std::vector<std::string> t4 = partial(r, "SPRING4.OUT");
   ASSERT_EQ(t4.size(), 4u + 7u);
   EXPECT_EQ(t4.back(), "  |" + std::string(79, ' ') + "|");
-  EXPECT_EQ(report(r, "SPRING7.OUT").size(), 4u);
-  EXPECT_EQ(r.files.at("SPRING8.OUT"), "");
-  for (int n : {2, 3, 4, 5, 6, 7, 9}) expect_whole_lines(r, name_of("SPRING", n));
+  EXPECT_EQ(partial(r, "SPRING7.OUT").size(), 4u);
+  EXPECT_EQ(r.files.at("SPRING8.OUT.partial"), "");
+  for (int n : {2, 3, 4, 5, 6, 7, 9}) expect_whole_lines(r, partial_name(name_of("SPRING", n)));
 }
 
 TEST(FaultsE2e, AWriteFailureInTheSettingsComparisonIsFatal) {
@@ -247,15 +280,18 @@ TEST(FaultsE2e, AWriteFailureInTheSettingsComparisonIsFatal) {
   ASSERT_EQ(whole.exit_status, 0) << whole.transcript;
   ASSERT_GT(whole.files.at("SPRING7.OUT").size(), 4096u + 1000u);
   for (int n : {1, 2, 3, 4, 5, 6, 8, 9}) ASSERT_LT(whole.files.at(name_of("SPRING", n)).size(), 4096u);
-  const RunResult r = run_spring_limited(4096, entries);
+  const RunResult r = run_spring_limited(4096, entries, true);
   EXPECT_EQ(r.signal, 0);
   expect_fatal(r, "Cannot write SPRING7.OUT: File too large");
   expect_prefixes_of(r, whole);
+  // After the listing the reports are in place, all but the file whose write failed: the
+  // earlier trace stays and the run's is kept beside it.
   for (int n : {1, 2, 3, 4, 5, 6, 9}) {
     const std::string name = name_of("SPRING", n);
     EXPECT_EQ(mask_clock(r.files.at(name)), mask_clock(whole.files.at(name))) << name;
   }
-  EXPECT_EQ(r.files.at("SPRING7.OUT").size(), 4096u);
+  EXPECT_EQ(r.files.at("SPRING7.OUT"), kEarlierReport);
+  EXPECT_EQ(r.files.at("SPRING7.OUT.partial").size(), 4096u);
   EXPECT_EQ(r.files.at("SPRING8.OUT"), whole.files.at("SPRING8.OUT"));
   EXPECT_NE(r.transcript.find(" GIVE THE NEW SETTINGS"), std::string::npos);
   EXPECT_EQ(r.transcript.find(" YOUR OUTPUT FILES ARE :- "), std::string::npos)
@@ -382,23 +418,25 @@ TEST(FaultsE2e, CtrlZEndsTheDataFileMidway) {
   EXPECT_EQ(out[out.size() - 4], " TCVALUE( 10 , 2 )= .223872 ");
   EXPECT_EQ(out[out.size() - 3], "EXPT NO. =  11 ");
   EXPECT_EQ(out[out.size() - 2], "");
-  // Table 4.2 and Table 4.3 have row 11, written before its observations; Table 4.4 and the
-  // trace end with experiment 10; the later tables hold their headers.
-  const std::vector<std::string> t2 = report(r, "SPRING2.OUT");
+  // What the run wrote is kept as .partial: Table 4.2 and Table 4.3 have row 11, written
+  // before its observations; Table 4.4 and the trace end with experiment 10; the later tables
+  // hold their headers.
+  EXPECT_EQ(reports(r), (std::map<std::string, std::string>{}));
+  const std::vector<std::string> t2 = partial(r, "SPRING2.OUT");
   ASSERT_EQ(t2.size(), 4u + 9u + 11u);
   EXPECT_EQ(t2.back(), table42_row(11, "21211332"));
   EXPECT_EQ(t2[t2.size() - 2], table42_row(10, "21133221"));
-  EXPECT_EQ(report(r, "SPRING3.OUT").size(), 4u + 7u + 11u);
-  const std::vector<std::string> t4 = report(r, "SPRING4.OUT");
+  EXPECT_EQ(partial(r, "SPRING3.OUT").size(), 4u + 7u + 11u);
+  const std::vector<std::string> t4 = partial(r, "SPRING4.OUT");
   ASSERT_EQ(t4.size(), 4u + 7u + 10u);
   EXPECT_EQ(t4.back().substr(0, 8), "  |  10 ");
-  const std::vector<std::string> t7 = report(r, "SPRING7.OUT");
+  const std::vector<std::string> t7 = partial(r, "SPRING7.OUT");
   ASSERT_EQ(t7.size(), 4u + 10u * 3u);
   EXPECT_EQ(t7[t7.size() - 2], " TCVALUE( 10 , 2 )= .223872 ");
   EXPECT_EQ(t7.back(), " ");
-  EXPECT_EQ(report(r, "SPRING5.OUT").size(), 4u + 9u);
-  EXPECT_EQ(r.files.at("SPRING8.OUT"), "");
-  for (int n = 1; n <= 9; ++n) expect_whole_lines(r, name_of("SPRING", n));
+  EXPECT_EQ(partial(r, "SPRING5.OUT").size(), 4u + 9u);
+  EXPECT_EQ(r.files.at("SPRING8.OUT.partial"), "");
+  for (int n = 1; n <= 9; ++n) expect_whole_lines(r, partial_name(name_of("SPRING", n)));
 }
 
 TEST(FaultsE2e, CtrlZEndsTheParameterFileMidway) {
@@ -518,9 +556,9 @@ TEST(FaultsE2e, ObservationCounts) {
     }
     expect_fatal(r, c.fault);
     EXPECT_EQ(r.transcript.find("EXPT NO."), std::string::npos) << "no observation is read";
-    EXPECT_EQ(report(r, "SPRING4.OUT").size(), 4u + 7u) << "Table 4.4 holds its header";
-    EXPECT_EQ(report(r, "SPRING7.OUT").size(), 4u) << "file 7 holds its title block";
-    for (int n = 1; n <= 9; ++n) expect_whole_lines(r, name_of("SPRING", n));
+    EXPECT_EQ(partial(r, "SPRING4.OUT").size(), 4u + 7u) << "Table 4.4 holds its header";
+    EXPECT_EQ(partial(r, "SPRING7.OUT").size(), 4u) << "file 7 holds its title block";
+    for (int n = 1; n <= 9; ++n) expect_whole_lines(r, partial_name(name_of("SPRING", n)));
   }
 }
 
@@ -536,31 +574,62 @@ TEST(FaultsE2e, TheCountZeroTakesTheIdealValueAsTheCount) {
   const std::vector<std::string> out = console(r);
   ASSERT_GE(out.size(), 3u);
   EXPECT_EQ(out[out.size() - 3], " TCVALUE( 18 , 1 )= .501187 ");
-  EXPECT_EQ(report(r, "SPRING4.OUT").size(), 4u + 7u + 17u);
+  EXPECT_EQ(partial(r, "SPRING4.OUT").size(), 4u + 7u + 17u);
 }
 
-TEST(FaultsE2e, WordsAsObservationsReadAsZero) {
-  // Experiment 2 has one word among its observations; experiment 5 has only words, so with
-  // smaller-the-better and the ideal value 0 its mean square is 0 and its logarithm fails.
-  std::string dat = kSpringHeader + "2\r\n0\r\n" + spring_observations(1, 1) + "0.199526,N/A\r\n" +
-                    spring_observations(3, 4) + "ABC,XYZ\r\n" + spring_observations(6, 18);
-  const RunResult r = run_spring(spring_par(), dat);
-  expect_fatal(r, "Illegal function call");
-  EXPECT_NE(r.transcript.find(" TCVALUE( 2 , 2 )= 0 \n"), std::string::npos);
-  EXPECT_NE(r.transcript.find(" TCVALUE( 5 , 1 )= 0 \n TCVALUE( 5 , 2 )= 0 \n"), std::string::npos);
-  const std::vector<std::string> out = console(r);
-  ASSERT_GE(out.size(), 3u);
-  EXPECT_TRUE(out[out.size() - 3].starts_with("SNVAL( 4 )=")) << out[out.size() - 3];
-  // Table 4.4 is complete and shows the zeros; Table 4.5 has rows 1 to 4.
-  const std::vector<std::string> t4 = report(r, "SPRING4.OUT");
-  ASSERT_EQ(t4.size(), 4u + 7u + 18u + 3u);
-  EXPECT_EQ(t4[11 + 4], std::string("  |  5 ") + "   " + "0      " + "  " + "0      " +
-                            std::string(56, ' ') + "|");
-  EXPECT_EQ(report(r, "SPRING5.OUT").size(), 4u + 9u + 4u);
-  const std::vector<std::string> t7 = report(r, "SPRING7.OUT");
-  ASSERT_FALSE(t7.empty());
-  EXPECT_TRUE(t7.back().starts_with(" SNVAL( 4 )=")) << t7.back();
-  for (int n = 1; n <= 9; ++n) expect_whole_lines(r, name_of("SPRING", n));
+// An observation item with no number in it ends the run at once, naming the experiment, the
+// observation and what stood there: never read as 0.
+TEST(FaultsE2e, ObservationsThatAreNotNumbersEndTheRun) {
+  const struct {
+    const char* name;
+    const char* second_experiment;  // experiment 2's line of the data file
+    int k;                          // the observation that is not a number
+    const char* shown;              // as the message shows it
+  } cases[] = {
+      {"a word", "0.199526,N/A", 2, "N/A"},
+      {"a lone minus", "0.199526,-", 2, "-"},
+      {"a lone point", " . ,0.199526", 1, "."},
+      {"a lone plus with tabs", "0.199526\t,\t+\t", 2, "+"},
+      {"an empty field", "0.199526,,0.199526", 2, ""},
+      {"a line ending in a comma", "0.199526,\r\n0.199526", 2, ""},
+      {"a long word cut to twenty", "NOT-MEASURED:GAUGE-BROKEN,0.199526", 1,
+       "NOT-MEASURED:GAUGE-B"},
+      // A number item ends at a blank: the word before it is the item.
+      {"words", "NOT MEASURED,0.199526", 1, "NOT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dat = kSpringHeader + "2\r\n0\r\n" + spring_observations(1, 1) +
+                            c.second_experiment + "\r\n" + spring_observations(3, 18);
+    const RunResult r = run_spring(spring_par(), dat);
+    expect_fatal(r, "Observation not a number");
+    const std::vector<std::string> out = console(r);
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ(out[out.size() - 3], " OBSERVATION " + std::to_string(c.k) +
+                                       " OF EXPERIMENT 2 IS NOT A NUMBER: \"" + c.shown + "\"");
+    EXPECT_EQ(out[out.size() - 2], "");
+    EXPECT_TRUE(out.back().ends_with(" at address 4000:0020")) << out.back();
+    // Table 4.4 holds experiment 1 only; the trace the observations read before.
+    EXPECT_EQ(reports(r), (std::map<std::string, std::string>{}));
+    EXPECT_EQ(partial(r, "SPRING4.OUT").size(), 4u + 7u + 1u);
+    const std::vector<std::string> t7 = partial(r, "SPRING7.OUT");
+    ASSERT_FALSE(t7.empty());
+    EXPECT_EQ(t7.back(), c.k == 1 ? " " : " TCVALUE( 2 , 1 )= .199526 ");
+  }
+}
+
+// An item that starts with a number keeps the number and drops the rest: a unit typed after
+// each observation reads as without it.
+TEST(FaultsE2e, ANumberFollowedByAUnitReadsAsTheNumber) {
+  std::string with_units = kSpringHeader + "2\r\n0\r\n";
+  for (int j = 1; j <= 18; ++j)
+    with_units += std::string(kObservations[j - 1]) + "MM , " + kObservations[j - 1] + "mm\r\n";
+  const RunResult clean = run_spring(spring_par(), spring_dat());
+  const RunResult r = run_spring(spring_par(), with_units);
+  ASSERT_EQ(clean.exit_status, 0);
+  EXPECT_EQ(r.exit_status, 0) << tail(r.transcript);
+  EXPECT_EQ(reports(r), reports(clean));
+  EXPECT_EQ(mask_clock(r.transcript), mask_clock(clean.transcript));
 }
 
 TEST(FaultsE2e, ObservationsTheArithmeticCannotTake) {
@@ -587,12 +656,12 @@ TEST(FaultsE2e, ObservationsTheArithmeticCannotTake) {
     ASSERT_GE(out.size(), 3u);
     if (c.line_before != nullptr) {
       EXPECT_EQ(out[out.size() - 3], c.line_before);
-      EXPECT_EQ(report(r, "SPRING4.OUT").size(), 4u + 7u + 2u) << "rows 1 and 2";
+      EXPECT_EQ(partial(r, "SPRING4.OUT").size(), 4u + 7u + 2u) << "rows 1 and 2";
     } else {
       EXPECT_TRUE(out[out.size() - 3].starts_with("SNVAL( 2 )=")) << out[out.size() - 3];
-      EXPECT_EQ(report(r, "SPRING5.OUT").size(), 4u + 9u + 2u) << "rows 1 and 2";
+      EXPECT_EQ(partial(r, "SPRING5.OUT").size(), 4u + 9u + 2u) << "rows 1 and 2";
     }
-    for (int n = 1; n <= 9; ++n) expect_whole_lines(r, name_of("SPRING", n));
+    for (int n = 1; n <= 9; ++n) expect_whole_lines(r, partial_name(name_of("SPRING", n)));
   }
 }
 

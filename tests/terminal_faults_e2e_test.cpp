@@ -46,10 +46,14 @@ const std::string kNominal = "1,2,2,2,2,2,2,2";
 const std::string kOptimum = "1,1,1,1,1,1,1,1";
 const std::string kZeros = "0,0,0,0,0,0,0,0";
 
+// The reports of an earlier run, in the folder before each interrupted run.
+constexpr const char* kEarlierReport = "EARLIER RUN\r\n";
+
 PtySpec kado8_run() {
   PtySpec spec;
   spec.command = {e2e::robust8()};
   spec.example_files = {"KADO8.PAR", "KADO8.DAT"};
+  for (int n = 1; n <= 9; ++n) spec.files["KADO8" + std::to_string(n) + ".OUT"] = kEarlierReport;
   return spec;
 }
 
@@ -129,13 +133,27 @@ std::vector<std::string> crlf_lines_of(const std::map<std::string, std::string>&
   return file == files.end() ? std::vector<std::string>{"<missing>"} : e2e::crlf_lines(file->second);
 }
 
+bool before_the_listing(Wait wait) { return wait == Wait::kAdditivity || wait == Wait::kChart; }
+
 // What the report files hold after an interrupt at `wait`: every file closed before the wait
 // as the complete run has it; the others a beginning of it, up to a point known from the
-// order of the run.
+// order of the run. Before the listing the earlier run's reports stay as they were and the
+// interrupted run's output is kept beside them as .partial; from the listing on the run's
+// reports are in place.
 void expect_reports_kept(const std::map<std::string, std::string>& raw_files, Wait wait) {
   std::map<std::string, std::string> files;
-  for (const auto& [name, content] : raw_files)
-    if (name.ends_with(".OUT")) files[name] = e2e::mask_clock(content);
+  const std::string kept_as = before_the_listing(wait) ? ".OUT.partial" : ".OUT";
+  for (const auto& [name, content] : raw_files) {
+    EXPECT_FALSE(name.ends_with(".tmp")) << name;
+    if (before_the_listing(wait) && name.ends_with(".OUT")) {
+      EXPECT_EQ(content, kEarlierReport) << name << " of the earlier run";
+    }
+    if (!before_the_listing(wait)) {
+      EXPECT_FALSE(name.ends_with(".partial")) << name;
+    }
+    if (name.ends_with(kept_as))
+      files[name.substr(0, name.size() - kept_as.size()) + ".OUT"] = e2e::mask_clock(content);
+  }
   const std::map<std::string, std::string> full = complete_reports(with_chart(wait));
   ASSERT_EQ(files.size(), 9u);
   for (const auto& [name, content] : files) {
