@@ -390,6 +390,23 @@ TEST(SettingsDialogue, ZeroForTheFirstFactorAloneDoesNotEnd) {
                                       "  (NEW SETTINGS) = (A0 B1 C1 D1 E1 F1 G1 H1 )", ""}));
 }
 
+// A level the factor does not have is asked again: 3 for the two-level factor 1 would read
+// the unwritten third level average, 0 in the table, and predict nonsense.
+TEST(SettingsDialogue, ALevelTheFactorDoesNotHaveIsAskedAgain) {
+  const RunState st = worked_example(SnType::kFourth);
+  ScriptedConsole sc("3,2,2,2,2,2,2,2\n2,2,2,2,2,2,2,2\n0,0,0,0,0,0,0,0\n");
+  Printer trace(Printer::Kind::kReportFile);
+  compare_settings(config_8factor(), st, sc.console(), trace);
+  EXPECT_EQ(sc.transcript(),
+            (std::vector<std::string>{
+                " GIVE  NOMINAL  SETTINGS",
+                " NOMA?, NOMB?, NOMC?, NOMD?, NOME?, NOMF?, NOMG?, NOMH?; ",
+                "? 3,2,2,2,2,2,2,2", "", "Redo from start", "? 2,2,2,2,2,2,2,2",
+                " GIVE THE OPTIMUM SETTINGS",
+                " OPTA?, OPTB?, OPTC?, OPTD?, OPTE?, OPTF?, OPTG?, OPTH? else 0,0,0,0,0,0,0,0",
+                "? 0,0,0,0,0,0,0,0"}));
+}
+
 TEST(SettingsDialogue, LevelsOutsideZeroToThreeAreAskedAgain) {
   const RunState st = worked_example(SnType::kFourth, 7);
   ScriptedConsole sc("1,2,2,2,2,2,4\n1,2,2,2,2,2,-1\n1,2,2,2,2,2,2\n0,0,0,0,0,0,0\n");

@@ -305,3 +305,49 @@ TEST(ReportsE2e, ExistingReportFilesAreReplaced) {
 
 }  // namespace
 }  // namespace robust::e2e
+
+namespace robust::e2e {
+namespace {
+
+// The folder of a user who reruns an experiment: the good reports of the first run, then a
+// second run whose data file was cut short by an editor.
+TEST(ReportsE2e, AnEarlierRunsReportsSurviveARunThatFailsAndGoWithTheNextCompleteOne) {
+  const std::string entries = script({"0", "", "", "1", "", "1,2,2,2,2,2,2,2",
+                                      "1,1,1,1,1,1,1,1", "0,0,0,0,0,0,0,0"});
+  const RunResult good = run({.program = robust8(), .input = entries,
+                              .example_files = {"KADO8.PAR", "KADO8.DAT"}});
+  ASSERT_EQ(good.exit_status, 0);
+  std::map<std::string, std::string> folder = good.files;  // the reports and the inputs
+  const std::string data = folder.at("KADO8.DAT");
+  folder["KADO8.DAT"] = data.substr(0, data.size() / 2);
+
+  const RunResult failed = run({.program = robust8(), .input = entries, .files = folder});
+  EXPECT_EQ(failed.exit_status, 1);
+  for (int n = 1; n <= 9; ++n) {
+    const std::string name = "KADO8" + std::to_string(n) + ".OUT";
+    EXPECT_EQ(failed.files.at(name), good.files.at(name)) << name << " is the earlier run's";
+    ASSERT_TRUE(failed.files.contains(name + ".partial")) << name;
+  }
+  // Table 4.4 up to where the data ended.
+  const std::string table44 = mask_clock(failed.files.at("KADO84.OUT.partial"));
+  EXPECT_TRUE(mask_clock(good.files.at("KADO84.OUT")).starts_with(table44));
+  EXPECT_LT(table44.size(), good.files.at("KADO84.OUT").size());
+  for (const auto& [name, content] : failed.files) EXPECT_FALSE(name.ends_with(".tmp")) << name;
+
+  // A complete run replaces the reports and takes the stale output of the failed one away.
+  folder = failed.files;
+  folder["KADO8.DAT"] = data;
+  const RunResult again = run({.program = robust8(), .input = entries, .files = folder});
+  EXPECT_EQ(again.exit_status, 0);
+  for (const auto& [name, content] : again.files) {
+    EXPECT_FALSE(name.ends_with(".partial")) << name;
+    EXPECT_FALSE(name.ends_with(".tmp")) << name;
+  }
+  for (int n = 1; n <= 9; ++n) {
+    const std::string name = "KADO8" + std::to_string(n) + ".OUT";
+    EXPECT_EQ(mask_clock(again.files.at(name)), mask_clock(good.files.at(name))) << name;
+  }
+}
+
+}  // namespace
+}  // namespace robust::e2e
