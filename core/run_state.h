@@ -106,7 +106,7 @@ struct Anova {
 };
 
 struct Optimum {
-  std::array<std::array<std::string, 4>, kFactorSlots + 1> OPTMARK{};  // "*" or " "
+  std::array<std::array<std::string, 4>, kFactorSlots + 1> OPTMARK;  // "*" or " "
   std::string OPTTEXT;
   float MAXFACT = 0.0f;
   float MINFACT = 0.0f;
