@@ -19,6 +19,7 @@
 
 #include "core/console.h"
 #include "core/run_end.h"
+#include "tests/temp_folder.h"
 
 namespace robust {
 namespace {
@@ -28,17 +29,6 @@ namespace fs = std::filesystem;
 // A fresh folder per test, removed afterwards.
 class ReportFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/report_files_test.XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    ::chmod(dir_.c_str(), 0755);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
   std::string base() const { return dir_ + "/KADO8"; }
   std::string path(int n) const { return base() + std::to_string(n) + ".OUT"; }
   bool exists(int n) const { return fs::exists(path(n)); }
@@ -49,7 +39,8 @@ class ReportFilesTest : public ::testing::Test {
     return s.str();
   }
 
-  std::string dir_;
+  TempFolder folder_{"robust-report-files"};
+  std::string dir_ = folder_.str();
 };
 
 // A non-interactive console whose output lands in a file of the test folder.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/run_end.h"
+#include "tests/temp_folder.h"
 
 namespace robust {
 namespace {
@@ -212,16 +213,6 @@ TEST(ItemReader, TenMegabyteLinesReadInLinearTime) {
 
 class InputFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/robust_input_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    ::chmod((dir_ + "/locked").c_str(), 0600);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
   void write(const std::string& name, const std::string& bytes) const {
     std::ofstream(path(name), std::ios::binary) << bytes;
@@ -235,7 +226,8 @@ class InputFileTest : public ::testing::Test {
       EXPECT_EQ(e.site, "2000:0777");
     }
   }
-  std::string dir_;
+  TempFolder folder_{"robust-input"};
+  std::string dir_ = folder_.str();
 };
 
 TEST_F(InputFileTest, ExactNameGivesTheBytesAsTheyStand) {
