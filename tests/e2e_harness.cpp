@@ -82,8 +82,8 @@ bool can_drop_privileges() {
 const fs::path& place_for_unprivileged_runs() {
   static const fs::path place = [] {
     std::error_code ignored;
-    for (const fs::path& candidate :
-         {fs::temp_directory_path(ignored), fs::path("/tmp"), fs::path("/var/tmp"), fs::path("/dev/shm")})
+    for (const fs::path& candidate : {fs::temp_directory_path(ignored), fs::path("/tmp"),
+                                      fs::path("/var/tmp"), fs::path("/dev/shm")})
       if (!candidate.empty() && nobody_reaches(candidate)) return candidate;
     return fs::path();
   }();

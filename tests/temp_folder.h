@@ -19,9 +19,11 @@ class TempFolder {
   // A new folder named `prefix` and six random characters, in `parent` (default: the
   // temporary folder).
   explicit TempFolder(const std::string& prefix,
-                      const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+                      const std::filesystem::path& parent =
+                          std::filesystem::temp_directory_path()) {
     std::string templ = (parent / (prefix + "-XXXXXX")).string();
-    if (!::mkdtemp(templ.data())) throw std::runtime_error("cannot make a folder in " + parent.string());
+    if (!::mkdtemp(templ.data()))
+      throw std::runtime_error("cannot make a folder in " + parent.string());
     path_ = templ;
   }
   ~TempFolder() { remove(); }
