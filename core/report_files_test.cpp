@@ -21,6 +21,7 @@
 #include "terminal/console.h"
 #include "core/report_listing.h"
 #include "core/run_end.h"
+#include "tests/temp_folder.h"
 
 namespace robust {
 namespace {
@@ -32,17 +33,6 @@ ReportFile rf(int digit) { return static_cast<ReportFile>(digit); }
 // A fresh folder per test, removed afterwards.
 class ReportFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/report_files_test.XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    ::chmod(dir_.c_str(), 0755);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
   std::string base() const { return dir_ + "/KADO8"; }
   static std::string read(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
@@ -71,7 +61,8 @@ class ReportFilesTest : public ::testing::Test {
     return s.str();
   }
 
-  std::string dir_;
+  TempFolder folder_{"robust-report-files"};
+  std::string dir_ = folder_.str();
 };
 
 // A non-interactive console whose output lands in a file of the test folder.

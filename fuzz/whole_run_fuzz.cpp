@@ -1,5 +1,5 @@
 // A whole session in-process on an arbitrary parameter file and an arbitrary measured-data
-// file, with a fixed dialogue, writing its report files to a temporary folder.
+// file, with a fixed dialogue, writing its report files to a temporary folder (TMPDIR).
 //
 // Input: one byte of choices (chart, SN type), two bytes giving the length of the parameter
 // file, the parameter file, and the measured-data file.
@@ -15,6 +15,7 @@
 #include "core/build_config.h"
 #include "core/session.h"
 #include "terminal/console.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -36,12 +37,14 @@ int memory_file(const std::string& content) {
   return fd;
 }
 
+// One scratch folder for the whole process, entered at the first input and removed when the
+// process ends normally (after a crash it stays, with the last input's report files).
 void enter_scratch_folder() {
-  static bool entered = false;
-  if (entered) return;
-  char templ[] = "/tmp/robust-fuzz-XXXXXX";
-  if (!mkdtemp(templ) || chdir(templ) != 0) std::abort();
-  entered = true;
+  static const robust::TempFolder scratch = [] {
+    robust::TempFolder folder("robust-fuzz");
+    if (chdir(folder.path().c_str()) != 0) std::abort();
+    return folder;
+  }();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "core/run_end.h"
 #include "terminal/console.h"
+#include "tests/param_name.h"
 
 namespace robust {
 namespace {
@@ -39,6 +40,10 @@ struct EntryCase {
 void PrintTo(const EntryCase& c, std::ostream* os) { *os << '"' << c.line << '"'; }
 
 class ParseEntryTest : public ::testing::TestWithParam<EntryCase> {};
+
+std::string line_name(const ::testing::TestParamInfo<EntryCase>& info) {
+  return text_param_name(info.param.line);
+}
 
 TEST_P(ParseEntryTest, Verdict) {
   const EntryCase& c = GetParam();
@@ -84,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"32767", {I}, kOk, {integer(32767)}},
                       EntryCase{"-32768", {I}, kOk, {integer(-32768)}},
                       // The overflow is found before the text after the number.
-                      EntryCase{"99999 x", {I}, kOverflow, {}}));
+                      EntryCase{"99999 x", {I}, kOverflow, {}}),
+    line_name);
 
 INSTANTIATE_TEST_SUITE_P(
     OneSingle, ParseEntryTest,
@@ -95,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"99999", {S}, kOk, {single(99999.0f)}},
                       EntryCase{"1E39", {S}, kOverflow, {}},
                       EntryCase{"1E-50", {S}, kOk, {single(0.0f)}},
-                      EntryCase{"A", {S}, kRedo, {}}));
+                      EntryCase{"A", {S}, kRedo, {}}),
+    line_name);
 
 INSTANTIATE_TEST_SUITE_P(
     OneText, ParseEntryTest,
@@ -109,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"\"A\"B", {T}, kRedo, {}},
                       EntryCase{"\"\"", {T}, kOk, {text("")}},
                       EntryCase{"A\"B", {T}, kOk, {text("A\"B")}},
-                      EntryCase{"5", {T}, kOk, {text("5")}}));
+                      EntryCase{"5", {T}, kOk, {text("5")}}),
+    line_name);
 
 INSTANTIATE_TEST_SUITE_P(
     SeveralValues, ParseEntryTest,
@@ -126,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The first fault in the line decides.
         EntryCase{"x,99999", {I, I}, kRedo, {}},
         EntryCase{"\"A,B\", 2.5", {T, S}, kOk, {text("A,B"), single(2.5f)}},
-        EntryCase{"A B ,7", {T, I}, kOk, {text("A B"), integer(7)}}));
+        EntryCase{"A B ,7", {T, I}, kOk, {text("A B"), integer(7)}}),
+    line_name);
 
 TEST(ParseEntry, RejectedLineLeavesValuesUnchanged) {
   std::vector<EntryValue> values(2);

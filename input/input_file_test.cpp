@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/run_end.h"
+#include "tests/temp_folder.h"
 
 namespace robust {
 namespace {
@@ -19,16 +20,6 @@ using namespace std::string_literals;
 
 class InputFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/robust_input_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    ::chmod((dir_ + "/locked").c_str(), 0600);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
   void write(const std::string& name, const std::string& bytes) const {
     std::ofstream(path(name), std::ios::binary) << bytes;
@@ -36,7 +27,8 @@ class InputFileTest : public ::testing::Test {
   void expect_not_found(const std::string& name) const {
     EXPECT_EQ(read_input_file(name), std::nullopt) << name;
   }
-  std::string dir_;
+  TempFolder folder_{"robust-input"};
+  std::string dir_ = folder_.str();
 };
 
 TEST_F(InputFileTest, ExactNameGivesTheBytesAsTheyStand) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/run_end.h"
+#include "tests/temp_folder.h"
 
 namespace robust {
 namespace {
@@ -318,9 +319,6 @@ TEST(ItemReader, TenMegabyteLinesReadInLinearTime) {
   // A quadratic reader would take minutes here.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
-
-// ---------------------------------------------------------------------------------------
-// Opening input files, in a fresh folder.
 
 }  // namespace
 }  // namespace robust

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/param_name.h"
+
 namespace robust {
 namespace {
 
@@ -22,6 +24,10 @@ struct ScanCase {
 };
 
 class ScanTest : public ::testing::TestWithParam<ScanCase> {};
+
+std::string field_name(const ::testing::TestParamInfo<ScanCase>& info) {
+  return text_param_name(info.param.field);
+}
 
 TEST_P(ScanTest, PrefixAndConversions) {
   const ScanCase& c = GetParam();
@@ -40,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase{"- 5", false, 0, 0.0f, 0}, ScanCase{"E5", false, 0, 0.0f, 0},
                       ScanCase{"&", false, 0, 0.0f, 0}, ScanCase{"&H", false, 0, 0.0f, 0},
                       ScanCase{"&O", false, 0, 0.0f, 0}, ScanCase{"&HG", false, 0, 0.0f, 0},
-                      ScanCase{"&9", false, 0, 0.0f, 0}, ScanCase{"-&H10", false, 0, 0.0f, 0}));
+                      ScanCase{"&9", false, 0, 0.0f, 0}, ScanCase{"-&H10", false, 0, 0.0f, 0}),
+    field_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Decimal, ScanTest,
@@ -50,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase{"5.", true, 2, 5.0f, 5}, ScanCase{"-.25", true, 4, -0.25f, 0},
                       ScanCase{"15.25", true, 5, 15.25f, 15}, ScanCase{"1.0", true, 3, 1.0f, 1},
                       ScanCase{"0.1", true, 3, 0.1f, 0}, ScanCase{"5 6", true, 1, 5.0f, 5},
-                      ScanCase{"1,2", true, 1, 1.0f, 1}));
+                      ScanCase{"1,2", true, 1, 1.0f, 1}),
+    field_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Exponent, ScanTest,
@@ -63,14 +71,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase{".5D1", true, 4, 5.0f, 5},
                       // An exponent letter without digits is not part of the number.
                       ScanCase{"1E", true, 1, 1.0f, 1}, ScanCase{"1E+", true, 1, 1.0f, 1},
-                      ScanCase{"1EX", true, 1, 1.0f, 1}));
+                      ScanCase{"1EX", true, 1, 1.0f, 1}),
+    field_name);
 
 INSTANTIATE_TEST_SUITE_P(
     TypeCharacter, ScanTest,
     ::testing::Values(ScanCase{"5%", true, 2, 5.0f, 5}, ScanCase{"5!", true, 2, 5.0f, 5},
                       ScanCase{"5#", true, 2, 5.0f, 5}, ScanCase{"5&", true, 2, 5.0f, 5},
                       ScanCase{"5%%", true, 2, 5.0f, 5}, ScanCase{"2.5#X", true, 4, 2.5f, 2},
-                      ScanCase{"1E2!", true, 4, 100.0f, 100}, ScanCase{"&H10%", true, 5, 16.0f, 16}));
+                      ScanCase{"1E2!", true, 4, 100.0f, 100}, ScanCase{"&H10%", true, 5, 16.0f, 16}),
+    field_name);
 
 INSTANTIATE_TEST_SUITE_P(
     HexAndOctal, ScanTest,
@@ -83,14 +93,16 @@ INSTANTIATE_TEST_SUITE_P(
                       // The plain value: no 16-bit wrap to negative numbers.
                       ScanCase{"&H8000", true, 6, 32768.0f, kIntOverflow},
                       ScanCase{"&HFFFF", true, 6, 65535.0f, kIntOverflow},
-                      ScanCase{"&O100000", true, 8, 32768.0f, kIntOverflow}));
+                      ScanCase{"&O100000", true, 8, 32768.0f, kIntOverflow}),
+    field_name);
 
 INSTANTIATE_TEST_SUITE_P(
     IntegerRounding, ScanTest,
     ::testing::Values(ScanCase{"2.5", true, 3, 2.5f, 2}, ScanCase{"3.5", true, 3, 3.5f, 4},
                       ScanCase{"0.5", true, 3, 0.5f, 0}, ScanCase{"1.5", true, 3, 1.5f, 2},
                       ScanCase{"-2.5", true, 4, -2.5f, -2}, ScanCase{"-3.5", true, 4, -3.5f, -4},
-                      ScanCase{"2.51", true, 4, 2.51f, 3}, ScanCase{"-0.4", true, 4, -0.4f, 0}));
+                      ScanCase{"2.51", true, 4, 2.51f, 3}, ScanCase{"-0.4", true, 4, -0.4f, 0}),
+    field_name);
 
 INSTANTIATE_TEST_SUITE_P(
     IntegerRange, ScanTest,
@@ -106,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase{"40000", true, 5, 40000.0f, kIntOverflow},
                       ScanCase{"1E5", true, 3, 100000.0f, kIntOverflow},
                       ScanCase{"1D400", true, 5, kSingleOverflow, kIntOverflow},
-                      ScanCase{"1E-400", true, 6, 0.0f, 0}));
+                      ScanCase{"1E-400", true, 6, 0.0f, 0}),
+    field_name);
 
 INSTANTIATE_TEST_SUITE_P(
     SingleRange, ScanTest,
@@ -124,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase{"1E-50", true, 5, 0.0f, 0},
                       ScanCase{".00001E-50", true, 10, 0.0f, 0},
                       ScanCase{"1E-99999999999999999999", true, 23, 0.0f, 0},
-                      ScanCase{"0E99999999999999999999", true, 22, 0.0f, 0}));
+                      ScanCase{"0E99999999999999999999", true, 22, 0.0f, 0}),
+    field_name);
 
 TEST(NumberToSingle, RoundsTheDecimalTextOnceNotThroughDouble) {
   // Just above the midpoint between 1 and the next single: the double nearest to it is the

@@ -196,19 +196,16 @@ TEST(ChartPty, EndOfInputAtTheContinuePromptLeavesTheAlternateScreenFirst) {
   run.type("x");
   ASSERT_TRUE(run.expect("\x1b[?1049h")) << run.screen();
   ASSERT_TRUE(run.expect("A1A2")) << run.screen();
-  // The chart's wait drops a key that comes before the wait itself began: press again until
-  // the chart answers.
-  for (int tries = 0; tries < 10; ++tries) {
-    run.type("k");
-    if (run.writes_within(1000)) break;
-  }
+  // The chart's wait drops a key that comes before the wait itself began.
+  ASSERT_TRUE(run.await_input()) << run.screen();
+  run.type("k");
   ASSERT_TRUE(run.expect(" TO CONTINUE")) << run.screen();
   ASSERT_TRUE(run.expect("? ")) << run.screen();
   run.type("\x04");  // Ctrl-D on the empty entry
   ASSERT_TRUE(run.expect("\x1b[?1049l")) << run.screen();
   ASSERT_TRUE(run.expect("Input past end of file")) << run.screen();
   ASSERT_TRUE(run.expect("Hit any key to return to system")) << run.screen();
-  run.settle(300);  // the wait drops keys that come before it began
+  ASSERT_TRUE(run.await_input()) << run.screen();  // the wait drops keys that come before it
   run.type("\r");
   EXPECT_EQ(run.wait().exit_status, 1) << run.screen();
   expect_terminal_as_found(run);
@@ -244,6 +241,7 @@ TEST(ChartPty, TheChartHasTheAlternateScreenUntilAFreshKey) {
       << run.screen();
   // The cursor under the chart: all is shown.
   ASSERT_TRUE(run.expect("\x1b[22;1H")) << run.screen();
+  ASSERT_TRUE(run.await_input()) << run.screen();
   EXPECT_FALSE(run.writes_within(700));  // the chart stays...
   EXPECT_TRUE(run.running());
   run.type("k");                         // ...until a new key, which is read and dropped
@@ -271,7 +269,7 @@ TEST(ChartPty, TheChartHasTheAlternateScreenUntilAFreshKey) {
   ASSERT_TRUE(run.expect(" TYPE <CR> OR <ENTER> TO END THE SESSION")) << run.screen();
   run.type("\r");
   ASSERT_TRUE(run.expect("Hit any key to return to system")) << run.screen();
-  run.settle(300);  // the wait drops keys that come before it began
+  ASSERT_TRUE(run.await_input()) << run.screen();  // the wait drops keys that come before it
   run.type("\r");
   EXPECT_EQ(run.wait().exit_status, 0) << run.screen();
   expect_terminal_as_found(run);

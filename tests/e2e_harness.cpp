@@ -32,15 +32,6 @@ void write_file(const fs::path& path, const std::string& content) {
 
 constexpr uid_t kNobody = 65534;
 
-// Gives the owner every right on the folders below `path`, so that a folder a test made
-// read-only can still be removed.
-void make_removable(const fs::path& path) {
-  std::error_code ignored;
-  if (!fs::is_directory(fs::symlink_status(path, ignored))) return;
-  fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
-  for (const auto& entry : fs::directory_iterator(path, ignored)) make_removable(entry.path());
-}
-
 void give_to_nobody(const fs::path& path) {
   if (::lchown(path.c_str(), kNobody, kNobody) != 0)
     throw std::runtime_error("cannot give " + path.string() + " away");
@@ -66,17 +57,37 @@ void drain_pipe(int fd, std::string& into) {
   }
 }
 
-fs::path fresh_folder() {
-  static fs::path last;
-  if (!last.empty()) {
-    make_removable(last);
+// Whether the user 65534 can search `folder` (and so everything on the way to it).
+bool nobody_reaches(const fs::path& folder) {
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) _exit(drop_privileges() && ::access(folder.c_str(), X_OK) == 0 ? 0 : 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool can_drop_privileges() {
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) _exit(drop_privileges() && ::geteuid() == kNobody ? 0 : 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Where the folder of an unprivileged run goes: the temporary folder if the user 65534 can
+// reach it (a TMPDIR inside a private home may not be), else a usual public one; empty if
+// none is reachable.
+const fs::path& place_for_unprivileged_runs() {
+  static const fs::path place = [] {
     std::error_code ignored;
-    fs::remove_all(last, ignored);
-  }
-  std::string templ = (fs::temp_directory_path() / "robust-e2e-XXXXXX").string();
-  if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-  last = templ;
-  return last;
+    for (const fs::path& candidate : {fs::temp_directory_path(ignored), fs::path("/tmp"),
+                                      fs::path("/var/tmp"), fs::path("/dev/shm")})
+      if (!candidate.empty() && nobody_reaches(candidate)) return candidate;
+    return fs::path();
+  }();
+  return place;
 }
 
 }  // namespace
@@ -85,14 +96,13 @@ std::string robust8() { return ROBUST8_PATH; }
 std::string robust6() { return ROBUST6_PATH; }
 std::string source_dir() { return ROBUST_SOURCE_DIR; }
 
-bool unprivileged_runs_possible() {
-  if (::geteuid() != 0) return true;
-  const pid_t pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) _exit(drop_privileges() && ::geteuid() == kNobody ? 0 : 1);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+std::string why_no_unprivileged_runs() {
+  if (::geteuid() != 0) return "";
+  static const bool can_drop = can_drop_privileges();
+  if (!can_drop) return "the tests run as root and cannot take the user 65534";
+  if (place_for_unprivileged_runs().empty())
+    return "the user 65534 can reach neither the temporary folder nor /tmp, /var/tmp, /dev/shm";
+  return "";
 }
 
 std::string read_file(const std::string& path) {
@@ -104,7 +114,12 @@ std::string read_file(const std::string& path) {
 
 RunResult run(const RunSpec& spec) {
   RunResult result;
-  const fs::path root = fresh_folder();
+  const bool as_nobody = spec.unprivileged && ::geteuid() == 0;
+  if (as_nobody && !why_no_unprivileged_runs().empty())
+    throw std::runtime_error("an unprivileged run: " + why_no_unprivileged_runs());
+  result.owner = as_nobody ? TempFolder("robust-e2e", place_for_unprivileged_runs())
+                           : TempFolder("robust-e2e");
+  const fs::path root = result.owner.path();
   const fs::path work = root / "work";
   fs::create_directory(work);
   for (const auto& [name, content] : spec.files) write_file(work / name, content);
@@ -113,9 +128,13 @@ RunResult run(const RunSpec& spec) {
   const fs::path input = root / "stdin.txt";
   const fs::path output = root / "stdout.txt";
   write_file(input, spec.input);
-  const bool as_nobody = spec.unprivileged && ::geteuid() == 0;
+  // The build may sit in a folder that the user 65534 cannot enter: that user runs a copy.
+  std::string program = spec.program;
   if (as_nobody) {
     fs::permissions(root, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    program = (root / fs::path(spec.program).filename()).string();
+    fs::copy_file(spec.program, program);
+    fs::permissions(program, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     give_to_nobody(work);
   }
   if (spec.prepare) spec.prepare(work.string());
@@ -142,7 +161,7 @@ RunResult run(const RunSpec& spec) {
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
     }
     if (as_nobody && !drop_privileges()) _exit(127);
-    execl(spec.program.c_str(), spec.program.c_str(), static_cast<char*>(nullptr));
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   if (transcript_pipe[1] >= 0) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/temp_folder.h"
+
 namespace robust::e2e {
 
 struct RunSpec {
@@ -22,8 +24,10 @@ struct RunSpec {
   // which the limit does not touch.
   long file_size_limit = 0;
   // Runs the program as the user and group 65534 when the tests run as root (who ignores
-  // file permissions); the folder and its files are given to that user before `prepare`.
-  // Outside root the run is unprivileged anyway. See unprivileged_runs_possible().
+  // file permissions); the folder and its files are given to that user before `prepare`,
+  // and the program runs from a copy beside the folder, which that user can reach wherever
+  // the build is. Outside root the run is unprivileged anyway. See
+  // why_no_unprivileged_runs().
   bool unprivileged = false;
 };
 
@@ -32,14 +36,16 @@ struct RunResult {
   int exit_status = -1;                         // -1 when ended by a signal
   int signal = 0;                               // the signal that ended it, 0 if none
   std::map<std::string, std::string> files;     // every regular file in the folder after the run
-  std::string folder;                           // kept until the next run in the same process
+  std::string folder;                           // where it ran, removed with the result
+  TempFolder owner;                             // the folder of the run
 };
 
 RunResult run(const RunSpec& spec);
 
-// Whether a run with `unprivileged` really lacks the rights of root (false when the tests run
-// as root and cannot change their user).
-bool unprivileged_runs_possible();
+// Empty when a run with `unprivileged` really lacks the rights of root; otherwise why it
+// cannot (the tests run as root and cannot change their user, or that user can reach no
+// temporary folder), for the message of a skipped test.
+std::string why_no_unprivileged_runs();
 
 std::string robust8();
 std::string robust6();

@@ -195,7 +195,7 @@ TEST(FaultsE2e, AReportFileNameTakenByAFolderIsFatal) {
 }
 
 TEST(FaultsE2e, AReadOnlyFolderIsFatal) {
-  if (!unprivileged_runs_possible()) GTEST_SKIP() << "cannot run without the rights of root";
+  if (const std::string why = why_no_unprivileged_runs(); !why.empty()) GTEST_SKIP() << why;
   const RunResult r = run({.program = robust8(),
                            .input = script(kSpringEntries),
                            .files = {{"SPRING.PAR", spring_par()}, {"SPRING.DAT", spring_dat()}},
@@ -302,7 +302,7 @@ TEST(FaultsE2e, AWriteFailureInTheSettingsComparisonIsFatal) {
 // Input files that are folders or cannot be read.
 
 TEST(FaultsE2e, InputFilesThatAreFoldersOrUnreadable) {
-  const bool unprivileged = unprivileged_runs_possible();
+  const std::string no_unprivileged_runs = why_no_unprivileged_runs();
   const struct {
     const char* name;
     bool as_folder;  // else present with no read permission
@@ -313,7 +313,7 @@ TEST(FaultsE2e, InputFilesThatAreFoldersOrUnreadable) {
       {"SPRING.DAT", false},
   };
   for (const auto& c : cases) {
-    if (!c.as_folder && !unprivileged) continue;
+    if (!c.as_folder && !no_unprivileged_runs.empty()) continue;
     std::map<std::string, std::string> files = {{"SPRING.PAR", spring_par()},
                                                 {"SPRING.DAT", spring_dat()}};
     const std::string name = c.name;
@@ -336,6 +336,8 @@ TEST(FaultsE2e, InputFilesThatAreFoldersOrUnreadable) {
     const bool data_file = name.ends_with(".DAT");
     EXPECT_EQ(r.transcript.find(" NF = 8 ") != std::string::npos, data_file) << r.transcript;
   }
+  if (!no_unprivileged_runs.empty())
+    GTEST_SKIP() << "the unreadable files were not tried: " << no_unprivileged_runs;
 }
 
 // ---------------------------------------------------------------------------------------

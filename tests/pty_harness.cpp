@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "tests/e2e_harness.h"
+#include "tests/input_wait.h"
 
 namespace robust::pty {
 namespace fs = std::filesystem;
@@ -48,11 +50,8 @@ int remaining_ms(Clock::time_point deadline) {
 
 }  // namespace
 
-PtyRun::PtyRun(const PtySpec& spec) {
-  std::string templ = (fs::temp_directory_path() / "robust-pty-XXXXXX").string();
-  if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-  root_ = templ;
-  folder_ = (fs::path(root_) / "work").string();
+PtyRun::PtyRun(const PtySpec& spec) : root_("robust-pty") {
+  folder_ = (root_.path() / "work").string();
   fs::create_directory(folder_);
   for (const auto& [name, content] : spec.files) write_file(fs::path(folder_) / name, content);
   for (const auto& name : spec.example_files)
@@ -82,7 +81,8 @@ PtyRun::PtyRun(const PtySpec& spec) {
     _exit(127);
   }
   close(go[0]);
-  slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+  terminal_ = ptsname(master_);
+  slave_ = open(terminal_.c_str(), O_RDWR | O_NOCTTY);
   if (slave_ < 0) throw std::runtime_error("cannot open the pty's slave side");
   if (spec.set_up_modes) {
     termios modes{};
@@ -102,8 +102,6 @@ PtyRun::~PtyRun() {
   }
   if (slave_ >= 0) close(slave_);
   if (master_ >= 0) close(master_);
-  std::error_code ignored;
-  if (!root_.empty()) fs::remove_all(root_, ignored);
 }
 
 void PtyRun::type(const std::string& keys) {
@@ -147,6 +145,34 @@ bool PtyRun::expect(const std::string& text, int timeout_ms) {
     const int left = remaining_ms(deadline);
     if (left == 0) return false;
     read_some(left < 50 ? left : 50);
+  }
+}
+
+bool PtyRun::await_input(int timeout_ms) {
+  // Two sightings some time apart: keys just typed may still be on their way to the program,
+  // which then sleeps in its read a moment longer before it takes them.
+  constexpr int kConfirmMs = 20;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  int sightings = 0;
+  for (;;) {
+    if (ended_) return false;
+    bool unknown = false;
+    bool waiting = false;
+    for (pid_t pid : process_tree(pid_)) {
+      const InputWait state = input_wait_of(pid, terminal_);
+      unknown = unknown || state == InputWait::kUnknown;
+      waiting = waiting || state == InputWait::kWaiting;
+    }
+    if (unknown && !waiting) {
+      settle(300);
+      return true;
+    }
+    sightings = waiting ? sightings + 1 : 0;
+    if (sightings == 2) return true;
+    const int left = remaining_ms(deadline);
+    if (left == 0) return false;
+    // New output means the program moved on: a sighting before it does not count.
+    if (read_some(std::min(left, waiting ? kConfirmMs : 5))) sightings = 0;
   }
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/temp_folder.h"
+
 namespace robust::pty {
 
 struct PtySpec {
@@ -49,6 +51,10 @@ class PtyRun {
   // Waits until `text` appears in the screen output after what earlier expects matched;
   // false after `timeout_ms`. The screen output has CR LF turned into LF.
   bool expect(const std::string& text, int timeout_ms = 10000);
+  // Waits until the program (or a process it started) sleeps reading the terminal, so that
+  // the next key comes to the wait it is meant for; reads the screen output meanwhile. False
+  // after `timeout_ms`. Where the system does not show it, waits a fixed time instead.
+  bool await_input(int timeout_ms = 10000);
   // Reads whatever comes within `quiet_ms`.
   void settle(int quiet_ms = 100);
   // Reads for `ms` and tells whether anything at all was written meanwhile.
@@ -81,8 +87,9 @@ class PtyRun {
   PtyExit exit_;
   std::string raw_;
   std::size_t matched_ = 0;  // offset into screen() after the last expect
-  std::string root_;
+  TempFolder root_;
   std::string folder_;
+  std::string terminal_;  // the path of the slave side
   termios before_{};
 };
 

@@ -123,13 +123,15 @@ TEST(TerminalE2e, CtrlCAtAnEntryRestoresTheTerminalAndEndsBySigint) {
   PtyRun run(robust8_run());
   ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
   run.type("12");
-  run.settle();
+  ASSERT_TRUE(run.expect("12")) << run.screen();
+  ASSERT_TRUE(run.await_input()) << run.screen();
   run.type(kCtrlC);
   const PtyExit end = run.wait();
   EXPECT_FALSE(end.timed_out);
   EXPECT_EQ(end.exit_status, -1);
   EXPECT_EQ(end.signal, SIGINT);
-  EXPECT_TRUE(run.expect("12\n Break\n")) << run.screen();
+  EXPECT_TRUE(run.expect("\n Break\n")) << run.screen();
+  EXPECT_TRUE(run.screen().ends_with("? 12\n Break\n")) << run.screen();
   expect_terminal_as_found(run);
 }
 
@@ -147,11 +149,13 @@ TEST(TerminalE2e, StopSignalsEndTheRunByTheSameSignal) {
     PtyRun run(spec);
     answer_up_to_sn_type(run);
     run.type("3");  // half an entry
-    run.settle();
+    ASSERT_TRUE(run.expect("3")) << run.screen();
+    ASSERT_TRUE(run.await_input()) << run.screen();
     run.send_signal(signo);
     const PtyExit end = run.wait();
     EXPECT_EQ(end.signal, signo) << run.screen();
-    EXPECT_TRUE(run.expect("3\n Break\n")) << run.screen();
+    EXPECT_TRUE(run.expect("\n Break\n")) << run.screen();
+    EXPECT_TRUE(run.screen().ends_with("? 3\n Break\n")) << run.screen();
     expect_terminal_as_found(run);
   }
 }
@@ -162,10 +166,10 @@ TEST(TerminalE2e, CtrlCWithTheOutputRedirected) {
   PtySpec spec = robust8_run();
   spec.command = {"/bin/sh", "-c", "exec '" + e2e::robust8() + "' > out.txt"};
   PtyRun run(spec);
-  PtyRun::sleep_ms(300);
+  ASSERT_TRUE(run.await_input()) << run.screen();
   run.type("0\n");  // echoed by the terminal itself
   ASSERT_TRUE(run.expect("0\n")) << run.screen();
-  PtyRun::sleep_ms(300);
+  ASSERT_TRUE(run.await_input()) << run.screen();  // at the next entry
   run.type(kCtrlC);
   const PtyExit end = run.wait();
   EXPECT_EQ(end.signal, SIGINT);
@@ -224,8 +228,7 @@ TEST(TerminalE2e, CtrlDIsTheEndOfTheInput) {
   ASSERT_TRUE(run.expect("\nInput past end of file in module QZ18X78  at address 0100:0040\n"))
       << run.screen();
   ASSERT_TRUE(run.expect("\nHit any key to return to system")) << run.screen();
-  PtyRun::sleep_ms(300);
-  EXPECT_TRUE(run.running());  // it waits for the key
+  ASSERT_TRUE(run.await_input()) << run.screen();  // it waits for the key
   run.type(" ");
   const PtyExit end = run.wait();
   EXPECT_EQ(end.exit_status, 1);
@@ -256,12 +259,12 @@ TEST(TerminalE2e, AWholeRunThroughItsWaits) {
   run.type("1\r");
   ASSERT_TRUE(run.expect(" INDICATING excellent ADDITIVITY\n")) << run.screen();
   ASSERT_TRUE(run.expect(" TYPE A <CR> OR <ENTER> TO PROCEED\n")) << run.screen();
-  PtyRun::sleep_ms(300);
-  ASSERT_TRUE(run.running());  // waits for the key
+  ASSERT_TRUE(run.await_input()) << run.screen();  // waits for the key
   run.type("7");
   ASSERT_TRUE(run.expect(" TYPE A <CR>  OR  <ENTER>  TO CONTINUE\n? 7")) << run.screen();
   run.type("\r");
   ASSERT_TRUE(run.expect("\nTAGUCHI METHOD.")) << run.screen();  // the listing of file 1
+  ASSERT_TRUE(run.await_input()) << run.screen();                 // its pause
   EXPECT_FALSE(run.expect("TAGUCHI METHOD.", 1500)) << "the pause after file 1 ended early";
   run.type("\r");
   ASSERT_TRUE(run.expect(" NOMH?; \n? \n\nRedo from start\n? ", 3000)) << run.screen();
@@ -271,13 +274,11 @@ TEST(TerminalE2e, AWholeRunThroughItsWaits) {
   ASSERT_TRUE(run.expect(" NEWH? else 0,0,0,0,0,0,0,0\n? ")) << run.screen();
   run.type("0,0,0,0,0,0,0,0\r");
   ASSERT_TRUE(run.expect("\n TYPE <CR> OR <ENTER> TO END THE SESSION\n")) << run.screen();
-  PtyRun::sleep_ms(300);
-  ASSERT_TRUE(run.running());
+  ASSERT_TRUE(run.await_input()) << run.screen();
   run.type("x");
   ASSERT_TRUE(run.expect("\n\nSTOP in module QZ18X78  at address 0100:0016\n")) << run.screen();
   ASSERT_TRUE(run.expect("\nHit any key to return to system")) << run.screen();
-  PtyRun::sleep_ms(300);
-  ASSERT_TRUE(run.running());  // the x was typed before the wait began
+  ASSERT_TRUE(run.await_input()) << run.screen();  // the x was typed before the wait began
   run.type(" ");
   const PtyExit end = run.wait();
   EXPECT_EQ(end.exit_status, 0) << run.screen();

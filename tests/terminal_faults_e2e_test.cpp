@@ -86,20 +86,24 @@ void reach(PtyRun& run, Wait wait) {
       << run.screen();
   run.type("1\r");
   ASSERT_TRUE(run.expect(" TYPE A <CR> OR <ENTER> TO PROCEED\n")) << run.screen();
-  if (wait == Wait::kAdditivity) return;
+  if (wait == Wait::kAdditivity) {
+    ASSERT_TRUE(run.await_input()) << run.screen();
+    return;
+  }
   // The key stays typed ahead: with the chart its wait discards it, without the chart it is
   // the Enter of the continue entry.
   run.type("\r");
   if (wait == Wait::kChart) {
     ASSERT_TRUE(run.expect("\x1b[?1049h")) << run.screen();
     ASSERT_TRUE(run.expect("A1A2")) << run.screen();  // the level labels, the chart's last text
+    ASSERT_TRUE(run.await_input()) << run.screen();
     return;
   }
   ASSERT_TRUE(run.expect(" TYPE A <CR>  OR  <ENTER>  TO CONTINUE\n? \n")) << run.screen();
   ASSERT_TRUE(run.expect("TAGUCHI METHOD.")) << run.screen();  // the listing of file 1
   ASSERT_TRUE(run.expect("\n|" + std::string(52, '-') + "|\n")) << run.screen();
   if (wait == Wait::kListingPause) {
-    run.settle(200);
+    ASSERT_TRUE(run.await_input()) << run.screen();
     return;
   }
   // A key ends the pause and the following ones, and is the Enter of the nominal entry,
@@ -108,7 +112,8 @@ void reach(PtyRun& run, Wait wait) {
   ASSERT_TRUE(run.expect(" NOMH?; \n? \n\nRedo from start\n? ", 3000)) << run.screen();
   if (wait == Wait::kEntry) {
     run.type("1,2");  // half an entry
-    run.settle(200);
+    ASSERT_TRUE(run.expect("1,2")) << run.screen();
+    ASSERT_TRUE(run.await_input()) << run.screen();
     return;
   }
   run.type(kNominal + "\r");
@@ -118,13 +123,13 @@ void reach(PtyRun& run, Wait wait) {
   run.type(kZeros + "\r");
   ASSERT_TRUE(run.expect(" TYPE <CR> OR <ENTER> TO END THE SESSION\n")) << run.screen();
   if (wait == Wait::kSessionEnd) {
-    run.settle(200);
+    ASSERT_TRUE(run.await_input()) << run.screen();
     return;
   }
   run.type("x");
   ASSERT_TRUE(run.expect("\n\nSTOP in module QZ18X78  at address 0100:0016\n")) << run.screen();
   ASSERT_TRUE(run.expect("\nHit any key to return to system")) << run.screen();
-  run.settle(200);
+  ASSERT_TRUE(run.await_input()) << run.screen();
 }
 
 std::vector<std::string> crlf_lines_of(const std::map<std::string, std::string>& files,

@@ -1,0 +1,65 @@
+// A fresh folder for one test, owned by one object: made in the temporary folder (TMPDIR,
+// else /tmp) and removed with everything in it when the object goes, also where the test
+// took the rights away from a folder inside it.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace robust {
+
+class TempFolder {
+ public:
+  TempFolder() = default;  // owns no folder
+  // A new folder named `prefix` and six random characters, in `parent` (default: the
+  // temporary folder).
+  explicit TempFolder(const std::string& prefix,
+                      const std::filesystem::path& parent =
+                          std::filesystem::temp_directory_path()) {
+    std::string templ = (parent / (prefix + "-XXXXXX")).string();
+    if (!::mkdtemp(templ.data()))
+      throw std::runtime_error("cannot make a folder in " + parent.string());
+    path_ = templ;
+  }
+  ~TempFolder() { remove(); }
+  TempFolder(TempFolder&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+  TempFolder& operator=(TempFolder&& other) noexcept {
+    if (this != &other) {
+      remove();
+      path_ = std::exchange(other.path_, {});
+    }
+    return *this;
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string str() const { return path_.string(); }
+
+ private:
+  // Gives the owner every right on the folders below `path` (never through a link), so that
+  // a folder the test made read-only or unsearchable can still be emptied.
+  static void make_removable(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    if (!fs::is_directory(fs::symlink_status(path, ignored))) return;
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (const auto& entry : fs::directory_iterator(path, ignored)) make_removable(entry.path());
+  }
+  void remove() {
+    if (path_.empty()) return;
+    make_removable(path_);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+    path_.clear();
+  }
+
+  std::filesystem::path path_;
+};
+
+}  // namespace robust
