@@ -47,22 +47,27 @@ void write_array(const Json& array, int depth, std::string& out) {
   out += "]";
 }
 
+bool is_integer(const Json& value) { return value.is_number_integer(); }
+
 void write_object(const Json& object, int depth, std::string& out) {
   if (object.empty()) {
     out += "{}";
     return;
   }
-  out += "{\n";
+  const bool one_line = std::all_of(object.begin(), object.end(), is_integer);
+  out += one_line ? "{" : "{\n";
   bool first = true;
   for (const auto& [key, member] : object.items()) {
-    if (!first) out += ",\n";
+    if (!first) out += one_line ? ", " : ",\n";
     first = false;
-    write_indent(depth + 1, out);
+    if (!one_line) write_indent(depth + 1, out);
     out += quoted(key) + ": ";
     write_value(member, depth + 1, out);
   }
-  out += "\n";
-  write_indent(depth, out);
+  if (!one_line) {
+    out += "\n";
+    write_indent(depth, out);
+  }
   out += "}";
 }
 

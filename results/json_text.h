@@ -18,9 +18,9 @@ namespace robust {
 double json_single(float x);
 
 // The document as text, ending with a line end: two blanks of indent per level, members in
-// the document's order, an array of numbers, texts or nulls on one line, texts in UTF-8 as
-// they stand (an invalid byte, which the results file never holds, as U+FFFD), a number that
-// is not finite as null.
+// the document's order, an array of numbers, texts or nulls and an object of integers on one
+// line, texts in UTF-8 as they stand (an invalid byte, which the results file never holds, as
+// U+FFFD), a number that is not finite as null.
 std::string json_text(const nlohmann::ordered_json& document);
 
 }  // namespace robust
