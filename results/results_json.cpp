@@ -129,8 +129,10 @@ Json response_table_json(const Basis& b, const ResponseTable& table) {
     const FactorResponse& factor = table.factor[f];
     Json averages = Json::array();
     for (int l = 1; l <= factor.NLEV; ++l) averages.push_back(factor.average[l]);
-    rows.push_back(
-        {{"letter", b.keys[f]}, {"averages", averages}, {"delta", factor.delta}, {"rank", factor.rank}});
+    rows.push_back({{"letter", b.keys[f]},
+                    {"averages", averages},
+                    {"delta", factor.delta},
+                    {"rank", factor.rank}});
   }
   return rows;
 }
@@ -286,7 +288,8 @@ nlohmann::ordered_json results_document(const BuildConfig& config, const RunStat
 void write_results_file(const BuildConfig& config, const RunState& st, ResultsEnd end) {
   const RunStatistics stats = run_statistics(st, end);
   const std::string name = results_file_name(st.factors.base_name);
-  const int error = write_file_atomically(name, json_text(results_document(config, st, stats, end)));
+  const std::string text = json_text(results_document(config, st, stats, end));
+  const int error = write_file_atomically(name, text);
   if (error != 0) fatal("Cannot write " + name + ": " + std::strerror(error), kWriteSite);
 }
 

@@ -217,7 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"RepeatedLetter", {"A", "B", "A", "C", "D"}, {"#1", "B", "#3", "C", "D"}},
         KeyCase{"BlankAndEmpty", {" ", "B", "", "C", "D"}, {"#1", "B", "#3", "C", "D"}},
         KeyCase{"ALetterThatLooksLikeAKey", {"#", "B", "C", "D", "E"}, {"#", "B", "C", "D", "E"}},
-        KeyCase{"Windows1252Letter", {"\xC4", "B", "C", "D", "E"}, {"\xC3\x84", "B", "C", "D", "E"}}),
+        KeyCase{"Windows1252Letter",
+                {"\xC4", "B", "C", "D", "E"},
+                {"\xC3\x84", "B", "C", "D", "E"}}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 // Texts of the input files in UTF-8: a Windows-1252 title, a UTF-8 name cut by the reports'
