@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -186,6 +187,22 @@ TEST(CommandLineE2e, ARefusedCommandLineLeavesTheTerminalAlone) {
     EXPECT_TRUE(pty::same_modes(run.modes_now(), run.modes_before()))
         << pty::mode_difference(run.modes_now(), run.modes_before());
   }
+}
+
+// On a terminal the names given are shown after the prompts as typed names are.
+TEST(CommandLineE2e, NamesGivenOnATerminalAreEchoed) {
+  pty::PtySpec spec;
+  spec.command = {robust8(), "KADO8.PAR", "KADO8.DAT"};
+  spec.example_files = {"KADO8.PAR", "KADO8.DAT"};
+  pty::PtyRun run(spec);
+  ASSERT_TRUE(run.expect("  1    OR     0 (DEFAULT)\n? ")) << run.screen();
+  run.type("0\r");
+  EXPECT_TRUE(run.expect("'KADO8.PAR' \n? KADO8.PAR\n NF = 8 \n")) << run.screen();
+  EXPECT_TRUE(run.expect("'KADO8.DAT'\n? KADO8.DAT\nINJECTION MOULDING")) << run.screen();
+  EXPECT_TRUE(run.expect("TYPE --> 3      \n? ")) << run.screen();
+  run.type("\x03");
+  EXPECT_EQ(run.wait().signal, SIGINT);
+  EXPECT_TRUE(pty::same_modes(run.modes_now(), run.modes_before()));
 }
 
 // ---------------------------------------------------------------------------------------
