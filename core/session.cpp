@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
@@ -261,22 +262,36 @@ int run_session(const BuildConfig& config, Console& console, const CommandLine& 
   }
 }
 
+namespace {
+
+// The help or the version on standard output; an output that cannot take it (closed, full)
+// is a failure, said on standard error.
+int print_text(const BuildConfig& config, const std::string& text) {
+  const int error = write_fully(1, text);
+  if (error == 0) return kExitNormal;
+  (void)write_fully(2, std::string(config.program_name) + ": cannot write the standard output: " +
+                           std::strerror(error) + "\n");
+  return kExitFatal;
+}
+
 // --help, --version and a command line not accepted end here, before the terminal or the
-// signals are touched. A text that cannot be written (a closed or full output) is a failure.
+// signals are touched.
 std::optional<int> answer_command_line(const BuildConfig& config, const CommandLine& command) {
   switch (command.action) {
     case CommandAction::kRun:
       return std::nullopt;
     case CommandAction::kHelp:
-      return write_fully(1, help_text(config)) == 0 ? kExitNormal : kExitFatal;
+      return print_text(config, help_text(config));
     case CommandAction::kVersion:
-      return write_fully(1, version_text(config)) == 0 ? kExitNormal : kExitFatal;
+      return print_text(config, version_text(config));
     case CommandAction::kUsageError:
       (void)write_fully(2, usage_error_text(config, command));
       return kExitUsage;
   }
   return kExitUsage;
 }
+
+}  // namespace
 
 int program_main(const BuildConfig& config, int argc, const char* const* argv) {
   const CommandLine command = parse_command_line(argc, argv);

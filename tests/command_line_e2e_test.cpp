@@ -35,11 +35,14 @@ struct SplitRun {
   std::vector<std::string> folder;  // the names in the folder after the run
 };
 
-SplitRun run_split(const std::string& program, const std::vector<std::string>& args) {
+// `out_path`: where standard output goes instead of a file of the test (/dev/full).
+SplitRun run_split(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& out_path = "") {
   const fs::path root = fs::temp_directory_path() / ("robust-cli-" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "work");
-  const fs::path in = root / "in", out = root / "out", err = root / "err";
+  const fs::path in = root / "in", err = root / "err";
+  const fs::path out = out_path.empty() ? root / "out" : fs::path(out_path);
   { std::ofstream(in) << "0\n\n\n\n"; }
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -47,7 +50,8 @@ SplitRun run_split(const std::string& program, const std::vector<std::string>& a
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int fd_in = ::open(in.c_str(), O_RDONLY);
-    const int fd_out = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int flags = O_WRONLY | O_CREAT | (out_path.empty() ? O_TRUNC : 0);
+    const int fd_out = ::open(out.c_str(), flags, 0600);
     const int fd_err = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd_in < 0 || fd_out < 0 || fd_err < 0 || ::chdir((root / "work").c_str()) != 0) _exit(127);
     ::dup2(fd_in, 0);
@@ -60,7 +64,7 @@ SplitRun run_split(const std::string& program, const std::vector<std::string>& a
   ::waitpid(pid, &status, 0);
   SplitRun r;
   r.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = read_file(out.string());
+  if (out_path.empty()) r.out = read_file(out.string());
   r.err = read_file(err.string());
   for (const auto& entry : fs::directory_iterator(root / "work"))
     r.folder.push_back(entry.path().filename().string());
@@ -126,6 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
 // The help names the manual page and says how to end; the same text for -h.
 TEST(CommandLineE2e, ShortAndLongHelpAreTheSame) {
   EXPECT_EQ(run_split(robust8(), {"-h"}).out, run_split(robust8(), {"--help"}).out);
+}
+
+// A help that cannot be written is not a success.
+TEST(CommandLineE2e, HelpOnAFullOutputFails) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const SplitRun r = run_split(robust8(), {"--help"}, "/dev/full");
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.err, "robust8: cannot write the standard output: No space left on device\n");
 }
 
 // ---------------------------------------------------------------------------------------
