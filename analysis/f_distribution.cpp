@@ -1,5 +1,12 @@
 #include "analysis/f_distribution.h"
 
+// Boost.Math includes <iostream> only for its optional tracing (BOOST_MATH_INSTRUMENT, never
+// set here). With libstdc++ that inclusion alone puts the standard streams' initialisation
+// into every run of the program, some 750 KiB of resident memory, though the program never
+// uses them: so the header is taken as already included.
+#if defined(__GLIBCXX__) && !defined(BOOST_MATH_INSTRUMENT)
+#define _GLIBCXX_IOSTREAM 1
+#endif
 #include <boost/math/distributions/fisher_f.hpp>
 #include <cmath>
 

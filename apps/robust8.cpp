@@ -2,4 +2,6 @@
 #include "core/build_config.h"
 #include "core/session.h"
 
-int main() { return robust::program_main(robust::config_8factor()); }
+int main(int argc, char** argv) {
+  return robust::program_main(robust::config_8factor(), argc, argv);
+}

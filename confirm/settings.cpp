@@ -197,15 +197,15 @@ SettingsDialogue::SettingsDialogue(const BuildConfig& config, const FactorSet& f
 // Asks for one setting, unless the build has no prompt for NF: the levels then keep theirs.
 // A level the factor does not have is refused like any entry that does not fit, and the entry
 // is asked again without the prompt line.
-void SettingsDialogue::ask(SettingsPrompt which, Console& console, SettingLevels& levels) {
+bool SettingsDialogue::ask(SettingsPrompt which, Console& console, SettingLevels& levels) {
   const std::optional<std::string> prompt = settings_prompt(config_, factors_, which);
-  if (!prompt) return;
+  if (!prompt) return false;
   console.out().text(*prompt).end_line();
   for (;;) {
     std::vector<std::int16_t> entered = enter_integers(console, factors_.NF);
     if (levels_exist(factors_, entered)) {
       for (int f = 1; f <= factors_.NF; ++f) levels[f] = entered[f - 1];
-      return;
+      return true;
     }
     show_redo_from_start(console);
   }
@@ -213,7 +213,12 @@ void SettingsDialogue::ask(SettingsPrompt which, Console& console, SettingLevels
 
 void SettingsDialogue::ask_nominal(Console& console) {
   console.out().text(" GIVE  NOMINAL  SETTINGS").end_line();
-  ask(SettingsPrompt::kNominal, console, nominal_);
+  nominal_entered_ = ask(SettingsPrompt::kNominal, console, nominal_);
+}
+
+std::optional<SettingLevels> SettingsDialogue::nominal() const {
+  if (!nominal_entered_) return std::nullopt;
+  return nominal_;
 }
 
 std::optional<SettingsPass> SettingsDialogue::next_pass(Console& console) {

@@ -44,14 +44,18 @@ class SettingsDialogue {
   void ask_nominal(Console& console);
   // The next candidate and both predictions; nullopt when the entry ends the comparison.
   std::optional<SettingsPass> next_pass(Console& console);
+  // The nominal levels once entered; nullopt before, and when the build has no prompt for NF.
+  std::optional<SettingLevels> nominal() const;
 
  private:
-  void ask(SettingsPrompt which, Console& console, SettingLevels& levels);
+  // False when the build has no prompt for NF and nothing was asked.
+  bool ask(SettingsPrompt which, Console& console, SettingLevels& levels);
 
   const BuildConfig& config_;
   const FactorSet& factors_;
   const Anova& anova_;
   SettingLevels nominal_{};
+  bool nominal_entered_ = false;
   int passes_ = 0;
 };
 

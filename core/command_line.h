@@ -25,13 +25,11 @@
 
 namespace robust {
 
-inline constexpr int kExitUsage = 2;  // a command line the program does not accept
-
 enum class CommandAction {
   kRun,         // run the session
   kHelp,        // print help_text on standard output, exit 0
   kVersion,     // print version_text on standard output, exit 0
-  kUsageError,  // print usage_error_text on standard error, exit kExitUsage
+  kUsageError,  // print usage_error_text on standard error, exit kExitUsage (session.h)
 };
 
 struct CommandLine {

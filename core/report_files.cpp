@@ -1,7 +1,5 @@
 #include "core/report_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/atomic_file.h"
 #include "core/run_end.h"
 
 namespace robust {
@@ -29,50 +28,9 @@ constexpr std::array<ReportFile, 8> kTitledFiles = {
     ReportFile::kFactors, ReportFile::kArray, ReportFile::kLog,     ReportFile::kObservations,
     ReportFile::kSummary, ReportFile::kAnova, ReportFile::kEffects, ReportFile::kTrace};
 
-// Tries of a new temporary name when one is taken.
-constexpr int kTemporaryNameTries = 100;
-
 std::string reason(int error) { return std::strerror(error); }
 
 std::string partial_name(const std::string& name) { return name + ".partial"; }
-
-// Returns 0 or the errno of the failure.
-int write_fully(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return EIO;  // no progress on a regular file: do not spin
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
-// Why the report `name` could not take the place of what has that name now: 0 when nothing
-// does, or a file this run may write. Renaming would replace even a file the user may not
-// write, so that is refused here as creating it was.
-int obstacle_at(const std::string& name) {
-  struct stat info {};
-  if (::stat(name.c_str(), &info) != 0) return 0;
-  if (S_ISDIR(info.st_mode)) return EISDIR;
-  if (::access(name.c_str(), W_OK) != 0) return errno;
-  return 0;
-}
-
-// Creates `name` + a part unique to the run + ".tmp" exclusively. Returns the descriptor and
-// sets `created` to its name, or returns an invalid one with errno set.
-UniqueFd create_temporary(const std::string& name, std::string& created) {
-  const std::string stem = name + "." + std::to_string(::getpid());
-  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-    created = stem + (attempt == 0 ? "" : "-" + std::to_string(attempt)) + ".tmp";
-    UniqueFd fd(::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.valid() || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return UniqueFd();
-}
 
 ReportFile file_of_digit(int digit) { return static_cast<ReportFile>(digit); }
 

@@ -55,6 +55,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -197,7 +198,13 @@ struct RunState {
   Anova anova;
   Pooling pooling;
   Optimum optimum;
+  // The settings comparison: the nominal levels once entered (none when the build asks
+  // nothing for NF), and each pass that was not the end.
+  std::optional<SettingLevels> nominal;
   std::vector<SettingsPass> passes;
+  // The date and time of the report title line, taken when the report files are opened.
+  std::string report_date;  // MM-DD-YYYY
+  std::string report_time;  // HH:MM:SS
 };
 
 }  // namespace robust

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 #include "analysis/sn_ratio.h"
 #include "chart/chart.h"
 #include "confirm/settings.h"
+#include "core/atomic_file.h"
+#include "core/command_line.h"
 #include "core/report_files.h"
 #include "core/report_listing.h"
 #include "core/run_end.h"
@@ -23,6 +26,7 @@
 #include "observe/observations.h"
 #include "plan/l18.h"
 #include "plan/plan_tables.h"
+#include "results/results_json.h"
 #include "terminal/alternate_screen.h"
 #include "terminal/clock.h"
 #include "terminal/console.h"
@@ -62,7 +66,8 @@ SnType ask_for_sn_type(Console& console) {
   }
 }
 
-void show_output_files(const std::string& base_name, Console& console) {
+// With --json the results file follows the note under the report files' digits.
+void show_output_files(const std::string& base_name, bool json, Console& console) {
   const std::string indent(26, ' ');
   line(console, " ");
   line(console, " YOUR OUTPUT FILES ARE :- ");
@@ -70,6 +75,7 @@ void show_output_files(const std::string& base_name, Console& console) {
     if (n == 8) continue;
     line(console, indent + base_name + std::to_string(n) + ".OUT");
   }
+  if (json) line(console, indent + results_file_name(base_name));
   line(console, indent + "     ^ FILE NUMBERS 1-9 APPENDED");
   line(console, " ");
   line(console, " ");
@@ -118,9 +124,18 @@ void show_end_report(const BuildConfig& config, Console& console, const std::str
 
 // How the steps ended when no fatal error or interrupt ended them.
 enum class RunOutcome {
-  kComplete,  // every step, up to the stop report
-  kEarlyEnd,  // number of factors out of range, or failure of additivity
+  kComplete,            // every step, up to the stop report
+  kFactorsOutOfRange,   // an early end before any report file
+  kAdditivityFailure,   // an early end at the verdict
 };
+
+// --json: the results file, unless an interrupt has already ended the run.
+void write_results(const BuildConfig& config, const CommandLine& command, const RunState& st,
+                   ResultsEnd end, Console& console) {
+  if (!command.json) return;
+  console.check_interrupt();
+  write_results_file(config, st, end);
+}
 
 // Step 18: the settings comparison, each pass written to the console and the trace as soon as
 // it is entered, and kept.
@@ -129,6 +144,7 @@ void compare_settings(const BuildConfig& config, RunState& st, Console& console,
   const PassBasis basis{st.sn_type, st.response, st.obs, st.anova, st.optimum};
   SettingsDialogue dialogue(config, st.factors, st.anova);
   dialogue.ask_nominal(console);
+  st.nominal = dialogue.nominal();
   while (std::optional<SettingsPass> pass = dialogue.next_pass(console)) {
     write_pass_lines(basis, *pass, console.out(), files.out(ReportFile::kTrace));
     files.flush_all();
@@ -137,17 +153,18 @@ void compare_settings(const BuildConfig& config, RunState& st, Console& console,
 }
 
 // Steps 1 to 22 of a run, in their order.
-RunOutcome run_steps(const BuildConfig& config, Console& console, RunState& st,
-                     ReportFiles& files) {
+RunOutcome run_steps(const BuildConfig& config, const CommandLine& command, Console& console,
+                     RunState& st, ReportFiles& files) {
   Printer& screen = console.out();
   Printer& trace = files.out(ReportFile::kTrace);
   console.clear_screen();                                                   // 1
   show_banner(config, console);                                             // 2
   st.GRAPHIC = ask_for_chart(console);                                      // 3
-  if (obtain_parameter_file(config, console, st.factors) ==                 // 4
+  if (obtain_parameter_file(config, console, st.factors, command.parameter_file) ==  // 4
       ParameterVerdict::kFactorsOutOfRange)
-    return RunOutcome::kEarlyEnd;
-  ItemReader data = open_data_file(st.factors.base_name, console, st.response);  // 5
+    return RunOutcome::kFactorsOutOfRange;
+  ItemReader data =                                                         // 5
+      open_data_file(st.factors.base_name, console, st.response, command.data_file);
   line(console, st.factors.TITLE);                                          // 6
   line(console, "");
   st.sn_type = ask_for_sn_type(console);                                    // 7
@@ -155,6 +172,8 @@ RunOutcome run_steps(const BuildConfig& config, Console& console, RunState& st,
   label_factors(st.factors, st.anova);
 
   const Timestamp stamp = now();                                            // 9
+  st.report_date = stamp.date;
+  st.report_time = stamp.time;
   files.open(st.factors.base_name);
   files.write_title_blocks(st.factors.TITLE, stamp.date, stamp.time, screen);
 
@@ -186,7 +205,7 @@ RunOutcome run_steps(const BuildConfig& config, Console& console, RunState& st,
   files.flush_all();  // the trace is complete whatever the verdict
   write_verdict(st.anova, screen);
   console.wait_for_key();
-  if (st.anova.verdict == Verdict::kFailure) return RunOutcome::kEarlyEnd;
+  if (st.anova.verdict == Verdict::kFailure) return RunOutcome::kAdditivityFailure;
   compute_contributions(st.factors, st.anova);
   run_pooling(st.factors, st.anova, st.pooling, screen, files.out(ReportFile::kPooling));
   write_anova_rows(st.factors, st.anova, st.pooling, files.out(ReportFile::kAnova));
@@ -211,8 +230,9 @@ RunOutcome run_steps(const BuildConfig& config, Console& console, RunState& st,
 
   compare_settings(config, st, console, files);                             // 18
   files.close_all();
+  write_results(config, command, st, ResultsEnd::kNormal, console);
 
-  show_output_files(st.factors.base_name, console);                         // 19
+  show_output_files(st.factors.base_name, command.json, console);           // 19
   show_contact_block(console);                                              // 20
   line(console, "");                                                        // 21
   line(console, " TYPE <CR> OR <ENTER> TO END THE SESSION");
@@ -225,16 +245,17 @@ RunOutcome run_steps(const BuildConfig& config, Console& console, RunState& st,
 
 }  // namespace
 
-int run_session(const BuildConfig& config, Console& console) {
+int run_session(const BuildConfig& config, Console& console, const CommandLine& command) {
   RunState st;
   ReportFiles files;
   try {
-    if (run_steps(config, console, st, files) == RunOutcome::kEarlyEnd) {
-      files.close_all();  // a failed write still turns the early end into a fatal error
-      console.flush();
-      return kExitEarlyEnd;
-    }
-    return kExitNormal;
+    const RunOutcome outcome = run_steps(config, command, console, st, files);
+    if (outcome == RunOutcome::kComplete) return kExitNormal;
+    files.close_all();  // a failed write still turns the early end into a fatal error
+    if (outcome == RunOutcome::kAdditivityFailure)
+      write_results(config, command, st, ResultsEnd::kAdditivityFailure, console);
+    console.flush();
+    return kExitEarlyEnd;
   } catch (const FatalError& error) {
     files.close_after_failure();
     // The chart's screen was left on the way here: the report goes to the screen the run
@@ -249,14 +270,47 @@ int run_session(const BuildConfig& config, Console& console) {
   }
 }
 
-int program_main(const BuildConfig& config) {
+namespace {
+
+// The help or the version on standard output; an output that cannot take it (closed, full)
+// is a failure, said on standard error.
+int print_text(const BuildConfig& config, const std::string& text) {
+  const int error = write_fully(1, text);
+  if (error == 0) return kExitNormal;
+  (void)write_fully(2, std::string(config.program_name) + ": cannot write the standard output: " +
+                           std::strerror(error) + "\n");
+  return kExitFatal;
+}
+
+// --help, --version and a command line not accepted end here, before the terminal or the
+// signals are touched.
+std::optional<int> answer_command_line(const BuildConfig& config, const CommandLine& command) {
+  switch (command.action) {
+    case CommandAction::kRun:
+      return std::nullopt;
+    case CommandAction::kHelp:
+      return print_text(config, help_text(config));
+    case CommandAction::kVersion:
+      return print_text(config, version_text(config));
+    case CommandAction::kUsageError:
+      (void)write_fully(2, usage_error_text(config, command));
+      return kExitUsage;
+  }
+  return kExitUsage;
+}
+
+}  // namespace
+
+int program_main(const BuildConfig& config, int argc, const char* const* argv) {
+  const CommandLine command = parse_command_line(argc, argv);
+  if (const std::optional<int> status = answer_command_line(config, command)) return *status;
   install_signal_handlers();
   int signo = 0;
   int status = kExitFatal;
   {
     Console console(0, 1);
     try {
-      status = run_session(config, console);
+      status = run_session(config, console, command);
     } catch (const Interrupted& interrupt) {
       // Also reached from the wait after the stop or error report, where the report files
       // are already closed.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/build_config.h"
+#include "core/command_line.h"
 
 namespace robust {
 
@@ -16,10 +17,12 @@ inline constexpr int kExitEarlyEnd = 3;  // no complete analysis: factors out of
 // Runs one session on `console` and returns the exit status. An interrupt is returned as
 // Interrupted (thrown) after the terminal and the report files have been seen to; the caller
 // re-raises it.
-int run_session(const BuildConfig& config, Console& console);
+// `command` gives the answers to the file questions and --json.
+int run_session(const BuildConfig& config, Console& console, const CommandLine& command = {});
 
-// The program's main: signal handlers, the console on standard input and output, the session,
-// and the end by a signal after an interrupt.
-int program_main(const BuildConfig& config);
+// The program's main: the command line (--help, --version and a command line not accepted end
+// at once, exit 0 or kExitUsage, without a dialogue), signal handlers, the console on standard
+// input and output, the session, and the end by a signal after an interrupt.
+int program_main(const BuildConfig& config, int argc, const char* const* argv);
 
 }  // namespace robust

@@ -117,6 +117,20 @@ std::string enter_text(Console& console) {
   return std::move(enter(console, kinds)[0].text);
 }
 
+std::string enter_text_or(Console& console, const std::optional<std::string>& answer) {
+  if (!answer) return enter_text(console);
+  std::string echo = *answer;
+  for (char& ch : echo)
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = '?';
+  // The echo goes past the printing rules, as a typed line's does.
+  console.out().text("? ");
+  console.check_interrupt();
+  console.write_raw(echo);
+  console.out().end_line();
+  console.flush();
+  return *answer;
+}
+
 std::vector<std::int16_t> enter_integers(Console& console, int count) {
   const std::vector<ValueKind> kinds(static_cast<std::size_t>(count < 0 ? 0 : count),
                                      ValueKind::kInteger);

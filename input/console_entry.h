@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +44,11 @@ std::int16_t enter_integer(Console& console);
 std::int16_t enter_integer_or(Console& console, std::int16_t empty_value);
 float enter_single(Console& console);
 std::string enter_text(Console& console);
+// A text entry answered ahead, by a file name on the command line: the prompt "? ", the answer
+// and its line end are shown as if it had been typed (control characters shown as "?"), and
+// the answer is returned as it stands, not parsed, so that a comma or a quote in it stays.
+// Without an answer, enter_text.
+std::string enter_text_or(Console& console, const std::optional<std::string>& answer);
 std::vector<std::int16_t> enter_integers(Console& console, int count);
 
 }  // namespace robust

@@ -48,7 +48,8 @@ void read_response_header(ItemReader& data, Response& response) {
   response.ratio_label = " stdev/u RATIO";
 }
 
-ItemReader open_data_file(const std::string& base_name, Console& console, Response& response) {
+ItemReader open_data_file(const std::string& base_name, Console& console, Response& response,
+                          const std::optional<std::string>& answer) {
   console.out().text("  TYPE THE FILENAME.EXT  WHICH CONTAINS MEASURED ").text(" DATA").end_line();
   console.out()
       .text("  <CR> TO READ FROM THE DEFAULT FILE '")
@@ -56,7 +57,7 @@ ItemReader open_data_file(const std::string& base_name, Console& console, Respon
       .text(kExtension)
       .text("'")
       .end_line();
-  const std::string name = data_file_name_for(enter_text(console), base_name);
+  const std::string name = data_file_name_for(enter_text_or(console, answer), base_name);
   ItemReader data(read_input_file_or_end(name, kOpenSite, console.out()));
   read_response_header(data, response);
   return data;

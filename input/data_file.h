@@ -6,6 +6,7 @@
 // ideal value, then the observations of experiments 1 to 18 in turn. It is read forward once.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/run_state.h"
@@ -17,8 +18,10 @@ class Console;
 
 // Asks for the file name (default: base name + ".DAT"), opens the file and reads the response
 // name and unit into `response` (YNAME, YUNIT, YUNIT7, ratio_label). Fatal "File not found"
-// or "Input past end of file".
-ItemReader open_data_file(const std::string& base_name, Console& console, Response& response);
+// or "Input past end of file". `answer`, a name from the command line, answers the question
+// as if typed.
+ItemReader open_data_file(const std::string& base_name, Console& console, Response& response,
+                          const std::optional<std::string>& answer = std::nullopt);
 
 // The name the dialogue opens for an entry (empty: base name + ".DAT"; ".DAT" appended unless
 // the name ends with it in any letter case: run1.dat is opened as typed).

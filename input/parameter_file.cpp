@@ -160,10 +160,11 @@ ParameterVerdict read_parameter_file(ItemReader& file, Printer& out, FactorSet& 
 }
 
 ParameterVerdict obtain_parameter_file(const BuildConfig& config, Console& console,
-                                       FactorSet& factors) {
-  for (;;) {
+                                       FactorSet& factors,
+                                       const std::optional<std::string>& answer) {
+  for (bool first = true;; first = false) {
     ask_for_name(config, console);
-    std::string typed = enter_text(console);
+    std::string typed = enter_text_or(console, first ? answer : std::nullopt);
     if (typed.empty()) typed = std::string(config.default_parameter_file);
     const BaseNameResult name = base_name_for(typed);
     if (name.too_long) {

@@ -6,6 +6,7 @@
 // factors it must.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/build_config.h"
@@ -26,9 +27,11 @@ enum class ParameterVerdict {
 // Asks for the parameter file until one passes every check, and fills `factors` (base name,
 // TITLE, NF, the records 1..NF from the file and the default records above NF). Returns
 // kAccepted, or kFactorsOutOfRange after its messages when NF is out of range; fatal when a
-// file cannot be opened or ends too early.
+// file cannot be opened or ends too early. `answer`, a name from the command line, answers
+// the first question as if typed; a name asked again is read from the console.
 ParameterVerdict obtain_parameter_file(const BuildConfig& config, Console& console,
-                                       FactorSet& factors);
+                                       FactorSet& factors,
+                                       const std::optional<std::string>& answer = std::nullopt);
 
 // The base name for a typed parameter file name, and the name of the file to open. A name
 // that ends with ".PAR" in any letter case (weld8.par) is opened as typed, its base name the

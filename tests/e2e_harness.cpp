@@ -144,6 +144,10 @@ RunResult run(const RunSpec& spec) {
   if (spec.file_size_limit > 0 && pipe(transcript_pipe) != 0)
     throw std::runtime_error("pipe failed");
 
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& arg : spec.args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -161,7 +165,7 @@ RunResult run(const RunSpec& spec) {
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
     }
     if (as_nobody && !drop_privileges()) _exit(127);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   if (transcript_pipe[1] >= 0) {

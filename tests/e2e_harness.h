@@ -13,6 +13,7 @@ namespace robust::e2e {
 
 struct RunSpec {
   std::string program;                          // path of the executable
+  std::vector<std::string> args;                // its arguments after the program name
   std::string input;                            // standard input, all of it
   std::map<std::string, std::string> files;     // written into the folder before the run
   std::vector<std::string> example_files;       // copied from examples/ before the run

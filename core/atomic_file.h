@@ -1,0 +1,38 @@
+// Files that take the place of an earlier file of their name only once they are complete.
+//
+// Such a file is written under a temporary name in the same folder (its name, the process id,
+// ".tmp"; created exclusively, so an existing file or link of that name is never followed or
+// overwritten) and renamed onto its name at the end. Until then an earlier file of the name
+// stays as it was, and a run that fails halfway never leaves half a file under the name.
+// The report files (core/report_files.h) and the results file are written this way.
+//
+// Every function returns 0 or the errno of the failure; the caller names the file in its
+// message.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/unique_fd.h"
+
+namespace robust {
+
+// Writes all of `bytes`, through partial writes and interruptions.
+int write_fully(int fd, std::string_view bytes);
+
+// Why a new file could not take the place of what has the name `name` now: 0 when nothing
+// has it or a file this process may write. A rename would replace even a file the user may
+// not write, so that is refused as creating it would be (and a folder: EISDIR).
+int obstacle_at(const std::string& name);
+
+// Creates `name` + "." + the process id + ".tmp" (or, when that is taken, with "-1", "-2" ...
+// before ".tmp") exclusively for writing. Returns the descriptor and sets `created` to its
+// name; or an invalid descriptor with errno set.
+UniqueFd create_temporary(const std::string& name, std::string& created);
+
+// Writes `bytes` as the whole file `name`: under a temporary name, renamed into place when
+// written and closed. After a failure nothing remains of the temporary file and an earlier
+// file `name` is untouched.
+int write_file_atomically(const std::string& name, std::string_view bytes);
+
+}  // namespace robust

@@ -1,0 +1,298 @@
+#include "results/results_json.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/build_config.h"
+#include "core/run_end.h"
+#include "results/json_text.h"
+#include "results/results_test_fixture.h"
+
+namespace robust {
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+// The document as a reader sees it: written out and parsed again.
+Json read_back(const RunState& st, ResultsEnd end) {
+  const RunStatistics stats = run_statistics(st, end);
+  return Json::parse(json_text(results_document(config_8factor(), st, stats, end)));
+}
+
+std::vector<std::string> member_names(const Json& object) {
+  std::vector<std::string> names;
+  for (const auto& [key, value] : object.items()) names.push_back(key);
+  return names;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(ResultsDocument, EveryMemberByItsName) {
+  RunState st = test::worked_run();
+  st.nominal = SettingLevels{0, 1, 2, 2, 2, 2, 2, 2, 2};
+  const Json doc = read_back(st, ResultsEnd::kNormal);
+  EXPECT_EQ(member_names(doc),
+            (Names{"schema", "program", "version", "module", "date", "time", "title", "base_name",
+                   "sn_type", "sn_type_name", "response", "factors", "experiments",
+                   "overall_mean_sn", "response_table_sn", "response_table_mean", "interaction",
+                   "anova", "pooled_anova", "optimum", "settings", "end"}));
+  EXPECT_EQ(member_names(doc["response"]),
+            (Names{"name", "unit", "observations_per_experiment", "ideal_value",
+                   "working_ideal"}));
+  EXPECT_EQ(member_names(doc["factors"][0]),
+            (Names{"slot", "letter", "key", "name", "levels", "column", "dof"}));
+  EXPECT_EQ(member_names(doc["experiments"][0]),
+            (Names{"number", "levels", "observations", "mean", "distance_mean", "sn"}));
+  EXPECT_EQ(member_names(doc["response_table_sn"][0]),
+            (Names{"letter", "averages", "delta", "rank"}));
+  EXPECT_EQ(member_names(doc["response_table_mean"][0]),
+            (Names{"letter", "averages", "delta", "rank"}));
+  EXPECT_EQ(member_names(doc["interaction"]), (Names{"letters", "cells"}));
+  EXPECT_EQ(member_names(doc["anova"]), (Names{"factors", "error", "total_ss", "total_factor_ss",
+                                               "additivity_ratio", "verdict"}));
+  EXPECT_EQ(member_names(doc["anova"]["factors"][0]),
+            (Names{"letter", "ss", "dof", "ms", "contribution_percent", "f", "level_se",
+                   "poolable"}));
+  EXPECT_EQ(member_names(doc["anova"]["error"]), (Names{"ss", "dof", "ms"}));
+  EXPECT_EQ(member_names(doc["pooled_anova"]), (Names{"pooled", "factors", "error"}));
+  EXPECT_EQ(member_names(doc["pooled_anova"]["factors"][0]),
+            (Names{"letter", "ss", "dof", "ms", "f", "p", "f_critical_95", "pure_ss",
+                   "contribution_percent", "significant"}));
+  EXPECT_EQ(member_names(doc["pooled_anova"]["error"]),
+            (Names{"ss", "dof", "ms", "contribution_percent"}));
+  EXPECT_EQ(member_names(doc["optimum"]), (Names{"levels", "prediction"}));
+  const Names prediction{"sn",    "sn_ci95",      "sn_ci95_confirmation", "mean",
+                         "n_eff", "factors_used", "sn_all_factors"};
+  EXPECT_EQ(member_names(doc["optimum"]["prediction"]), prediction);
+  ASSERT_EQ(doc["settings"].size(), 1u);
+  EXPECT_EQ(member_names(doc["settings"][0]), (Names{"kind", "levels", "prediction"}));
+  EXPECT_EQ(member_names(doc["settings"][0]["prediction"]), prediction);
+}
+
+// The figures of the worked example (see the fixture), worked out by hand.
+TEST(ResultsDocument, TheWorkedExample) {
+  const Json doc = read_back(test::worked_run(), ResultsEnd::kNormal);
+  EXPECT_EQ(doc["schema"], 1);
+  EXPECT_EQ(doc["program"], "robust8");
+  EXPECT_EQ(doc["module"], "QZ18X78");
+  EXPECT_EQ(doc["date"], "01-02-2025");
+  EXPECT_EQ(doc["time"], "13:04:05");
+  EXPECT_EQ(doc["title"], "WORKED EXAMPLE");
+  EXPECT_EQ(doc["base_name"], "WORK");
+  EXPECT_EQ(doc["sn_type"], 1);
+  EXPECT_EQ(doc["sn_type_name"], "smaller-the-better");
+  EXPECT_EQ(doc["response"]["name"], "LENGTH");
+  EXPECT_EQ(doc["response"]["unit"], "MM");
+  EXPECT_EQ(doc["response"]["observations_per_experiment"], 3);
+
+  const Json& b = doc["factors"][1];
+  EXPECT_EQ(b["slot"], 2);
+  EXPECT_EQ(b["letter"], "B");
+  EXPECT_EQ(b["name"], "SETTING B");
+  EXPECT_EQ(b["levels"], Json::array({"LOW", "MID", "HIGH"}));
+  EXPECT_EQ(b["column"], 2);
+  EXPECT_EQ(b["dof"], 2);
+  EXPECT_EQ(doc["factors"][0]["levels"], Json::array({"LOW", "MID"}));
+
+  // experiment 5: L18 row 1 2 2 2 3 3 1 1; mean 50 + e2(2) + e5(3) + e7(1) = 50 + 0 + 2 + 3
+  const Json& e5 = doc["experiments"][4];
+  EXPECT_EQ(e5["number"], 5);
+  EXPECT_EQ(e5["levels"], Json::array({1, 2, 2, 2, 3, 3, 1, 1}));
+  EXPECT_EQ(e5["observations"], Json::array({54.75, 55.75, 54.5}));
+  EXPECT_DOUBLE_EQ(e5["mean"].get<double>(), 55);
+  EXPECT_EQ(e5["sn"], 9);
+  EXPECT_EQ(doc["overall_mean_sn"], 10);
+
+  EXPECT_EQ(doc["response_table_sn"][1]["averages"], Json::array({13, 10, 7}));
+  EXPECT_EQ(doc["response_table_sn"][1]["delta"], 6);
+  EXPECT_EQ(doc["response_table_sn"][1]["rank"], 1);
+  EXPECT_EQ(doc["response_table_sn"][2]["rank"], 2);
+  // the means: factor 7 has the largest delta (53 - 48), then factors 2 and 5 tie at 4
+  EXPECT_EQ(doc["response_table_mean"][6]["rank"], 1);
+  EXPECT_EQ(doc["response_table_mean"][1]["rank"], 2);
+  EXPECT_EQ(doc["response_table_mean"][4]["rank"], 3);
+
+  // cells of columns 1 and 2: (1, b) experiments 1-3, 4-6, 7-9; (2, b) 10-12, 13-15, 16-18
+  EXPECT_EQ(doc["interaction"]["letters"], Json::array({"A", "B"}));
+  EXPECT_EQ(doc["interaction"]["cells"], Json::parse("[[14, 9, 7], [12, 11, 7]]"));
+
+  const Json& anova = doc["anova"];
+  EXPECT_EQ(anova["factors"][1]["ss"], 108);
+  EXPECT_EQ(anova["factors"][1]["ms"], 54);
+  EXPECT_EQ(anova["factors"][1]["contribution_percent"], 82);
+  EXPECT_EQ(anova["factors"][1]["f"], 9);
+  EXPECT_EQ(anova["factors"][1]["level_se"], 1);
+  EXPECT_EQ(anova["factors"][1]["poolable"], false);
+  EXPECT_EQ(anova["factors"][0]["level_se"].get<double>(), json_single(std::sqrt(6.0f / 9)));
+  EXPECT_EQ(anova["factors"][0]["poolable"], true);
+  EXPECT_EQ(anova["error"], Json::parse(R"({"ss": 12, "dof": 2, "ms": 6})"));
+  EXPECT_EQ(anova["total_ss"], 132);
+  EXPECT_EQ(anova["total_factor_ss"], 120);
+  EXPECT_EQ(anova["additivity_ratio"].get<double>(), 0.05);
+  EXPECT_EQ(anova["verdict"], "excellent");
+
+  const Json& pooled = doc["pooled_anova"];
+  EXPECT_EQ(pooled["pooled"], Json::array({"A", "D", "E", "F", "G", "H"}));
+  ASSERT_EQ(pooled["factors"].size(), 2u);
+  EXPECT_EQ(pooled["factors"][0]["letter"], "B");
+  EXPECT_NEAR(pooled["factors"][0]["f"].get<double>(), 58.5, 1e-12);
+  EXPECT_EQ(pooled["factors"][0]["significant"], true);
+  EXPECT_EQ(pooled["error"]["dof"], 13);
+
+  EXPECT_EQ(doc["optimum"]["levels"],
+            Json::parse(R"({"A": 1, "B": 1, "C": 1, "D": 1, "E": 1, "F": 1, "G": 1, "H": 1})"));
+  const Json& prediction = doc["optimum"]["prediction"];
+  EXPECT_EQ(prediction["sn"], 14);
+  EXPECT_EQ(prediction["n_eff"], 3.6);
+  EXPECT_EQ(prediction["factors_used"], Json::array({"B", "C"}));
+  EXPECT_EQ(prediction["sn_all_factors"], 14);
+  EXPECT_EQ(doc["settings"], Json::array());  // no nominal entered
+  EXPECT_EQ(doc["end"], "normal");
+}
+
+// At the failure verdict: what was computed up to there, the rest null.
+TEST(ResultsDocument, TheAdditivityFailureWritesWhatWasComputed) {
+  RunState st = test::worked_run_to_verdict();
+  st.anova.verdict = Verdict::kFailure;
+  const Json doc = read_back(st, ResultsEnd::kAdditivityFailure);
+  EXPECT_EQ(doc["end"], "additivity failure");
+  EXPECT_EQ(doc["anova"]["verdict"], "failure");
+  for (const Json& factor : doc["anova"]["factors"]) {
+    EXPECT_TRUE(factor["contribution_percent"].is_null());
+    EXPECT_TRUE(factor["f"].is_null());
+    EXPECT_TRUE(factor["level_se"].is_null());
+    EXPECT_TRUE(factor["poolable"].is_null());
+  }
+  EXPECT_EQ(doc["anova"]["factors"][1]["ss"], 108);
+  // the error mean square as the console showed it, |ERRSQ| / DOFERR
+  EXPECT_EQ(doc["anova"]["error"], Json::parse(R"({"ss": 12, "dof": 2, "ms": 6})"));
+  EXPECT_TRUE(doc["pooled_anova"].is_null());
+  EXPECT_TRUE(doc["optimum"].is_null());
+  EXPECT_TRUE(doc["settings"].is_null());
+  EXPECT_EQ(doc["response_table_sn"][1]["averages"], Json::array({13, 10, 7}));
+  EXPECT_FALSE(doc["interaction"].is_null());
+}
+
+TEST(ResultsDocument, NoInteractionCellsWithAThreeLevelFirstFactor) {
+  RunState st = test::worked_run();
+  test::set_up_factors(st, 7, true);
+  EXPECT_TRUE(read_back(st, ResultsEnd::kNormal)["interaction"].is_null());
+}
+
+struct KeyCase {
+  const char* name;
+  std::vector<std::string> letters;
+  std::vector<std::string> keys;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+class FactorKeys : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(FactorKeys, NameEachFactorOnce) {
+  const KeyCase& c = GetParam();
+  FactorSet factors;
+  factors.NF = static_cast<int>(c.letters.size());
+  for (int f = 1; f <= factors.NF; ++f) factors.factor[f].FLETTER = c.letters[f - 1];
+  const auto keys = factor_keys(factors);
+  for (int f = 1; f <= factors.NF; ++f) EXPECT_EQ(keys[f], c.keys[f - 1]) << f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, FactorKeys,
+    testing::Values(
+        KeyCase{"Distinct", {"A", "B", "C", "D", "E"}, {"A", "B", "C", "D", "E"}},
+        KeyCase{"CaseMatters", {"a", "A", "b", "B", "c"}, {"a", "A", "b", "B", "c"}},
+        KeyCase{"RepeatedLetter", {"A", "B", "A", "C", "D"}, {"#1", "B", "#3", "C", "D"}},
+        KeyCase{"BlankAndEmpty", {" ", "B", "", "C", "D"}, {"#1", "B", "#3", "C", "D"}},
+        KeyCase{"ALetterThatLooksLikeAKey", {"#", "B", "C", "D", "E"}, {"#", "B", "C", "D", "E"}},
+        KeyCase{"Windows1252Letter",
+                {"\xC4", "B", "C", "D", "E"},
+                {"\xC3\x84", "B", "C", "D", "E"}}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+// Texts of the input files in UTF-8: a Windows-1252 title, a UTF-8 name cut by the reports'
+// ten characters inside its last character, a level text in UTF-8.
+TEST(ResultsDocument, TextsOfTheInputFilesInUtf8) {
+  RunState st = test::worked_run();
+  st.factors.TITLE = "PR\xDC" "FUNG DER W\xC4RME";
+  st.factors.factor[2].FDESC = "  TEMPERATU\xC3";
+  st.factors.factor[3].LTEXT[1] = "20 \xC2\xB0" "C";
+  const Json doc = read_back(st, ResultsEnd::kNormal);
+  EXPECT_EQ(doc["title"], "PR\xC3\x9C" "FUNG DER W\xC3\x84RME");
+  EXPECT_EQ(doc["factors"][1]["name"], "TEMPERATU");
+  EXPECT_EQ(doc["factors"][2]["levels"][0], "20 \xC2\xB0" "C");
+}
+
+// A single shows the digits it was read from, not those of its double.
+TEST(ResultsDocument, ObservationsAsTheirShortestDecimals) {
+  RunState st = test::worked_run();
+  st.obs.y[2][1] = 0.248f;
+  const RunStatistics stats = run_statistics(st, ResultsEnd::kNormal);
+  const std::string text =
+      json_text(results_document(config_8factor(), st, stats, ResultsEnd::kNormal));
+  EXPECT_NE(text.find("\"observations\": [0.248, "), std::string::npos);
+  EXPECT_EQ(text.find("0.2479999"), std::string::npos);
+}
+
+class ResultsFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/results_file_test.XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    st_ = test::worked_run();
+    st_.factors.base_name = dir_ + "/WORK";
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      found.push_back(entry.path().filename().string());
+    return found;
+  }
+  static std::string read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string dir_;
+  RunState st_;
+};
+
+TEST_F(ResultsFile, ReplacesAnEarlierOneWhenComplete) {
+  { std::ofstream(dir_ + "/WORK.json") << "earlier"; }
+  write_results_file(config_8factor(), st_, ResultsEnd::kNormal);
+  EXPECT_EQ(names(), std::vector<std::string>{"WORK.json"});
+  const Json doc = Json::parse(read(dir_ + "/WORK.json"));
+  EXPECT_EQ(doc["end"], "normal");
+}
+
+TEST_F(ResultsFile, AFailureIsFatalNamingTheFileAndLeavesNothing) {
+  ASSERT_EQ(::mkdir((dir_ + "/WORK.json").c_str(), 0755), 0);
+  try {
+    write_results_file(config_8factor(), st_, ResultsEnd::kNormal);
+    ADD_FAILURE() << "no fatal error";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.message, "Cannot write " + dir_ + "/WORK.json: Is a directory");
+  }
+  EXPECT_EQ(names(), std::vector<std::string>{"WORK.json"});
+}
+
+}  // namespace
+}  // namespace robust

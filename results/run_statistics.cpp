@@ -1,0 +1,88 @@
+#include "results/run_statistics.h"
+
+#include "confirm/settings.h"
+
+namespace robust {
+namespace {
+
+SettingPrediction setting_prediction(const RunStatistics& stats, SettingPrediction::Kind kind,
+                                     const SettingLevels& levels, float sn_all_factors) {
+  SettingPrediction setting;
+  setting.kind = kind;
+  setting.levels = levels;
+  setting.prediction = predict(stats.input, stats.mean_table, *stats.pooled, levels);
+  setting.sn_all_factors = sn_all_factors;
+  return setting;
+}
+
+SettingLevels optimum_levels(const RunState& st) {
+  SettingLevels levels{};
+  for (int f = 1; f <= st.factors.NF; ++f) levels[f] = st.optimum.OPTLEVEL[f];
+  return levels;
+}
+
+// The nominal setting and every candidate, each with the reports' S/N of that pass; the
+// nominal alone (no pass before the end) gets the same prediction the passes would show.
+void add_settings(const RunState& st, RunStatistics& stats) {
+  using Kind = SettingPrediction::Kind;
+  if (st.nominal) {
+    const float sn = st.passes.empty() ? predict_sn(st.anova, *st.nominal) : st.passes[0].SNNOM;
+    stats.settings.push_back(setting_prediction(stats, Kind::kNominal, *st.nominal, sn));
+  }
+  for (const SettingsPass& pass : st.passes) {
+    const Kind kind = pass.kind == SettingsPass::Kind::kOptimum ? Kind::kOptimum : Kind::kNew;
+    stats.settings.push_back(setting_prediction(stats, kind, pass.OPTINEW, pass.SNOPT));
+  }
+}
+
+}  // namespace
+
+StatisticsInput statistics_input(const RunState& st) {
+  StatisticsInput input;
+  input.nf = st.factors.NF;
+  input.NOBS = st.response.NOBS;
+  for (int i = 1; i <= kExperiments; ++i) {
+    ExperimentInput& experiment = input.experiment[i];
+    for (int f = 1; f <= input.nf; ++f) {
+      const int column = st.factors.factor[f].FCOL;
+      experiment.level[f] = column >= 1 && column <= kColumns ? st.plan.LNUM[i][column] : 0;
+    }
+    experiment.SNVAL = st.sn.SNVAL[i];
+    for (int k = 1; k <= input.NOBS && k <= kMaxObservations; ++k)
+      experiment.observation[k] = st.obs.y[i][k];
+  }
+  for (int f = 1; f <= input.nf; ++f) {
+    const FactorRecord& record = st.factors.factor[f];
+    const AnovaRow& row = st.anova.row[f];
+    FactorInput& factor = input.factor[f];
+    factor.NLEV = record.NLEV;
+    factor.DOF = static_cast<float>(row.DOF);
+    factor.FACTSQ = row.FACTSQ;
+    factor.MEANSQ = row.MEANSQ;
+    factor.POOLABLE = st.pooling.POOLABLE[f];
+    for (int l = 1; l <= 3; ++l) factor.MFCT[l] = st.anova.MFCT[f][l];
+  }
+  input.ERRSQ = st.anova.ERRSQ;
+  input.DOFERR = st.anova.DOFERR;
+  input.TOTSUMSQ = st.anova.TOTSUMSQ;
+  input.OVMEAN = st.anova.OVMEAN;
+  return input;
+}
+
+RunStatistics run_statistics(const RunState& st, ResultsEnd end) {
+  RunStatistics stats;
+  stats.input = statistics_input(st);
+  stats.experiment_mean = experiment_means(stats.input);
+  stats.sn_table = response_table_sn(stats.input);
+  stats.mean_table = response_table(stats.input, stats.experiment_mean);
+  if (end != ResultsEnd::kNormal) return stats;
+  stats.pooled = pooled_anova(stats.input);
+  if (!stats.pooled) return stats;
+  const SettingLevels levels = optimum_levels(st);
+  stats.optimum = setting_prediction(stats, SettingPrediction::Kind::kOptimum, levels,
+                                     predict_sn(st.anova, levels));
+  add_settings(st, stats);
+  return stats;
+}
+
+}  // namespace robust

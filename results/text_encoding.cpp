@@ -1,0 +1,83 @@
+#include "results/text_encoding.h"
+
+#include <array>
+#include <cstdint>
+
+namespace robust {
+namespace {
+
+// Windows-1252 from 80 to 9F; A0 to FF are the Latin-1 code points themselves.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void append_utf8(char32_t code, std::string& out) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+std::string windows_1252_as_utf8(std::string_view bytes) {
+  std::string out;
+  for (const char ch : bytes) {
+    const auto byte = static_cast<unsigned char>(ch);
+    append_utf8(byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte, out);
+  }
+  return out;
+}
+
+bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the UTF-8 sequence at `pos`: its full length when it is complete and well
+// formed (no overlong form, no surrogate, nothing above U+10FFFF); 0 when it is malformed;
+// -1 when it is a well-formed start that the end of the text cuts short.
+int sequence_length(std::string_view text, std::size_t pos) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  if (lead < 0x80) return 1;
+  int length = 0;
+  unsigned char low = 0x80;  // the range of the second byte, narrowed for the edge cases
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  for (int k = 1; k < length; ++k) {
+    if (pos + k >= text.size()) return -1;
+    const auto byte = static_cast<unsigned char>(text[pos + k]);
+    if (k == 1 ? byte < low || byte > high : !is_continuation(byte)) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::string input_text_as_utf8(std::string_view bytes, std::size_t cut_width) {
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const int length = sequence_length(bytes, pos);
+    if (length < 0 && cut_width != 0 && bytes.size() == cut_width)
+      return std::string(bytes.substr(0, pos));  // a character cut short by the field's width
+    if (length <= 0) return windows_1252_as_utf8(bytes);
+    pos += static_cast<std::size_t>(length);
+  }
+  return std::string(bytes);
+}
+
+}  // namespace robust

@@ -1,0 +1,19 @@
+// Texts of the input files as UTF-8 for the results file.
+//
+// The input files are bytes: a title, a factor name or a level text may be UTF-8, or come from
+// an older editor in Windows-1252 (the code page of the file formats' home platform). A text
+// that is valid UTF-8 is kept; any other is read byte by byte as Windows-1252, the five bytes
+// that code page leaves undefined (81, 8D, 8F, 90, 9D) as the C1 controls of the same number.
+// A field the reports cut to a width may end inside a character: a text of that full width that
+// is valid UTF-8 up to a character cut short at its very end loses that incomplete end instead.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace robust {
+
+// `cut_width`: the width the field was cut to, 0 when it was not cut.
+std::string input_text_as_utf8(std::string_view bytes, std::size_t cut_width = 0);
+
+}  // namespace robust

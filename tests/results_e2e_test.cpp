@@ -1,0 +1,944 @@
+// The results file end to end. BASE.json of the KADO8 example is read back by an independent
+// JSON parser (python3's json module, strict: valid UTF-8, no NaN, no key twice) and every
+// member is checked against the figures of the report files, or against what is worked out
+// by hand from them and from the example's data file where the reports do not show it. Then:
+// a run that ends at the additivity verdict, texts that are not UTF-8, the closing list, and
+// the ends at which no results file is written or its writing fails.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/e2e_harness.h"
+#include "tests/pty_harness.h"
+
+namespace robust::e2e {
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Reading BASE.json with python3.
+
+// Prints one line per value: its path, its kind and its value (a text as a JSON string with
+// every character above 127 escaped, a float in Python's shortest repr).
+const char kFlattener[] = R"PY(
+import json, sys
+class Obj(list): pass
+def pairs(p):
+    keys = [k for k, _ in p]
+    if len(keys) != len(set(keys)): raise ValueError("a key twice: %r" % keys)
+    return Obj(p)
+def constant(c): raise ValueError("not a JSON number: " + c)
+with open(sys.argv[1], encoding="utf-8", errors="strict") as f:
+    doc = json.load(f, object_pairs_hook=pairs, parse_constant=constant)
+out = []
+def walk(path, v):
+    if isinstance(v, Obj):
+        out.append("%s\tobject\t%d" % (path, len(v)))
+        for k, x in v: walk(path + "." + k if path else k, x)
+    elif isinstance(v, list):
+        out.append("%s\tarray\t%d" % (path, len(v)))
+        for i, x in enumerate(v): walk("%s[%d]" % (path, i), x)
+    elif v is None: out.append(path + "\tnull\t")
+    elif isinstance(v, bool): out.append(path + "\tbool\t" + ("true" if v else "false"))
+    elif isinstance(v, int): out.append(path + "\tint\t" + str(v))
+    elif isinstance(v, float): out.append(path + "\tfloat\t" + repr(v))
+    else: out.append(path + "\ttext\t" + json.dumps(v, ensure_ascii=True))
+walk("", doc)
+sys.stdout.write("\n".join(out) + "\n")
+)PY";
+
+bool have_python() { return std::system("command -v python3 >/dev/null 2>&1") == 0; }
+
+void append_utf8(unsigned code, std::string& out) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// A JSON string literal as Python's json.dumps writes it with ensure_ascii, back to UTF-8.
+std::string unquote(const std::string& literal) {
+  std::string out;
+  for (std::size_t k = 1; k + 1 < literal.size(); ++k) {
+    if (literal[k] != '\\') {
+      out += literal[k];
+      continue;
+    }
+    const char escape = literal[++k];
+    if (escape != 'u') {
+      const std::map<char, char> simple = {{'n', '\n'}, {'r', '\r'}, {'t', '\t'}, {'b', '\b'},
+                                           {'f', '\f'}, {'"', '"'},  {'\\', '\\'}, {'/', '/'}};
+      out += simple.at(escape);
+      continue;
+    }
+    unsigned code = std::stoul(literal.substr(k + 1, 4), nullptr, 16);
+    k += 4;
+    if (code >= 0xD800 && code < 0xDC00) {  // a surrogate pair
+      const unsigned low = std::stoul(literal.substr(k + 3, 4), nullptr, 16);
+      code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+      k += 6;
+    }
+    append_utf8(code, out);
+  }
+  return out;
+}
+
+// The document as the flattener printed it.
+class Flat {
+ public:
+  explicit Flat(const std::string& text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const std::size_t end = text.find('\n', start);
+      const std::string line = text.substr(start, end - start);
+      start = end + 1;
+      const std::size_t tab1 = line.find('\t');
+      const std::size_t tab2 = line.find('\t', tab1 + 1);
+      entries_[line.substr(0, tab1)] = {line.substr(tab1 + 1, tab2 - tab1 - 1),
+                                        line.substr(tab2 + 1)};
+    }
+  }
+  bool has(const std::string& path) const { return entries_.contains(path); }
+  std::string kind(const std::string& path) const { return at(path).kind; }
+  bool is_null(const std::string& path) const { return kind(path) == "null"; }
+  // A number, integer or float.
+  double num(const std::string& path) const {
+    const Entry& e = at(path);
+    EXPECT_TRUE(e.kind == "int" || e.kind == "float") << path << " is " << e.kind;
+    return e.kind == "int" || e.kind == "float" ? std::stod(e.value) : std::nan("");
+  }
+  long integer(const std::string& path) const {
+    const Entry& e = at(path);
+    EXPECT_EQ(e.kind, "int") << path;
+    return e.kind == "int" ? std::stol(e.value) : -99999;
+  }
+  std::string raw(const std::string& path) const { return at(path).value; }
+  std::string text(const std::string& path) const {
+    const Entry& e = at(path);
+    EXPECT_EQ(e.kind, "text") << path;
+    return e.kind == "text" ? unquote(e.value) : "";
+  }
+  bool boolean(const std::string& path) const {
+    EXPECT_EQ(kind(path), "bool") << path;
+    return raw(path) == "true";
+  }
+  std::size_t size(const std::string& path) const {
+    const Entry& e = at(path);
+    EXPECT_TRUE(e.kind == "array" || e.kind == "object") << path;
+    return std::stoul(e.value);
+  }
+
+ private:
+  struct Entry {
+    std::string kind;
+    std::string value;
+  };
+  const Entry& at(const std::string& path) const {
+    static const Entry missing{"missing", ""};
+    const auto it = entries_.find(path);
+    if (it == entries_.end()) {
+      ADD_FAILURE() << "no member " << path;
+      return missing;
+    }
+    return it->second;
+  }
+  std::map<std::string, Entry> entries_;
+};
+
+std::optional<Flat> read_back(const RunResult& r, const std::string& name) {
+  const std::string dir = r.folder;
+  { std::ofstream(dir + "/../flatten.py") << kFlattener; }
+  const std::string command = "cd '" + dir + "' && python3 ../flatten.py '" + name +
+                              "' > ../flat.txt 2> ../flat.err";
+  if (std::system(command.c_str()) != 0) {
+    ADD_FAILURE() << name << " is not read by python3's json module:\n"
+                  << read_file(dir + "/../flat.err");
+    return std::nullopt;
+  }
+  return Flat(read_file(dir + "/../flat.txt"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Figures of the report files.
+
+std::string trim(const std::string& s) {
+  const std::size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// One unit of the last digit a report shows: 0.01 for "14.51", 1 for "20".
+double unit_of(const std::string& shown) {
+  const std::size_t point = shown.find('.');
+  if (point == std::string::npos) return 1;
+  return std::pow(10.0, -static_cast<double>(shown.size() - point - 1));
+}
+
+// A figure as a report shows it, and how far it may lie from the exact value.
+struct Shown {
+  double value;
+  double tolerance;
+};
+
+// The six- and eight-character forms show a few digits: one unit of the last.
+Shown six(const std::string& field) {
+  const std::string t = trim(field);
+  return {std::stod(t), unit_of(t)};
+}
+
+// The free number form shows seven significant digits of the single.
+Shown free_form(const std::string& field) {
+  const double v = std::stod(trim(field));
+  return {v, 1e-6 * std::fabs(v) + 1e-12};
+}
+
+#define EXPECT_SHOWN(actual, shown)                                              \
+  do {                                                                           \
+    const Shown s_ = (shown);                                                    \
+    EXPECT_NEAR((actual), s_.value, s_.tolerance) << #actual " against " #shown; \
+  } while (0)
+
+std::vector<std::string> report(const RunResult& r, const std::string& name) {
+  const auto it = r.files.find(name);
+  if (it == r.files.end()) {
+    ADD_FAILURE() << name << " was not written";
+    return {};
+  }
+  return crlf_lines(it->second);
+}
+
+// The groups of every line that matches `re` (element 0 the whole line), as copies.
+using Groups = std::vector<std::string>;
+std::vector<Groups> matches(const std::vector<std::string>& lines, const std::regex& re) {
+  std::vector<Groups> found;
+  for (const std::string& line : lines) {
+    std::smatch m;
+    if (!std::regex_match(line, m, re)) continue;
+    found.emplace_back(m.begin(), m.end());
+  }
+  return found;
+}
+
+// What the reports and the data file of the KADO8 run give, read from their texts.
+struct Kado8Reports {
+  // Table 4.1: per factor 1..8 the letter, description and level texts.
+  std::string letter[9];
+  std::string name[9];
+  std::vector<std::string> level_text[9];
+  int column[9] = {};                    // Table 4.2's assignment
+  int level[19][9] = {};                 // Table 4.5: the level of each column per experiment
+  Shown mean[19], sn_summary[19];        // Table 4.5's Mean and S/N columns
+  std::vector<std::string> observation[19];  // the data file's items as they stand
+  Shown snval[19];                       // the trace's SNVAL
+  Shown mfct[9][4];                      // the trace's MFCT
+  Shown ovmean;                          // the trace's OVERALL AVERAGE
+  // Table 4.6
+  Shown average[9][4];
+  int dof[9] = {};
+  Shown factsq[9], meansq[9];
+  int effpct[9] = {}, fratio[9] = {};
+  Shown errsq, totsumsq, totfactsq, meanerrsq;
+  int doferr = 0;
+  std::vector<std::string> poolable;  // file 8
+  std::map<std::string, int> optimum;  // Table 4.9's optimum-levels line
+  std::string verdict_percent;         // the console's verdict line
+  // The trace's passes: the nominal and candidate texts, the two response lines.
+  std::vector<std::string> nominal_text, candidate_text;
+  std::vector<Shown> nominal_warpage, candidate_warpage;
+};
+
+Kado8Reports read_kado8(const RunResult& r) {
+  Kado8Reports k;
+  const std::vector<std::string> t1 = report(r, "KADO81.OUT");
+  int f = 0;
+  for (const std::string& line : t1) {
+    if (line.size() < 56 || line.substr(0, 6) != "    | " || line[7] != '.') continue;
+    ++f;
+    k.letter[f] = line.substr(6, 1);
+    k.name[f] = trim(line.substr(11, 10));
+    for (int at : {27, 38, 49})
+      if (!trim(line.substr(at, 6)).empty()) k.level_text[f].push_back(trim(line.substr(at, 6)));
+  }
+  EXPECT_EQ(f, 8) << "Table 4.1";
+
+  const std::vector<std::string> t2 = report(r, "KADO82.OUT");
+  for (std::size_t n = 1; n < t2.size(); ++n) {
+    if (!t2[n].starts_with("    |  No.")) continue;
+    const std::string& numbers = t2[n - 1];
+    for (std::size_t at = 10; at < t2[n].size(); ++at) {
+      if (t2[n][at] == ' ' || t2[n][at] == '|') continue;
+      for (int g = 1; g <= 8; ++g)
+        if (k.letter[g] == t2[n].substr(at, 1)) k.column[g] = numbers[at] - '0';
+    }
+  }
+
+  const std::regex row5(R"(    \|  (\d+) +((?:\d   ){7}\d) +(\S+) +(\S+) \|)");
+  for (const Groups& m : matches(report(r, "KADO85.OUT"), row5)) {
+    const int i = std::stoi(m[1]);
+    const std::string levels = m[2];
+    for (int c = 1; c <= 8; ++c) k.level[i][c] = levels[4 * (c - 1)] - '0';
+    k.mean[i] = six(m[3]);
+    k.sn_summary[i] = six(m[4]);
+  }
+
+  const std::vector<std::string> trace = report(r, "KADO87.OUT");
+  for (const Groups& m : matches(trace, std::regex(R"( SNVAL\( (\d+) \)= (\S+) )")))
+    k.snval[std::stoi(m[1])] = free_form(m[2]);
+  for (const Groups& m :
+       matches(trace, std::regex(R"(MFCT\( (\d) , (\d) \)= (\S+) )")))
+    k.mfct[std::stoi(m[1])][std::stoi(m[2])] = free_form(m[3]);
+  for (const Groups& m : matches(trace, std::regex(R"( OVERALL AVERAGE =  (\S+) )")))
+    k.ovmean = free_form(m[1]);
+  for (const Groups& m : matches(trace, std::regex(R"( NOMINAL = \((.*)\))")))
+    k.nominal_text.push_back(m[1]);
+  for (const Groups& m : matches(trace, std::regex(R"(  \(NEW SETTINGS\) = \((.*)\))")))
+    k.candidate_text.push_back(m[1]);
+  for (const Groups& m : matches(trace, std::regex(R"( +WARPAGE +FOR NOMINAL = +(\S+) .*)")))
+    k.nominal_warpage.push_back(six(m[1]));
+  for (const Groups& m : matches(trace, std::regex(R"( +WARPAGE +FOR OPTINEW = +(\S+) .*)")))
+    k.candidate_warpage.push_back(six(m[1]));
+
+  const std::vector<std::string> t6 = report(r, "KADO86.OUT");
+  f = 0;
+  for (const std::string& line : t6) {
+    if (line.size() != 78 || line.substr(0, 3) != "|  " || line[4] != '.') continue;
+    ++f;
+    for (int l = 1; l <= 3; ++l) {
+      const std::string field = trim(line.substr(19 + 8 * (l - 1), 8));
+      if (!field.empty()) k.average[f][l] = six(field);
+    }
+    k.dof[f] = std::stoi(line.substr(45, 6));
+    k.factsq[f] = six(line.substr(51, 8));
+    k.meansq[f] = six(line.substr(59, 8));
+    k.effpct[f] = std::stoi(line.substr(67, 4));
+    k.fratio[f] = std::stoi(line.substr(71, 6));
+  }
+  EXPECT_EQ(f, 8) << "Table 4.6";
+  for (const Groups& m : matches(
+           t6, std::regex(R"( ERRSQ = (\S+)  TOTSUMSQ = (\S+)  TOTFACTSQ = (\S+) )"))) {
+    k.errsq = free_form(m[1]);
+    k.totsumsq = free_form(m[2]);
+    k.totfactsq = free_form(m[3]);
+  }
+  for (const Groups& m : matches(
+           t6, std::regex(R"( DEG-FREE FOR ERROR = (\d+) .*MEAN \(UNPOOLED\) SQ ERR = (\S+) *)"))) {
+    k.doferr = std::stoi(m[1]);
+    k.meanerrsq = six(m[2]);
+  }
+
+  const std::regex poolable(R"( THE  FACTOR (.)-.* CAN BE POOLED AS ERROR)");
+  for (const Groups& m : matches(report(r, "KADO88.OUT"), poolable)) k.poolable.push_back(m[1]);
+
+  for (const Groups& m :
+       matches(report(r, "KADO89.OUT"), std::regex(R"(     OPTIMUM  LEVELS  --->   (.*))"))) {
+    const std::string entries = m[1];
+    const std::regex entry(R"(([A-Z]) (\d))");
+    for (auto it = std::sregex_iterator(entries.begin(), entries.end(), entry);
+         it != std::sregex_iterator(); ++it)
+      k.optimum[(*it)[1]] = std::stoi((*it)[2]);
+  }
+
+  std::smatch m;
+  const std::regex verdict(R"(ANOVA ERROR IS very low +([-.0-9]+) *% INDICATING excellent)");
+  if (std::regex_search(r.transcript, m, verdict)) k.verdict_percent = m[1];
+
+  // The data file: after the name, the unit, the count and the ideal value, 18 lines of four.
+  const std::vector<std::string> dat = lines(read_file(source_dir() + "/examples/KADO8.DAT"));
+  for (int i = 1; i <= 18; ++i) {
+    std::string line = dat[3 + i];
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t comma = line.find(',', start);
+      k.observation[i].push_back(trim(line.substr(start, comma - start)));
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+  }
+  return k;
+}
+
+// ---------------------------------------------------------------------------------------
+// The KADO8 example with --json.
+
+std::string script(const std::vector<std::string>& entries) {
+  std::string input;
+  for (const std::string& entry : entries) input += entry + "\n";
+  return input;
+}
+
+// No chart, the default files, smaller-the-better; the settings comparison: nominal, the
+// optimum pass with the optimum levels, a new setting, one that leaves factor B out, zeros.
+RunResult kado8_run() {
+  return run({.program = robust8(),
+              .args = {"--json"},
+              .input = script({"0", "", "", "", "", "1,2,2,2,2,2,2,2", "1,3,1,2,3,3,3,3",
+                               "2,3,1,2,3,1,2,3", "1,0,1,2,3,3,3,3", "0,0,0,0,0,0,0,0"}),
+              .example_files = {"KADO8.PAR", "KADO8.DAT"}});
+}
+
+class Kado8Results : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    run_ = new RunResult(kado8_run());
+    if (have_python() && run_->files.contains("KADO8.json")) {
+      const std::optional<Flat> flat = read_back(*run_, "KADO8.json");
+      if (flat) doc_ = new Flat(*flat);
+    }
+    reports_ = new Kado8Reports(read_kado8(*run_));
+  }
+  static void TearDownTestSuite() {
+    delete run_;
+    delete doc_;
+    delete reports_;
+  }
+  void SetUp() override {
+    if (!have_python()) GTEST_SKIP() << "python3 is missing: BASE.json is not read back";
+    ASSERT_EQ(run_->exit_status, 0) << run_->transcript;
+    ASSERT_NE(doc_, nullptr) << "KADO8.json missing or unreadable";
+  }
+  const Flat& doc() const { return *doc_; }
+  const Kado8Reports& k() const { return *reports_; }
+  static std::string at(const std::string& path, std::size_t index) {
+    return path + "[" + std::to_string(index) + "]";
+  }
+
+  static RunResult* run_;
+  static Flat* doc_;
+  static Kado8Reports* reports_;
+};
+
+RunResult* Kado8Results::run_ = nullptr;
+Flat* Kado8Results::doc_ = nullptr;
+Kado8Reports* Kado8Results::reports_ = nullptr;
+
+TEST_F(Kado8Results, TheRunAndItsInputs) {
+  EXPECT_EQ(doc().integer("schema"), 1);
+  EXPECT_EQ(doc().text("program"), "robust8");
+  EXPECT_TRUE(std::regex_match(doc().text("version"), std::regex(R"(\d+\.\d+(\.\d+)?)")));
+  EXPECT_EQ(doc().text("module"), "QZ18X78");
+  // the report title line's date and time
+  const std::string title_line = report(*run_, "KADO81.OUT")[0];
+  EXPECT_EQ(title_line, " TAGUCHI METHOD.   L18 EXPT....VORN  " + doc().text("date") + "  " +
+                            doc().text("time"));
+  EXPECT_EQ(doc().text("title"), "INJECTION MOULDING OF A PUMP HOUSING - WARPAGE OF THE FLANGE");
+  EXPECT_EQ(doc().text("base_name"), "KADO8");
+  EXPECT_EQ(doc().integer("sn_type"), 1);
+  EXPECT_EQ(doc().text("sn_type_name"), "smaller-the-better");
+  EXPECT_EQ(doc().text("response.name"), "WARPAGE");
+  EXPECT_EQ(doc().text("response.unit"), "MM");
+  EXPECT_EQ(doc().integer("response.observations_per_experiment"), 4);
+  EXPECT_EQ(doc().num("response.ideal_value"), 0);
+  EXPECT_EQ(doc().num("response.working_ideal"), 0);
+
+  ASSERT_EQ(doc().size("factors"), 8u);
+  for (int f = 1; f <= 8; ++f) {
+    const std::string p = at("factors", f - 1);
+    SCOPED_TRACE(p);
+    EXPECT_EQ(doc().integer(p + ".slot"), f);
+    EXPECT_EQ(doc().text(p + ".letter"), k().letter[f]);
+    EXPECT_EQ(doc().text(p + ".key"), k().letter[f]);
+    EXPECT_EQ(doc().text(p + ".name"), k().name[f]);
+    ASSERT_EQ(doc().size(p + ".levels"), k().level_text[f].size());
+    for (std::size_t l = 0; l < k().level_text[f].size(); ++l)
+      EXPECT_EQ(doc().text(at(p + ".levels", l)), k().level_text[f][l]);
+    EXPECT_EQ(doc().integer(p + ".column"), k().column[f]);
+    EXPECT_EQ(doc().integer(p + ".dof"), k().dof[f]);
+  }
+}
+
+// Observations as the data file has them (the shortest decimal of each single is the item
+// itself: 0.248, 0.16), the mean of the four, Table 4.5's mean and S/N, the trace's SNVAL.
+TEST_F(Kado8Results, TheExperiments) {
+  ASSERT_EQ(doc().size("experiments"), 18u);
+  for (int i = 1; i <= 18; ++i) {
+    const std::string p = at("experiments", i - 1);
+    SCOPED_TRACE(p);
+    EXPECT_EQ(doc().integer(p + ".number"), i);
+    for (int f = 1; f <= 8; ++f)
+      EXPECT_EQ(doc().integer(at(p + ".levels", f - 1)), k().level[i][k().column[f]]);
+    ASSERT_EQ(doc().size(p + ".observations"), 4u);
+    double sum = 0;
+    for (int n = 0; n < 4; ++n) {
+      const double item = std::stod(k().observation[i][n]);
+      EXPECT_EQ(doc().num(at(p + ".observations", n)), item) << k().observation[i][n];
+      sum += item;
+    }
+    EXPECT_NEAR(doc().num(p + ".mean"), sum / 4, 1e-7);
+    EXPECT_SHOWN(doc().num(p + ".distance_mean"), k().mean[i]);
+    EXPECT_SHOWN(doc().num(p + ".sn"), k().sn_summary[i]);
+    EXPECT_SHOWN(doc().num(p + ".sn"), k().snval[i]);
+  }
+  EXPECT_SHOWN(doc().num("overall_mean_sn"), k().ovmean);
+  // the float forms of the file itself
+  const std::string& text = run_->files.at("KADO8.json");
+  EXPECT_NE(text.find("\"observations\": [0.192, 0.248, 0.209, 0.207]"), std::string::npos);
+  EXPECT_NE(text.find("\"observations\": [0.152, 0.169, 0.153, 0.16]"), std::string::npos);
+  EXPECT_EQ(text.find("0.24799999"), std::string::npos);
+}
+
+// Delta and rank as defined: largest minus smallest average, rank 1 for the largest delta,
+// ties by the lower slot.
+void expect_table(const Flat& doc, const std::string& table,
+                  const std::vector<std::vector<double>>& averages, double tolerance) {
+  std::vector<double> delta;
+  for (std::size_t f = 0; f < averages.size(); ++f) {
+    const std::string p = table + "[" + std::to_string(f) + "]";
+    SCOPED_TRACE(p);
+    ASSERT_EQ(doc.size(p + ".averages"), averages[f].size());
+    for (std::size_t l = 0; l < averages[f].size(); ++l)
+      EXPECT_NEAR(doc.num(p + ".averages[" + std::to_string(l) + "]"), averages[f][l], tolerance);
+    const auto [low, high] = std::minmax_element(averages[f].begin(), averages[f].end());
+    delta.push_back(*high - *low);
+    EXPECT_NEAR(doc.num(p + ".delta"), delta.back(), 2 * tolerance);
+  }
+  for (std::size_t f = 0; f < delta.size(); ++f) {
+    long rank = 1;
+    for (std::size_t g = 0; g < delta.size(); ++g)
+      if (delta[g] > delta[f] || (delta[g] == delta[f] && g < f)) ++rank;
+    EXPECT_EQ(doc.integer(table + "[" + std::to_string(f) + "].rank"), rank) << f;
+  }
+}
+
+// The S/N table against the trace's level averages; the mean table worked out from the data
+// file's observations and Table 4.5's levels; the interaction cells from the trace's SNVAL.
+TEST_F(Kado8Results, TheResponseTablesAndTheInteraction) {
+  std::vector<std::vector<double>> sn(8), mean(8);
+  double ybar[19];
+  for (int i = 1; i <= 18; ++i) {
+    ybar[i] = 0;
+    for (const std::string& item : k().observation[i]) ybar[i] += std::stod(item) / 4;
+  }
+  for (int f = 1; f <= 8; ++f) {
+    EXPECT_EQ(doc().text(at("response_table_sn", f - 1) + ".letter"), k().letter[f]);
+    EXPECT_EQ(doc().text(at("response_table_mean", f - 1) + ".letter"), k().letter[f]);
+    for (int l = 1; l <= static_cast<int>(k().level_text[f].size()); ++l) {
+      sn[f - 1].push_back(k().mfct[f][l].value);
+      EXPECT_SHOWN(k().mfct[f][l].value, k().average[f][l]);  // the trace agrees with Table 4.6
+      double sum = 0;
+      int count = 0;
+      for (int i = 1; i <= 18; ++i) {
+        if (k().level[i][k().column[f]] != l) continue;
+        sum += ybar[i];
+        ++count;
+      }
+      mean[f - 1].push_back(sum / count);
+    }
+  }
+  expect_table(doc(), "response_table_sn", sn, 2e-5);
+  expect_table(doc(), "response_table_mean", mean, 1e-6);
+
+  EXPECT_EQ(doc().text("interaction.letters[0]"), "A");
+  EXPECT_EQ(doc().text("interaction.letters[1]"), "B");
+  for (int a = 1; a <= 2; ++a) {
+    for (int b = 1; b <= 3; ++b) {
+      const int first = 9 * (a - 1) + 3 * (b - 1) + 1;  // experiments first..first+2
+      const double cell =
+          (k().snval[first].value + k().snval[first + 1].value + k().snval[first + 2].value) / 3;
+      EXPECT_NEAR(doc().num("interaction.cells[" + std::to_string(a - 1) + "][" +
+                            std::to_string(b - 1) + "]"),
+                  cell, 1e-4);
+    }
+  }
+}
+
+TEST_F(Kado8Results, TheAnalysisOfVariance) {
+  for (int f = 1; f <= 8; ++f) {
+    const std::string p = at("anova.factors", f - 1);
+    SCOPED_TRACE(p);
+    EXPECT_EQ(doc().text(p + ".letter"), k().letter[f]);
+    EXPECT_SHOWN(doc().num(p + ".ss"), k().factsq[f]);
+    EXPECT_EQ(doc().integer(p + ".dof"), k().dof[f]);
+    EXPECT_SHOWN(doc().num(p + ".ms"), k().meansq[f]);
+    EXPECT_EQ(doc().integer(p + ".contribution_percent"), k().effpct[f]);
+    EXPECT_EQ(doc().integer(p + ".f"), k().fratio[f]);
+    // sqrt(MEANERRSQ / NPL), 9 experiments per level for A, 6 for the others
+    const double npl = f == 1 ? 9 : 6;
+    EXPECT_NEAR(doc().num(p + ".level_se"), std::sqrt(k().meanerrsq.value / npl), 1e-3);
+    const bool poolable = std::find(k().poolable.begin(), k().poolable.end(), k().letter[f]) !=
+                          k().poolable.end();
+    EXPECT_EQ(doc().boolean(p + ".poolable"), poolable);
+  }
+  EXPECT_EQ(k().poolable, (std::vector<std::string>{"D", "H"}));
+  EXPECT_SHOWN(doc().num("anova.error.ss"), k().errsq);
+  EXPECT_EQ(doc().integer("anova.error.dof"), k().doferr);
+  EXPECT_SHOWN(doc().num("anova.error.ms"), k().meanerrsq);
+  EXPECT_SHOWN(doc().num("anova.total_ss"), k().totsumsq);
+  EXPECT_SHOWN(doc().num("anova.total_factor_ss"), k().totfactsq);
+  // the console's percentage; and |ERRSQ| / (DOFERR * TOTFACTSQ) from Table 4.6's footer
+  EXPECT_SHOWN(100 * doc().num("anova.additivity_ratio"), six(k().verdict_percent));
+  EXPECT_NEAR(doc().num("anova.additivity_ratio"),
+              k().errsq.value / (k().doferr * k().totfactsq.value), 1e-7);
+  EXPECT_EQ(doc().text("anova.verdict"), "excellent");
+}
+
+// Student's t with 6 degrees of freedom: P(F(1, 6) > x) = P(|t| > sqrt(x))
+// = 1 - sin(th) (1 + cos^2(th) / 2 + 3 cos^4(th) / 8), th = atan(sqrt(x / 6)).
+double upper_tail_1_6(double x) {
+  const double th = std::atan(std::sqrt(x / 6));
+  const double c2 = std::cos(th) * std::cos(th);
+  return 1 - std::sin(th) * (1 + c2 / 2 + 3 * c2 * c2 / 8);
+}
+// P(F(2, d) > x) = (1 + 2x / d)^(-d / 2).
+double upper_tail_2(double x, double d) { return std::pow(1 + 2 * x / d, -d / 2); }
+
+// D and H pooled (file 8): SSe' = |ERRSQ| + FACTSQ(D) + FACTSQ(H) on 2 + 2 + 2 = 6 degrees of
+// freedom; F0.95(1, 6) = 5.99 and F0.95(2, 6) = 5.14 from the printed tables.
+TEST_F(Kado8Results, ThePooledAnalysisOfVariance) {
+  ASSERT_EQ(doc().size("pooled_anova.pooled"), 2u);
+  EXPECT_EQ(doc().text("pooled_anova.pooled[0]"), "D");
+  EXPECT_EQ(doc().text("pooled_anova.pooled[1]"), "H");
+  const double ss = k().errsq.value + k().factsq[4].value + k().factsq[8].value;
+  const double ve = ss / 6;
+  EXPECT_NEAR(doc().num("pooled_anova.error.ss"), ss, 0.003);
+  EXPECT_EQ(doc().integer("pooled_anova.error.dof"), 6);
+  EXPECT_NEAR(doc().num("pooled_anova.error.ms"), ve, 0.001);
+
+  const int tested[] = {1, 2, 3, 5, 6, 7};
+  ASSERT_EQ(doc().size("pooled_anova.factors"), 6u);
+  double contributions = 0;
+  for (std::size_t n = 0; n < 6; ++n) {
+    const int f = tested[n];
+    const std::string p = at("pooled_anova.factors", n);
+    SCOPED_TRACE(p);
+    EXPECT_EQ(doc().text(p + ".letter"), k().letter[f]);
+    EXPECT_SHOWN(doc().num(p + ".ss"), k().factsq[f]);
+    EXPECT_EQ(doc().integer(p + ".dof"), k().dof[f]);
+    EXPECT_SHOWN(doc().num(p + ".ms"), k().meansq[f]);
+    const double F = k().meansq[f].value / ve;
+    EXPECT_NEAR(doc().num(p + ".f"), F, 2e-3 * F);
+    const double f_json = doc().num(p + ".f");
+    const double p_value = f == 1 ? upper_tail_1_6(f_json) : upper_tail_2(f_json, 6);
+    EXPECT_NEAR(doc().num(p + ".p"), p_value, 1e-9);
+    EXPECT_NEAR(doc().num(p + ".f_critical_95"), f == 1 ? 5.99 : 5.14, 0.005);
+    EXPECT_EQ(doc().boolean(p + ".significant"), p_value < 0.05);
+    const double pure = k().factsq[f].value - k().dof[f] * ve;
+    const double shown = k().factsq[f].tolerance + 0.005;  // as far as Table 4.6 shows it
+    EXPECT_NEAR(doc().num(p + ".pure_ss"), pure, shown);
+    EXPECT_NEAR(doc().num(p + ".contribution_percent"), 100 * pure / k().totsumsq.value,
+                100 * shown / k().totsumsq.value);
+    contributions += doc().num(p + ".contribution_percent");
+  }
+  EXPECT_NEAR(doc().num("pooled_anova.error.contribution_percent"), 100 - contributions, 1e-9);
+  // F of F (4.53 < 5.14) is the one effect not significant
+  EXPECT_FALSE(doc().boolean("pooled_anova.factors[4].significant"));
+}
+
+// A prediction at `levels` (per factor 1..8, 0 leaving it out) as the issue defines it, from
+// the trace's level averages, the data file's means and the pooled error above.
+void expect_prediction(const Flat& doc, const Kado8Reports& k, const std::string& p,
+                       const std::vector<int>& levels) {
+  SCOPED_TRACE(p);
+  double ybar[19], grand = 0;
+  for (int i = 1; i <= 18; ++i) {
+    ybar[i] = 0;
+    for (const std::string& item : k.observation[i]) ybar[i] += std::stod(item) / 4;
+    grand += ybar[i] / 18;
+  }
+  double sn = k.ovmean.value, sn_all = k.ovmean.value, mean = grand, dof = 0;
+  std::vector<std::string> used;
+  for (int f = 1; f <= 8; ++f) {
+    const int l = levels[f - 1];
+    if (l == 0) continue;
+    sn_all += k.mfct[f][l].value - k.ovmean.value;
+    if (f == 4 || f == 8) continue;  // pooled
+    used.push_back(k.letter[f]);
+    sn += k.mfct[f][l].value - k.ovmean.value;
+    double sum = 0;
+    for (int i = 1; i <= 18; ++i)
+      if (k.level[i][k.column[f]] == l) sum += ybar[i];
+    mean += sum / (f == 1 ? 9 : 6) - grand;
+    dof += k.dof[f];
+  }
+  const double n_eff = 18 / (1 + dof);
+  const double ve = (k.errsq.value + k.factsq[4].value + k.factsq[8].value) / 6;
+  const double f16 = 5.987;  // F0.95(1, 6)
+  EXPECT_NEAR(doc.num(p + ".sn"), sn, 1e-4);
+  EXPECT_NEAR(doc.num(p + ".mean"), mean, 1e-6);
+  EXPECT_NEAR(doc.num(p + ".n_eff"), n_eff, 1e-12);
+  EXPECT_NEAR(doc.num(p + ".sn_ci95"), std::sqrt(f16 * ve / n_eff), 2e-3);
+  EXPECT_NEAR(doc.num(p + ".sn_ci95_confirmation"), std::sqrt(f16 * ve * (1 / n_eff + 1)), 2e-3);
+  ASSERT_EQ(doc.size(p + ".factors_used"), used.size());
+  for (std::size_t n = 0; n < used.size(); ++n)
+    EXPECT_EQ(doc.text(p + ".factors_used[" + std::to_string(n) + "]"), used[n]);
+  EXPECT_NEAR(doc.num(p + ".sn_all_factors"), sn_all, 1e-4);
+}
+
+std::vector<int> levels_of(const Flat& doc, const std::string& p, const Kado8Reports& k) {
+  std::vector<int> levels;
+  EXPECT_EQ(doc.size(p), 8u) << p;
+  for (int f = 1; f <= 8; ++f)
+    levels.push_back(static_cast<int>(doc.integer(p + "." + k.letter[f])));
+  return levels;
+}
+
+// "A1 B2 ..." of the trace.
+std::vector<int> levels_of_text(const std::string& text) {
+  std::vector<int> levels;
+  for (std::size_t at = 1; at < text.size(); at += 3) levels.push_back(text[at] - '0');
+  return levels;
+}
+
+// Table 4.9's optimum levels; the prediction there.
+TEST_F(Kado8Results, TheOptimum) {
+  const std::vector<int> levels = levels_of(doc(), "optimum.levels", k());
+  for (int f = 1; f <= 8; ++f) EXPECT_EQ(levels[f - 1], k().optimum.at(k().letter[f])) << f;
+  expect_prediction(doc(), k(), "optimum.prediction", levels);
+}
+
+// The nominal setting and the three candidates of the trace, in their order; the reports' S/N
+// of each also through the response the trace shows for it, 10^(-S/20).
+TEST_F(Kado8Results, TheSettings) {
+  ASSERT_EQ(k().nominal_text.size(), 3u);
+  ASSERT_EQ(doc().size("settings"), 4u);
+  const char* kinds[] = {"nominal", "optimum", "new", "new"};
+  for (std::size_t n = 0; n < 4; ++n) {
+    const std::string p = at("settings", n);
+    EXPECT_EQ(doc().text(p + ".kind"), kinds[n]);
+    const std::vector<int> levels = levels_of(doc(), p + ".levels", k());
+    const std::vector<int> traced =
+        levels_of_text(n == 0 ? k().nominal_text[0] : k().candidate_text[n - 1]);
+    EXPECT_EQ(levels, traced) << p;
+    expect_prediction(doc(), k(), p + ".prediction", levels);
+    const double shown =
+        n == 0 ? k().nominal_warpage[0].value : k().candidate_warpage[n - 1].value;
+    EXPECT_NEAR(std::pow(10.0, -doc().num(p + ".prediction.sn_all_factors") / 20), shown, 0.006)
+        << p;
+  }
+  EXPECT_EQ(doc().text("end"), "normal");
+}
+
+// The closing list names the file after file 9, in the same column.
+TEST(ResultsE2e, TheClosingListNamesTheFile) {
+  const RunResult r = kado8_run();
+  const std::string indent(26, ' ');
+  EXPECT_NE(r.transcript.find(indent + "KADO89.OUT\n" + indent + "KADO8.json\n" + indent +
+                              "     ^ FILE NUMBERS 1-9 APPENDED\n \n \n"),
+            std::string::npos)
+      << r.transcript;
+}
+
+// ---------------------------------------------------------------------------------------
+// An early end at the additivity verdict: the fourth form, one observation per experiment,
+// y = 10^(S/10) for S = 40 40 40 10 10 10 10 10 10 20 20 20 30 30 30 10 10 10. By hand:
+// OVMEAN 20; column 2 (B) 30 20 10, every other column 20 at each level; FACTSQ(B) = 6 * 200
+// = 1200, the others 0; TOTSUMSQ = 3 * 400 + 9 * 100 + 3 * 100 = 2400; |ERRSQ| 1200 on 2
+// degrees of freedom; ADDRATIO = 1200 / (2 * 1200) = 0.5, the failure. Means: B 5050 505 10,
+// A (30000 + 60) / 9 = 3340 and (300 + 3000 + 30) / 9 = 370, the others 1855 at each level.
+
+std::string failure_par(const std::string& title) {
+  std::string text = title + "\r\n8\r\nA,SUPPLIER,2,ONE,TWO\r\n";
+  for (char letter = 'B'; letter <= 'H'; ++letter)
+    text += std::string(1, letter) + ",SETTING " + letter + ",3,LOW,MID,HIGH\r\n";
+  return text + "0,0\r\n";
+}
+
+std::string failure_dat() {
+  const int s[18] = {40, 40, 40, 10, 10, 10, 10, 10, 10, 20, 20, 20, 30, 30, 30, 10, 10, 10};
+  std::string text = "LIFE\r\nH\r\n1\r\n0\r\n";
+  for (int v : s) text += std::to_string(static_cast<long>(std::pow(10, v / 10))) + "\r\n";
+  return text;
+}
+
+TEST(ResultsE2e, AnEarlyEndAtTheAdditivityVerdictWritesWhatWasComputed) {
+  if (!have_python()) GTEST_SKIP() << "python3 is missing: BASE.json is not read back";
+  const RunResult r = run({.program = robust8(),
+                           .args = {"--json", "LIFE.PAR", "LIFE.DAT"},
+                           .input = script({"0", "4"}),
+                           .files = {{"LIFE.PAR", failure_par("LIFE TEST")},
+                                     {"LIFE.DAT", failure_dat()}}});
+  EXPECT_EQ(r.exit_status, 3);
+  EXPECT_NE(r.transcript.find("% INDICATING failure OF ADDITIVITY"), std::string::npos);
+  EXPECT_EQ(r.transcript.find("YOUR OUTPUT FILES"), std::string::npos);
+  for (const auto& [name, content] : r.files) EXPECT_FALSE(name.ends_with(".tmp")) << name;
+  ASSERT_TRUE(r.files.contains("LIFE.json"));
+  const std::optional<Flat> flat = read_back(r, "LIFE.json");
+  ASSERT_TRUE(flat);
+  const Flat& doc = *flat;
+  EXPECT_EQ(doc.text("end"), "additivity failure");
+  EXPECT_EQ(doc.integer("sn_type"), 4);
+  EXPECT_EQ(doc.text("anova.verdict"), "failure");
+  EXPECT_EQ(doc.num("anova.additivity_ratio"), 0.5);
+  EXPECT_EQ(doc.num("anova.total_ss"), 2400);
+  EXPECT_EQ(doc.num("anova.error.ss"), 1200);
+  EXPECT_EQ(doc.integer("anova.error.dof"), 2);
+  EXPECT_EQ(doc.num("anova.error.ms"), 600);
+  EXPECT_EQ(doc.num("anova.factors[1].ss"), 1200);
+  for (int f = 0; f < 8; ++f) {
+    const std::string p = "anova.factors[" + std::to_string(f) + "]";
+    for (const char* member : {".contribution_percent", ".f", ".level_se", ".poolable"})
+      EXPECT_TRUE(doc.is_null(p + member)) << p << member;
+  }
+  for (const char* member : {"pooled_anova", "optimum", "settings"})
+    EXPECT_TRUE(doc.is_null(member)) << member;
+
+  EXPECT_EQ(doc.num("overall_mean_sn"), 20);
+  EXPECT_EQ(doc.num("response_table_sn[1].averages[0]"), 30);
+  EXPECT_EQ(doc.num("response_table_sn[1].averages[2]"), 10);
+  EXPECT_EQ(doc.integer("response_table_sn[1].rank"), 1);
+  EXPECT_NEAR(doc.num("response_table_mean[1].averages[0]"), 5050, 1e-9);
+  EXPECT_NEAR(doc.num("response_table_mean[1].averages[1]"), 505, 1e-9);
+  EXPECT_NEAR(doc.num("response_table_mean[0].averages[0]"), 3340, 1e-9);
+  EXPECT_NEAR(doc.num("response_table_mean[0].averages[1]"), 370, 1e-9);
+  EXPECT_NEAR(doc.num("response_table_mean[4].averages[2]"), 1855, 1e-9);
+  // ranks: B (5040), A (2970), then the six ties in slot order
+  const long ranks[] = {2, 1, 3, 4, 5, 6, 7, 8};
+  for (int f = 0; f < 8; ++f)
+    EXPECT_EQ(doc.integer("response_table_mean[" + std::to_string(f) + "].rank"), ranks[f]) << f;
+  // cells (1, b): 40, 10, 10; (2, b): 20, 30, 10
+  const double cells[2][3] = {{40, 10, 10}, {20, 30, 10}};
+  for (int a = 0; a < 2; ++a)
+    for (int b = 0; b < 3; ++b)
+      EXPECT_EQ(doc.num("interaction.cells[" + std::to_string(a) + "][" + std::to_string(b) + "]"),
+                cells[a][b]);
+}
+
+// A title, a factor name and a level text in Windows-1252 (Ü DC, Ä C4, ° B0) come out in
+// UTF-8, which python3 reads strictly.
+TEST(ResultsE2e, TextsThatAreNotUtf8AreReadAsWindows1252) {
+  if (!have_python()) GTEST_SKIP() << "python3 is missing: BASE.json is not read back";
+  std::string par = failure_par("PR\xDC" "FUNG DER W\xC4RME");
+  par.replace(par.find("SETTING B,3,LOW"), 15, "W\xC4RME,3,20 \xB0" "C");
+  const RunResult r = run({.program = robust8(),
+                           .args = {"--json", "LIFE.PAR", "LIFE.DAT"},
+                           .input = script({"0", "4"}),
+                           .files = {{"LIFE.PAR", par}, {"LIFE.DAT", failure_dat()}}});
+  ASSERT_TRUE(r.files.contains("LIFE.json")) << r.transcript;
+  const std::optional<Flat> flat = read_back(r, "LIFE.json");
+  ASSERT_TRUE(flat);
+  EXPECT_EQ(flat->text("title"), "PR\xC3\x9C" "FUNG DER W\xC3\x84RME");
+  EXPECT_EQ(flat->text("factors[1].name"), "W\xC3\x84RME");
+  EXPECT_EQ(flat->text("factors[1].levels[0]"), "20 \xC2\xB0" "C");
+  // the reports keep the bytes of the input files
+  EXPECT_NE(r.files.at("LIFE1.OUT").find("PR\xDC" "FUNG DER W\xC4RME"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------
+// When no results file is written, and when writing it fails.
+
+const std::vector<std::string> kDialogue = {"0", "", "", "", "", "1,2,2,2,2,2,2,2",
+                                            "0,0,0,0,0,0,0,0"};
+
+bool has_results_or_temporary(const RunResult& r) {
+  for (const auto& [name, content] : r.files)
+    if (name.find(".json") != std::string::npos || name.ends_with(".tmp")) return true;
+  return false;
+}
+
+TEST(ResultsE2e, NoFileWithoutTheOption) {
+  const RunResult r = run({.program = robust8(),
+                           .input = script(kDialogue),
+                           .example_files = {"KADO8.PAR", "KADO8.DAT"}});
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_FALSE(has_results_or_temporary(r));
+  EXPECT_EQ(r.transcript.find("KADO8.json"), std::string::npos);
+}
+
+// The console input ends in the settings comparison: the fatal error writes no results file,
+// and an earlier one stays as it was.
+TEST(ResultsE2e, NoFileAfterAFatalError) {
+  const RunResult r = run({.program = robust8(),
+                           .args = {"--json"},
+                           .input = script({"0", "", "", "", "", "1,2,2,2,2,2,2,2"}),
+                           .files = {{"KADO8.json", "EARLIER"}},
+                           .example_files = {"KADO8.PAR", "KADO8.DAT"}});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.transcript.find("Input past end of file"), std::string::npos);
+  EXPECT_EQ(r.files.at("KADO8.json"), "EARLIER");
+  for (const auto& [name, content] : r.files) EXPECT_FALSE(name.ends_with(".tmp")) << name;
+}
+
+// A folder of the file's name: a fatal error naming the file and the reason; the reports are
+// complete and in place.
+TEST(ResultsE2e, AFailedWriteIsFatalAndNamesTheFile) {
+  const RunResult r = run({.program = robust8(),
+                           .args = {"--json"},
+                           .input = script(kDialogue),
+                           .example_files = {"KADO8.PAR", "KADO8.DAT"},
+                           .prepare = [](const std::string& folder) {
+                             ::mkdir((folder + "/KADO8.json").c_str(), 0755);
+                           }});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_TRUE(std::regex_search(
+      r.transcript, std::regex("\nCannot write KADO8.json: Is a directory in module QZ18X78  at "
+                               "address [0-9A-F]{4}:[0-9A-F]{4}\n")))
+      << r.transcript;
+  for (int n = 1; n <= 9; ++n) EXPECT_TRUE(r.files.contains("KADO8" + std::to_string(n) + ".OUT"));
+  for (const auto& [name, content] : r.files) {
+    EXPECT_FALSE(name.ends_with(".tmp")) << name;
+    EXPECT_FALSE(name.ends_with(".partial")) << name;
+  }
+}
+
+// A full disk, as the file size limit makes it: the earlier results file stays.
+TEST(ResultsE2e, AWriteCutShortKeepsTheEarlierFile) {
+  const RunResult r = run({.program = robust8(),
+                           .args = {"--json"},
+                           .input = script(kDialogue),
+                           .files = {{"KADO8.json", "EARLIER"}},
+                           .example_files = {"KADO8.PAR", "KADO8.DAT"},
+                           .file_size_limit = 6000});  // above every report, below the results
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.transcript.find("Cannot write KADO8.json: File too large"), std::string::npos)
+      << r.transcript;
+  EXPECT_EQ(r.files.at("KADO8.json"), "EARLIER");
+  for (const auto& [name, content] : r.files) EXPECT_FALSE(name.ends_with(".tmp")) << name;
+}
+
+// Ctrl-C at the settings comparison, on a terminal, the reports already in place: the run
+// ends by SIGINT and writes no results file. The pauses of the listing are ended by Ctrl-U,
+// which stays typed ahead and clears the empty entry line that takes it.
+TEST(ResultsE2e, NoFileAfterAnInterrupt) {
+  pty::PtySpec spec;
+  spec.command = {robust8(), "--json"};
+  spec.example_files = {"KADO8.PAR", "KADO8.DAT"};
+  pty::PtyRun run(spec);
+  for (const char* prompt : {"  1    OR     0 (DEFAULT)\n? ", "'KADO8.PAR' \n? ", "'KADO8.DAT'\n? ",
+                             "TYPE --> 3      \n? "}) {
+    ASSERT_TRUE(run.expect(prompt)) << run.screen();
+    run.type(std::string(prompt).starts_with("  1") ? "0\r" : "\r");
+  }
+  ASSERT_TRUE(run.expect(" TYPE A <CR> OR <ENTER> TO PROCEED")) << run.screen();
+  run.type("\x15");  // ends the wait; cleared from the next entry
+  ASSERT_TRUE(run.expect(" TYPE A <CR>  OR  <ENTER>  TO CONTINUE\n? ")) << run.screen();
+  run.type("\r");
+  bool asked = false;
+  for (int tries = 0; tries < 100 && !asked; ++tries) {
+    run.type("\x15");
+    asked = run.expect(" GIVE  NOMINAL  SETTINGS", 200);
+  }
+  ASSERT_TRUE(asked) << run.screen();
+  run.settle();
+  run.type("\x03");
+  EXPECT_EQ(run.wait().signal, SIGINT) << run.screen();
+  const std::map<std::string, std::string> files = run.files();
+  EXPECT_TRUE(files.contains("KADO81.OUT"));
+  for (const auto& [name, content] : files) {
+    EXPECT_EQ(name.find(".json"), std::string::npos) << name;
+    EXPECT_FALSE(name.ends_with(".tmp")) << name;
+  }
+}
+
+}  // namespace
+}  // namespace robust::e2e
