@@ -61,10 +61,11 @@ int obstacle_at(const std::string& name) {
   return 0;
 }
 
-// Creates `name` + a part unique to the run + ".tmp" exclusively. Returns the descriptor and
-// sets `created` to its name, or returns an invalid one with errno set.
-UniqueFd create_temporary(const std::string& name, std::string& created) {
-  const std::string stem = name + "." + std::to_string(::getpid());
+// Creates `name` + `run_part` (unique to the run) + ".tmp" exclusively. Returns the descriptor
+// and sets `created` to its name, or returns an invalid one with errno set.
+UniqueFd create_temporary(const std::string& name, const std::string& run_part,
+                          std::string& created) {
+  const std::string stem = name + run_part;
   for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
     created = stem + (attempt == 0 ? "" : "-" + std::to_string(attempt)) + ".tmp";
     UniqueFd fd(::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
@@ -91,12 +92,13 @@ std::string ReportFiles::file_name(ReportFile f) const {
 void ReportFiles::open(const std::string& base_name) {
   base_name_ = base_name;
   listed_in_place_ = false;
+  const std::string run_part = "." + std::to_string(::getpid());
   for (ReportFile f : kCreationOrder) {
     File& file = slot(f);
     const std::string name = file_name(f);
     int error = obstacle_at(name);
     if (error == 0) {
-      file.fd = create_temporary(name, file.temporary_name);
+      file.fd = create_temporary(name, run_part, file.temporary_name);
       if (!file.fd.valid()) error = errno;
     }
     if (error != 0) {
