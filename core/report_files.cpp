@@ -125,7 +125,6 @@ void ReportFiles::write_title_blocks(const std::string& title, const std::string
   };
   for (ReportFile f : kTitledFiles) block(out(f));
   block(console);
-  flush_all();
 }
 
 int ReportFiles::drain(File& file) {
