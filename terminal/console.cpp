@@ -44,8 +44,16 @@ void Console::restore_terminal() {
 
 // --- Output -----------------------------------------------------------------------------------
 
+// One write for the echo held back and what the printer holds after it.
 void Console::flush() {
-  if (printer_.has_pending()) write_all(out_fd_, printer_.take());
+  if (!printer_.has_pending() && echo_.empty()) return;
+  if (echo_.empty()) {
+    write_all(out_fd_, printer_.take());
+    return;
+  }
+  echo_ += printer_.take();
+  write_all(out_fd_, echo_);
+  echo_.clear();
 }
 
 void Console::write_raw(const std::string& bytes) {
@@ -71,8 +79,9 @@ void Console::discard_typeahead() {
   if (interactive_) terminal_input_.discard_typed_ahead();
 }
 
+// Not interactive, nobody waits: the text goes out with the next entry's prompt or the end.
 void Console::pause(int seconds) {
-  flush();
+  if (interactive_) flush();
   throw_if_signalled();
   if (!interactive_) return;
   using Clock = std::chrono::steady_clock;
@@ -91,7 +100,7 @@ void Console::pause(int seconds) {
 }
 
 void Console::wait_for_fresh_key() {
-  flush();
+  if (interactive_) flush();
   throw_if_signalled();
   if (!interactive_) return;
   TerminalInput& in = terminal_input_;
@@ -102,19 +111,19 @@ void Console::wait_for_fresh_key() {
 
 // --- Entries ----------------------------------------------------------------------------------
 
+// Not interactive, the echo and its line end wait for the next output: one write per prompt.
 std::string Console::read_entry_line() {
   printer_.text("? ");
   flush();
   throw_if_signalled();
-  std::string line;
-  if (interactive_) {
-    line = read_edited_line();
-  } else {
+  if (!interactive_) {
     std::optional<std::string> read = plain_input_.read_line();
     if (!read) input_past_end();
-    line = std::move(*read);
-    write_all(out_fd_, line);
+    echo_ = *read;  // the printer is empty: the prompt has just gone out
+    printer_.end_line();
+    return std::move(*read);
   }
+  std::string line = read_edited_line();
   printer_.end_line();
   flush();
   return line;

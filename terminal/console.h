@@ -39,7 +39,9 @@ class Console {
   bool interactive() const { return interactive_; }
 
   // The console's printing rules; what is printed reaches the screen at the next flush(),
-  // which every read and wait does first.
+  // which every read, and on a terminal every wait, does first. On a redirected console the
+  // echo of an entry and what follows it go out together with the next prompt (or the
+  // destructor's flush): one write per entry.
   Printer& out() { return printer_; }
   void flush();
 
@@ -77,6 +79,7 @@ class Console {
   std::optional<RawMode> raw_mode_;
   bool interactive_ = false;
   Printer printer_{Printer::Kind::kConsole};
+  std::string echo_;  // a redirected entry's echo, ahead of what the printer holds
   std::vector<std::string> history_;
 };
 
