@@ -1,6 +1,6 @@
 // Measures a complete scripted session of robust8 on the KADO8 example against its I/O floor.
 //
-// usage: session_bench ROBUST8 IO_FLOOR TRIVIAL EXAMPLES_DIR [RUNS]
+// usage: session_bench ROBUST8 IO_FLOOR TRIVIAL EXAMPLES_DIR [RUNS [LABEL=ROBUST8...]]
 //
 // One real session is run first and recorded: its standard output and the final contents of
 // its report files. The floor (bench/io_floor.cpp) then replays exactly that: it reads the
@@ -17,6 +17,9 @@
 //
 // Each program runs in a folder of its own, which keeps the previous run's reports (as a user
 // running the same analysis again has them); standard output goes to /dev/null.
+//
+// Further builds of robust8 given as LABEL=PATH run in the same rounds, each measured against
+// the same floors: the way to weigh one change (a link option, a lever) against another.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -275,7 +278,9 @@ void print_calls(const std::vector<std::string>& labels,
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    std::fprintf(stderr, "usage: %s ROBUST8 IO_FLOOR TRIVIAL EXAMPLES_DIR [RUNS]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s ROBUST8 IO_FLOOR TRIVIAL EXAMPLES_DIR [RUNS [LABEL=ROBUST8...]]\n",
+                 argv[0]);
     return 2;
   }
   const std::string robust8 = fs::absolute(argv[1]).string();
@@ -288,15 +293,26 @@ int main(int argc, char** argv) {
   std::string templ = (fs::temp_directory_path() / "robust-bench-XXXXXX").string();
   if (!::mkdtemp(templ.data())) fail("cannot make a temporary folder");
   const fs::path base = templ;
+  // The session, the two floors, the trivial program, then the other builds.
   std::vector<Program> programs(4);
   programs[0].label = "session";
   programs[1].label = "I/O floor";
   programs[2].label = "safe floor";
   programs[3].label = "trivial start";
+  for (int k = 6; k < argc; ++k) {
+    const std::string arg = argv[k];
+    const std::size_t eq = arg.find('=');
+    if (eq == std::string::npos || eq == 0) fail("not LABEL=ROBUST8: " + arg);
+    Program other;
+    other.label = arg.substr(0, eq);
+    other.command = {fs::absolute(arg.substr(eq + 1)).string()};
+    programs.push_back(other);
+  }
   for (std::size_t k = 0; k < programs.size(); ++k) {
     programs[k].folder = base / std::to_string(k);
     fs::create_directory(programs[k].folder);
-    for (const char* name : kInputFiles) fs::copy_file(examples / name, programs[k].folder / name);
+    for (const char* name : kInputFiles)
+      fs::copy_file(examples / name, programs[k].folder / name);
   }
   std::ofstream(base / "dialogue.txt", std::ios::binary) << kDialogue;
   const int in_fd = open_or_fail(base / "dialogue.txt", O_RDONLY);
@@ -338,6 +354,10 @@ int main(int argc, char** argv) {
   print_ratio(programs[0], programs[2], "");
   print_ratio(programs[2], programs[1], "   what never destroying a report costs");
   print_ratio(programs[0], programs[3], "");
+  for (std::size_t k = 4; k < programs.size(); ++k) {
+    print_ratio(programs[k], programs[1], "");
+    print_ratio(programs[k], programs[2], "");
+  }
   std::printf("peak resident memory of the session %.2f MiB (target at most 4)\n",
               programs[0].peak_rss_kib / 1024.0);
 
