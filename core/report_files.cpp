@@ -129,7 +129,8 @@ void ReportFiles::write_title_blocks(const std::string& title, const std::string
 
 int ReportFiles::drain(File& file) {
   if (!file.fd.valid() || !file.printer.has_pending()) return 0;
-  const int error = write_fully(file.fd.get(), file.printer.take());
+  const int error = write_fully(file.fd.get(), file.printer.pending());
+  file.printer.discard_pending();
   if (error != 0) file.failed = true;
   return error;
 }

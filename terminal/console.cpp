@@ -44,16 +44,10 @@ void Console::restore_terminal() {
 
 // --- Output -----------------------------------------------------------------------------------
 
-// One write for the echo held back and what the printer holds after it.
 void Console::flush() {
-  if (!printer_.has_pending() && echo_.empty()) return;
-  if (echo_.empty()) {
-    write_all(out_fd_, printer_.take());
-    return;
-  }
-  echo_ += printer_.take();
-  write_all(out_fd_, echo_);
-  echo_.clear();
+  if (!printer_.has_pending()) return;
+  write_all(out_fd_, printer_.pending());
+  printer_.discard_pending();
 }
 
 void Console::write_raw(const std::string& bytes) {
@@ -119,8 +113,7 @@ std::string Console::read_entry_line() {
   if (!interactive_) {
     std::optional<std::string> read = plain_input_.read_line();
     if (!read) input_past_end();
-    echo_ = *read;  // the printer is empty: the prompt has just gone out
-    printer_.end_line();
+    printer_.raw(*read).end_line();
     return std::move(*read);
   }
   std::string line = read_edited_line();

@@ -79,7 +79,6 @@ class Console {
   std::optional<RawMode> raw_mode_;
   bool interactive_ = false;
   Printer printer_{Printer::Kind::kConsole};
-  std::string echo_;  // a redirected entry's echo, ahead of what the printer holds
   std::vector<std::string> history_;
 };
 
