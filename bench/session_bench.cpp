@@ -357,6 +357,7 @@ int main(int argc, char** argv) {
   for (std::size_t k = 4; k < programs.size(); ++k) {
     print_ratio(programs[k], programs[1], "");
     print_ratio(programs[k], programs[2], "");
+    print_ratio(programs[k], programs[0], "");
   }
   std::printf("peak resident memory of the session %.2f MiB (target at most 4)\n",
               programs[0].peak_rss_kib / 1024.0);
