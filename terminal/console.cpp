@@ -73,9 +73,8 @@ void Console::discard_typeahead() {
   if (interactive_) terminal_input_.discard_typed_ahead();
 }
 
-// Not interactive, nobody waits: the text goes out with the next entry's prompt or the end.
 void Console::pause(int seconds) {
-  if (interactive_) flush();
+  flush();
   throw_if_signalled();
   if (!interactive_) return;
   using Clock = std::chrono::steady_clock;
@@ -94,7 +93,7 @@ void Console::pause(int seconds) {
 }
 
 void Console::wait_for_fresh_key() {
-  if (interactive_) flush();
+  flush();
   throw_if_signalled();
   if (!interactive_) return;
   TerminalInput& in = terminal_input_;
@@ -105,7 +104,7 @@ void Console::wait_for_fresh_key() {
 
 // --- Entries ----------------------------------------------------------------------------------
 
-// Not interactive, the echo and its line end wait for the next output: one write per prompt.
+// Not interactive, the echo and its line end go out with the next output: one write per entry.
 std::string Console::read_entry_line() {
   printer_.text("? ");
   flush();

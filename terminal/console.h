@@ -39,9 +39,9 @@ class Console {
   bool interactive() const { return interactive_; }
 
   // The console's printing rules; what is printed reaches the screen at the next flush(),
-  // which every read, and on a terminal every wait, does first. On a redirected console the
-  // echo of an entry and what follows it go out together with the next prompt (or the
-  // destructor's flush): one write per entry.
+  // which every read and wait does first. On a redirected console the echo of an entry goes
+  // out with what follows it, up to the next prompt or wait: one write per entry. The buffer
+  // keeps its room from one flush to the next.
   Printer& out() { return printer_; }
   void flush();
 
