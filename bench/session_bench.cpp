@@ -34,6 +34,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -318,21 +319,38 @@ int main(int argc, char** argv) {
   const int in_fd = open_or_fail(base / "dialogue.txt", O_RDONLY);
   const int null_fd = open_or_fail("/dev/null", O_WRONLY);
 
-  const Recording rec = record_session(robust8, programs[0].folder, in_fd, base / "console.txt");
-  programs[0].command = {robust8};
-  programs[1].command = floor_command(io_floor, "w", programs[1].folder, rec);
-  programs[2].command = floor_command(io_floor, "W", programs[2].folder, rec);
-  programs[3].command = {trivial};
+  // Every program runs from a copy made here: how an executable came into the page cache
+  // (written by the linker, copied, installed) changes how many page faults its start takes.
+  const fs::path bin = base / "bin";
+  fs::create_directory(bin);
+  auto copied = [&](const std::string& program, std::size_t k) {
+    const fs::path copy = bin / (std::to_string(k) + "-" + fs::path(program).filename().string());
+    fs::copy_file(program, copy);
+    return copy.string();
+  };
+  const std::string session_copy = copied(robust8, 0);
+  const std::string floor_copy = copied(io_floor, 1);
+  programs[0].command = {session_copy};
+  programs[3].command = {copied(trivial, 3)};
+  for (std::size_t k = 4; k < programs.size(); ++k)
+    programs[k].command = {copied(programs[k].command[0], k)};
+
+  const Recording rec =
+      record_session(session_copy, programs[0].folder, in_fd, base / "console.txt");
+  programs[1].command = floor_command(floor_copy, "w", programs[1].folder, rec);
+  programs[2].command = floor_command(floor_copy, "W", programs[2].folder, rec);
   for (int k : {1, 2})
     check_floor(programs[k].command, programs[k].folder, in_fd, base / "console.txt", rec);
 
-  // Each round runs every program once, starting with another one each round and in either
-  // direction, so that no program always follows the same one.
-  const int n = static_cast<int>(programs.size());
+  // Each round runs every program once, in an order shuffled anew each round: a program is
+  // slowed by the one before it (the floors leave the disk busy writing back), so no program
+  // may always follow the same one. The seed is fixed: a run can be repeated.
+  std::vector<int> order(programs.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+  std::mt19937 shuffle_engine(16);
   for (int round = -kWarmUpRounds; round < runs; ++round) {
-    const int turn = round + kWarmUpRounds;
-    for (int step = 0; step < n; ++step) {
-      const int k = (turn % n + (turn / n % 2 ? n - step : step)) % n;
+    std::shuffle(order.begin(), order.end(), shuffle_engine);
+    for (int k : order) {
       Program& p = programs[k];
       const Run r = run_once(p.command, p.folder, in_fd, null_fd);
       if (r.status != 0) fail(p.label + " ended with status " + std::to_string(r.status));
