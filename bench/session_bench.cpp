@@ -9,11 +9,15 @@
 // recording is checked byte for byte against a run of the floor, so the comparison always
 // holds for the build's current output.
 //
-// Then the session, the floor and a trivial program (kept for scale) run RUNS times each,
-// interleaved round by round in a rotating order so that all three see the same load. Printed:
-// the medians and quartiles of the wall times, the median and quartiles of the ratios
-// session/floor of each round, the peak resident memory, and the system calls of one run of
-// each by kind (strace -f -c; "n/a" when strace is not found).
+// A second floor, the safe floor, writes each report the way that never destroys an earlier
+// one: to a new temporary file, renamed onto the name. Its distance to the floor is what the
+// reports' guarantee costs by itself.
+//
+// Then the session, the two floors and a trivial program (kept for scale) run RUNS times
+// each, in rounds of one run of each, so that all see the same load. Printed: the medians and
+// quartiles of the wall times, the processor times and page faults, the median and quartiles
+// of the ratios of the rounds (session/floor above all), the peak resident memory, and the
+// system calls of one run of each by kind (strace -f -c; "n/a" when strace is not found).
 //
 // Each program runs in a folder of its own, which keeps the previous run's reports (as a user
 // running the same analysis again has them); standard output goes to /dev/null.
@@ -21,25 +25,23 @@
 // Further builds of robust8 given as LABEL=PATH run in the same rounds, each measured against
 // the same floors: the way to weigh one change (a link option, a lever) against another.
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/bench_run.h"
+#include "bench/syscall_counts.h"
+
 namespace fs = std::filesystem;
+using namespace robust::bench;
 
 namespace {
 
@@ -57,60 +59,6 @@ const char* const kInputFiles[] = {"KADO8.PAR", "KADO8.DAT"};
 constexpr int kWarmUpRounds = 5;
 // The kernel's limit on one argument string (MAX_ARG_STRLEN).
 constexpr std::size_t kMaxArgument = 32 * 4096 - 1;
-
-[[noreturn]] void fail(const std::string& what) {
-  std::fprintf(stderr, "session_bench: %s\n", what.c_str());
-  std::exit(1);
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) fail("cannot read " + path.string());
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-int open_or_fail(const fs::path& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
-  if (fd < 0) fail("cannot open " + path.string() + ": " + std::strerror(errno));
-  return fd;
-}
-
-struct Run {
-  double seconds;
-  double cpu_seconds;  // user and system: this kernel's split between them is not reliable
-  long minor_faults;
-  long max_rss_kib;
-  int status;  // the exit status, or -1 for an end by a signal
-};
-
-// Runs `argv` in `folder` with standard input from the start of `in_fd` and standard output
-// and error to `out_fd`.
-Run run_once(const std::vector<std::string>& argv, const fs::path& folder, int in_fd,
-             int out_fd) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  if (::lseek(in_fd, 0, SEEK_SET) != 0) fail("cannot rewind the dialogue");
-
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = ::fork();
-  if (pid < 0) fail("cannot fork");
-  if (pid == 0) {
-    if (::chdir(folder.c_str()) != 0 || ::dup2(in_fd, 0) < 0 || ::dup2(out_fd, 1) < 0 ||
-        ::dup2(out_fd, 2) < 0)
-      _exit(127);
-    ::execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
-  const auto end = std::chrono::steady_clock::now();
-  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; };
-  return {std::chrono::duration<double>(end - start).count(),
-          seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_minflt, usage.ru_maxrss,
-          WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
 
 // --- The recording and the floor's replay -----------------------------------------------------
 
@@ -173,46 +121,6 @@ void check_floor(const std::vector<std::string>& argv, const fs::path& folder, i
   }
 }
 
-// --- System calls by kind ---------------------------------------------------------------------
-
-// The strace in PATH, empty when there is none.
-std::string find_strace() {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    const fs::path candidate = fs::path(dir.empty() ? "." : dir) / "strace";
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return {};
-}
-
-// The calls of one run by kind, from strace's summary; empty when it could not be made.
-std::map<std::string, long> count_calls(const std::string& strace,
-                                        const std::vector<std::string>& argv,
-                                        const fs::path& folder, int in_fd, int out_fd,
-                                        const fs::path& summary) {
-  std::vector<std::string> traced = {strace, "-f", "-c", "-o", summary.string(), "--"};
-  traced.insert(traced.end(), argv.begin(), argv.end());
-  std::map<std::string, long> calls;
-  if (run_once(traced, folder, in_fd, out_fd).status != 0) return calls;
-  // Rows: % time, seconds, usecs/call, calls, [errors], syscall; between two rules.
-  std::stringstream text(read_file(summary));
-  std::string line;
-  int rules = 0;
-  while (std::getline(text, line)) {
-    if (line.starts_with("------")) {
-      ++rules;
-      continue;
-    }
-    if (rules != 1) continue;
-    std::stringstream row(line);
-    std::vector<std::string> fields{std::istream_iterator<std::string>(row), {}};
-    if (fields.size() >= 5) calls[fields.back()] += std::atol(fields[3].c_str());
-  }
-  return calls;
-}
-
 // --- Figures ----------------------------------------------------------------------------------
 
 // The q-quantile of `v` (nearest rank); v is not empty.
@@ -243,36 +151,6 @@ void print_ratio(const Program& a, const Program& b, const char* note) {
   const std::string label = a.label + " / " + b.label;
   std::printf("  %-30s %6.3f (%.3f - %.3f)%s\n", label.c_str(), quantile(r, 0.5),
               quantile(r, 0.25), quantile(r, 0.75), note);
-}
-
-void print_calls(const std::vector<std::string>& labels,
-                 const std::vector<std::map<std::string, long>>& counts) {
-  std::map<std::string, long> order;  // by the session's count, then name
-  for (const auto& c : counts)
-    for (const auto& [name, n] : c) order.try_emplace(name, 0);
-  std::vector<std::pair<long, std::string>> rows;
-  for (const auto& [name, unused] : order) {
-    const auto it = counts[0].find(name);
-    rows.emplace_back(it == counts[0].end() ? 0 : -it->second, name);
-  }
-  std::sort(rows.begin(), rows.end());
-  std::printf("system calls of one run (strace -f -c)\n  %-18s", "");
-  for (const std::string& l : labels) std::printf(" %13s", l.c_str());
-  std::printf("\n");
-  std::vector<long> totals(counts.size(), 0);
-  for (const auto& [unused, name] : rows) {
-    std::printf("  %-18s", name.c_str());
-    for (std::size_t k = 0; k < counts.size(); ++k) {
-      const auto it = counts[k].find(name);
-      const long n = it == counts[k].end() ? 0 : it->second;
-      totals[k] += n;
-      std::printf(" %13ld", n);
-    }
-    std::printf("\n");
-  }
-  std::printf("  %-18s", "total");
-  for (long t : totals) std::printf(" %13ld", t);
-  std::printf("\n");
 }
 
 }  // namespace
@@ -324,7 +202,7 @@ int main(int argc, char** argv) {
   const fs::path bin = base / "bin";
   fs::create_directory(bin);
   auto copied = [&](const std::string& program, std::size_t k) {
-    const fs::path copy = bin / (std::to_string(k) + "-" + fs::path(program).filename().string());
+    const fs::path copy = bin / (std::to_string(k) + "-" + fs::path(program).filename().c_str());
     fs::copy_file(program, copy);
     return copy.string();
   };
@@ -364,8 +242,8 @@ int main(int argc, char** argv) {
 
   std::printf("robust8 on KADO8: %d interleaved rounds after %d warm-up rounds\n", runs,
               kWarmUpRounds);
-  std::printf("  %-16s %8s    (quartiles)       %-14s %-11s %s\n", "", "median", "processor",
-              "page faults", "resident");
+  std::printf("  %-16s wall median (quartiles)     processor  page faults, peak resident\n",
+              "");
   for (const Program& p : programs) print_program(p);
   std::printf("ratios of the rounds, median (quartiles)\n");
   print_ratio(programs[0], programs[1], "   target at most 1.15");
@@ -381,16 +259,18 @@ int main(int argc, char** argv) {
               programs[0].peak_rss_kib / 1024.0);
 
   const std::string strace = find_strace();
-  std::vector<std::map<std::string, long>> counts;
+  std::vector<CallCounts> counts;
   for (const Program& p : strace.empty() ? std::vector<Program>{} : programs) {
-    counts.push_back(count_calls(strace, p.command, p.folder, in_fd, null_fd, base / "strace.txt"));
+    counts.push_back(
+        count_calls(strace, p.command, p.folder, in_fd, null_fd, base / "strace.txt"));
     if (counts.back().empty()) {
       counts.clear();
       break;
     }
   }
   if (counts.empty()) {
-    std::printf("system calls: n/a (%s)\n", strace.empty() ? "strace not found" : "strace failed");
+    std::printf("system calls: n/a (%s)\n",
+                strace.empty() ? "strace not found" : "strace failed");
   } else {
     std::vector<std::string> labels;
     for (const Program& p : programs) labels.push_back(p.label);
