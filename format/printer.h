@@ -58,8 +58,9 @@ class Printer {
   // Hands over what was produced since the last call.
   std::string take();
   bool has_pending() const { return !buffer_.empty(); }
-  // For an owner that writes the output out itself: what was produced since the last take()
-  // or discard_pending(), then dropping it. The buffer keeps its room for the next phase.
+  // For an owner that writes the output itself: pending() is what was produced since the
+  // last take() or discard_pending(); discard_pending() drops it, and the buffer keeps its
+  // room for the next phase.
   std::string_view pending() const { return buffer_; }
   void discard_pending() { buffer_.clear(); }
 
