@@ -15,10 +15,20 @@
 
 namespace robust::bench {
 
+namespace {
+
+std::filesystem::path g_work_folder;
+
+}  // namespace
+
 void fail(const std::string& what) {
   std::fprintf(stderr, "session_bench: %s\n", what.c_str());
+  std::error_code ignored;
+  if (!g_work_folder.empty()) std::filesystem::remove_all(g_work_folder, ignored);
   std::exit(1);
 }
+
+void remove_on_failure(const std::filesystem::path& folder) { g_work_folder = folder; }
 
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

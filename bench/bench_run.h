@@ -7,8 +7,10 @@
 
 namespace robust::bench {
 
-// Ends the benchmark with `what` on standard error and status 1.
+// Ends the benchmark with `what` on standard error and status 1, removing the folder given
+// to remove_on_failure() first.
 [[noreturn]] void fail(const std::string& what);
+void remove_on_failure(const std::filesystem::path& folder);
 
 std::string read_file(const std::filesystem::path& path);
 // The descriptor, closed on exec; the benchmark fails when it cannot be opened.

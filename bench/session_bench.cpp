@@ -172,6 +172,7 @@ int main(int argc, char** argv) {
   std::string templ = (fs::temp_directory_path() / "robust-bench-XXXXXX").string();
   if (!::mkdtemp(templ.data())) fail("cannot make a temporary folder");
   const fs::path base = templ;
+  remove_on_failure(base);
   // The session, the two floors, the trivial program, then the other builds.
   std::vector<Program> programs(4);
   programs[0].label = "session";
