@@ -36,8 +36,15 @@ int obstacle_at(const std::string& name) {
   return 0;
 }
 
+std::string run_part() { return "." + std::to_string(::getpid()); }
+
 UniqueFd create_temporary(const std::string& name, std::string& created) {
-  const std::string stem = name + "." + std::to_string(::getpid());
+  return create_temporary(name, run_part(), created);
+}
+
+UniqueFd create_temporary(const std::string& name, std::string_view run_part,
+                          std::string& created) {
+  const std::string stem = name + std::string(run_part);
   for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
     created = stem + (attempt == 0 ? "" : "-" + std::to_string(attempt)) + ".tmp";
     UniqueFd fd(::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));

@@ -29,6 +29,11 @@ int obstacle_at(const std::string& name);
 // before ".tmp") exclusively for writing. Returns the descriptor and sets `created` to its
 // name; or an invalid descriptor with errno set.
 UniqueFd create_temporary(const std::string& name, std::string& created);
+// The same with the part unique to the run given: "." and the process id (run_part()), taken
+// once by a caller that makes many files.
+std::string run_part();
+UniqueFd create_temporary(const std::string& name, std::string_view run_part,
+                          std::string& created);
 
 // Writes `bytes` as the whole file `name`: under a temporary name, renamed into place when
 // written and closed. After a failure nothing remains of the temporary file and an earlier

@@ -49,12 +49,13 @@ std::string ReportFiles::file_name(ReportFile f) const {
 void ReportFiles::open(const std::string& base_name) {
   base_name_ = base_name;
   listed_in_place_ = false;
+  const std::string unique = run_part();
   for (ReportFile f : kCreationOrder) {
     File& file = slot(f);
     const std::string name = file_name(f);
     int error = obstacle_at(name);
     if (error == 0) {
-      file.fd = create_temporary(name, file.temporary_name);
+      file.fd = create_temporary(name, unique, file.temporary_name);
       if (!file.fd.valid()) error = errno;
     }
     if (error != 0) {
@@ -81,12 +82,12 @@ void ReportFiles::write_title_blocks(const std::string& title, const std::string
   };
   for (ReportFile f : kTitledFiles) block(out(f));
   block(console);
-  flush_all();
 }
 
 int ReportFiles::drain(File& file) {
   if (!file.fd.valid() || !file.printer.has_pending()) return 0;
-  const int error = write_fully(file.fd.get(), file.printer.take());
+  const int error = write_fully(file.fd.get(), file.printer.pending());
+  file.printer.discard_pending();
   if (error != 0) file.failed = true;
   return error;
 }

@@ -65,7 +65,8 @@ class ReportFiles {
   void open(const std::string& base_name);
   // The title block (report title line with `date` and `time`, empty line, title, empty line)
   // to files 1, 2, 3, 4, 5, 6, 9 and 7, then the same four lines to `console`. File 8
-  // receives none.
+  // receives none. The blocks reach the files with the next flush_all(), together with what
+  // follows them in the same phase.
   void write_title_blocks(const std::string& title, const std::string& date,
                           const std::string& time, Printer& console);
 

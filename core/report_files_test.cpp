@@ -192,7 +192,8 @@ TEST_F(ReportFilesTest, TitleBlocksToEveryFileButEightAndToTheConsole) {
     ReportFiles files;
     files.open(base());
     files.write_title_blocks("PLATING TRIAL", "03-14-1995", "09:05:07", console.get().out());
-    // Written through at once, before any close.
+    // On the disk with the phase's flush, before any close.
+    files.flush_all();
     for (int n : {1, 2, 3, 4, 5, 6, 7, 9}) EXPECT_EQ(temporary(n), kTitleBlock) << "file " << n;
     EXPECT_EQ(temporary(8), "");
     files.close_all();

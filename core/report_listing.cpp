@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/report_files.h"
 #include "core/run_end.h"
@@ -39,8 +40,8 @@ std::string read_report(const std::string& name) {
   return bytes;
 }
 
-void list_one(const std::string& bytes, Console& console) {
-  ItemReader items(bytes);
+void list_one(std::string bytes, Console& console) {
+  ItemReader items(std::move(bytes));
   for (int k = 1; k <= kMaxListedItems && !items.at_end(); ++k) {
     std::string item = items.read_text();
     if (items.at_end()) break;  // the file's last line, always a blank one

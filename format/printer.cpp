@@ -22,9 +22,10 @@ void Printer::write(std::string_view s) {
     if (used_ > kConsoleWidth) used_ = (used_ - 1) % kConsoleWidth + 1;
     return;
   }
-  for (char ch : s) {
-    if (static_cast<unsigned char>(ch) >= 32) used_ = (used_ + 1) % kReportColumnModulus;
-  }
+  // Counted first, then wrapped once: the same as wrapping at each character.
+  int printable = 0;
+  for (char ch : s) printable += static_cast<unsigned char>(ch) >= 32;
+  used_ = (used_ + printable) % kReportColumnModulus;
 }
 
 void Printer::make_room(std::size_t length) {
@@ -38,9 +39,22 @@ Printer& Printer::text(std::string_view s) {
   return *this;
 }
 
-Printer& Printer::number(float x) { return text(free_form(x) + " "); }
+// The form and its blank as one item (the room check counts both), without joining them.
+Printer& Printer::number(float x) { return item_and_blank(free_form(x)); }
 
-Printer& Printer::integer(std::int32_t v) { return text(free_form(v) + " "); }
+Printer& Printer::integer(std::int32_t v) { return item_and_blank(free_form(v)); }
+
+Printer& Printer::item_and_blank(std::string_view s) {
+  make_room(s.size() + 1);
+  write(s);
+  write(" ");
+  return *this;
+}
+
+Printer& Printer::raw(std::string_view bytes) {
+  buffer_ += bytes;
+  return *this;
+}
 
 Printer& Printer::pattern(float x, Pattern p) {
   write(pattern_form(x, p));

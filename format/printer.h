@@ -47,6 +47,9 @@ class Printer {
   Printer& tab(int n);
   // A line end; always written, whatever the column.
   Printer& end_line();
+  // Bytes past the printing rules, as they stand; the column stays where it is (a console
+  // entry's echo, which the line end after it brings back to column 1).
+  Printer& raw(std::string_view bytes);
 
   // Current column, 1 at the start of a line.
   int column() const { return used_ + 1; }
@@ -55,6 +58,11 @@ class Printer {
   // Hands over what was produced since the last call.
   std::string take();
   bool has_pending() const { return !buffer_.empty(); }
+  // For an owner that writes the output itself: pending() is what was produced since the
+  // last take() or discard_pending(); discard_pending() drops it, and the buffer keeps its
+  // room for the next phase.
+  std::string_view pending() const { return buffer_; }
+  void discard_pending() { buffer_.clear(); }
 
  private:
   // Appends s and advances the column (console: every character, wrapping at 80; report
@@ -62,6 +70,8 @@ class Printer {
   void write(std::string_view s);
   // The console's room check: ends a non-empty line that cannot hold `length` more columns.
   void make_room(std::size_t length);
+  // A number's form followed by one blank, checked for room as one text item.
+  Printer& item_and_blank(std::string_view s);
 
   Kind kind_;
   int used_ = 0;  // columns already used on the current line

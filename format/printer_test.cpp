@@ -194,5 +194,28 @@ TEST(Printer, TakeHandsOverOnlyNewOutput) {
   EXPECT_EQ(p.column(), 7);
 }
 
+// An entry's echo goes past the printing rules: no room check, no wrap, the column unmoved
+// until the line end.
+TEST(Printer, RawBytesLeaveTheColumnAlone) {
+  Printer p(Kind::kConsole);
+  p.text("? ");
+  const std::string echo(100, '1');
+  p.raw(echo);
+  EXPECT_EQ(p.column(), 3);
+  p.end_line().text("NEXT");
+  EXPECT_EQ(p.take(), "? " + echo + "\nNEXT");
+}
+
+TEST(Printer, DiscardingThePendingOutputKeepsTheColumn) {
+  Printer p(Kind::kReportFile);
+  p.text("one");
+  EXPECT_EQ(p.pending(), "one");
+  p.discard_pending();
+  EXPECT_FALSE(p.has_pending());
+  p.text("two");
+  EXPECT_EQ(p.pending(), "two");
+  EXPECT_EQ(p.column(), 7);
+}
+
 }  // namespace
 }  // namespace robust

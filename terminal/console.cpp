@@ -45,7 +45,9 @@ void Console::restore_terminal() {
 // --- Output -----------------------------------------------------------------------------------
 
 void Console::flush() {
-  if (printer_.has_pending()) write_all(out_fd_, printer_.take());
+  if (!printer_.has_pending()) return;
+  write_all(out_fd_, printer_.pending());
+  printer_.discard_pending();
 }
 
 void Console::write_raw(const std::string& bytes) {
@@ -102,19 +104,18 @@ void Console::wait_for_fresh_key() {
 
 // --- Entries ----------------------------------------------------------------------------------
 
+// Not interactive, the echo and its line end go out with the next output: one write per entry.
 std::string Console::read_entry_line() {
   printer_.text("? ");
   flush();
   throw_if_signalled();
-  std::string line;
-  if (interactive_) {
-    line = read_edited_line();
-  } else {
+  if (!interactive_) {
     std::optional<std::string> read = plain_input_.read_line();
     if (!read) input_past_end();
-    line = std::move(*read);
-    write_all(out_fd_, line);
+    printer_.raw(*read).end_line();
+    return std::move(*read);
   }
+  std::string line = read_edited_line();
   printer_.end_line();
   flush();
   return line;

@@ -39,7 +39,9 @@ class Console {
   bool interactive() const { return interactive_; }
 
   // The console's printing rules; what is printed reaches the screen at the next flush(),
-  // which every read and wait does first.
+  // which every read and wait does first. On a redirected console the echo of an entry goes
+  // out with what follows it, up to the next prompt or wait: one write per entry. The buffer
+  // keeps its room from one flush to the next.
   Printer& out() { return printer_; }
   void flush();
 

@@ -56,13 +56,11 @@ extern "C" void on_ending_signal(int signo) {
 
 // --- Installation -------------------------------------------------------------------------------
 
+// One call: both ends non-blocking (a full pipe must never block the handler) and closed on
+// exec.
 bool make_wake_pipe() {
   int fds[2];
-  if (::pipe(fds) != 0) return false;
-  for (int fd : fds) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-  }
+  if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return false;
   g_wake_read = fds[0];
   g_wake_write = fds[1];
   return true;
@@ -104,16 +102,25 @@ void catch_crash_signal(int signo) {
   ::sigaction(signo, &sa, &g_previous_crash_action[signo]);
 }
 
+// Only a terminal in raw mode needs putting back: the handlers are installed when the first
+// raw mode is registered, and stay (with no mode registered they only end the process as the
+// signal would have).
+void install_crash_handlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (int signo : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) catch_crash_signal(signo);
+  for (int signo : {SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,
+                    SIGPWR})
+    catch_ending_signal(signo);
+}
+
 }  // namespace
 
 void install_signal_handlers() {
   if (g_wake_read < 0) make_wake_pipe();
   for (int signo : {SIGINT, SIGTERM, SIGHUP}) catch_stop_signal(signo);
   for (int signo : {SIGPIPE, SIGXFSZ}) ignore_signal(signo);
-  for (int signo : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) catch_crash_signal(signo);
-  for (int signo : {SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,
-                    SIGPWR})
-    catch_ending_signal(signo);
 }
 
 int pending_signal() { return static_cast<int>(g_signal); }
@@ -137,8 +144,9 @@ void reraise(int signo) {
   _exit(128 + signo);
 }
 
-// The mode is in place before the descriptor that tells the handlers to use it.
+// The handlers and the mode are in place before the descriptor that tells them to use it.
 void set_crash_mode(int fd, const termios& mode) {
+  install_crash_handlers();
   g_crash_mode = mode;
   g_raw_fd = fd;
 }

@@ -2,9 +2,10 @@
 //
 // SIGINT, SIGTERM and SIGHUP only record the signal and wake any wait through a self-pipe;
 // every entry, pause and wait checks the record and throws Interrupted, so the cleanup runs in
-// the normal flow, never inside a handler. A crash, or any other signal whose default action
-// ends the process, first puts back the terminal mode registered here, then ends the process
-// as the signal would have.
+// the normal flow, never inside a handler. While a raw mode is on, a crash, or any other signal
+// whose default action ends the process, first puts back the terminal mode registered here,
+// then ends the process as the signal would have. Nothing else is set up: a run on a
+// redirected console changes only the dispositions it needs.
 #pragma once
 
 #include <termios.h>
@@ -12,9 +13,8 @@
 namespace robust {
 
 // Installs the handlers of SIGINT, SIGTERM and SIGHUP (a signal ignored when the program
-// started stays ignored), ignores SIGPIPE and SIGXFSZ (so a failed write is reported where it
-// happens), and has a crash, or any other signal that ends the process, put the terminal back
-// before the process dies. Call once, before the console is used.
+// started stays ignored) and ignores SIGPIPE and SIGXFSZ (so a failed write is reported where
+// it happens). Call once, before the console is used.
 void install_signal_handlers();
 
 // The recorded signal, 0 if none.
@@ -29,7 +29,9 @@ int signal_wake_fd();
 [[noreturn]] void reraise(int signo);
 
 // The terminal `fd` and the mode a crash or an ending signal sets on it, while the raw mode
-// is on; forget_crash_mode() when the terminal is back in that mode.
+// is on; forget_crash_mode() when the terminal is back in that mode. The first call installs
+// the handlers of the crashes (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) and of the other
+// signals whose default action ends the process (a signal not at its default stays as it is).
 void set_crash_mode(int fd, const termios& mode);
 void forget_crash_mode();
 

@@ -101,5 +101,31 @@ TEST(ConsoleSignals, ASignalIgnoredAtTheStartStaysIgnored) {
   EXPECT_EQ(WEXITSTATUS(child), 0);
 }
 
+bool is_default(int signo) {
+  struct sigaction now {};
+  return ::sigaction(signo, nullptr, &now) == 0 && now.sa_handler == SIG_DFL;
+}
+
+// A redirected run needs nothing put back on a crash: the handlers of the other ending signals
+// (and of the crashes, which the sanitizers take themselves) come with the first raw mode
+// registered, and stay once it is forgotten. In a fresh process, where none is installed yet.
+TEST(ConsoleSignalsDeathTest, EndingSignalHandlersComeWithTheRawMode) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        install_signal_handlers();
+        int code = 0;
+        for (int signo : {SIGQUIT, SIGUSR1, SIGPWR})
+          if (!is_default(signo)) code = 1;
+        termios mode {};
+        set_crash_mode(-1, mode);
+        forget_crash_mode();
+        for (int signo : {SIGQUIT, SIGUSR1, SIGPWR})
+          if (is_default(signo)) code = 2;
+        _exit(code);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace robust
