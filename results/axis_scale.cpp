@@ -37,7 +37,7 @@ AxisScale axis_scale(std::span<const double> values) {
   if (lo > hi) return AxisScale{};
   double span = hi - lo;
   if (span <= 1e-9 * std::max(std::fabs(lo), std::fabs(hi))) {
-    // Equal values: a range of a tenth of their size around them (1 around 0).
+    // Equal values: a range of a fifth of their size around them (0.2 around 0).
     span = std::max(std::fabs(hi), 1.0) * 0.2;
     lo -= span / 2;
     hi += span / 2;

@@ -18,8 +18,9 @@ struct AxisScale {
   std::string label(int k) const;  // tick k in `decimals` decimals
 };
 
-// A scale for the finite `values` with 4 to 6 steps and a little room above and below; a
-// single value (or all equal) gets a range around it. No finite value: 0 to 1.
+// A scale for the finite `values` with at most 6 steps and a little room above and below; a
+// single value (or all equal) gets a range of a fifth of its size (at least 0.2) around it.
+// No finite value: 0 to 1.
 AxisScale axis_scale(std::span<const double> values);
 
 }  // namespace robust
