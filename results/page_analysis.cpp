@@ -40,7 +40,7 @@ std::string reports_anova(const PageBasis& b) {
   for (int f = 1; f <= b.nf(); ++f) se.push_back(anova.row[f].LEVSE);
   const int se_decimals = decimals_for(se, 3);
 
-  HtmlTable table("anova", "data", "As the reports have it (nothing pooled)");
+  HtmlTable table("anova-reports", "data", "As the reports have it (nothing pooled)");
   table.head({"Factor", "DOF", "Sum of squares", "Mean square", "Contribution %", "F",
               "SE of a level average", "Poolable"});
   for (int f = 1; f <= b.nf(); ++f) {

@@ -28,7 +28,7 @@ const char* sn_type_words(SnType type) {
     case SnType::kNominalTheBest:
       return "nominal-the-best: S/N = 10 log10(mean\xC2\xB2 / variance)";
     case SnType::kFourth:
-      return "the fourth form: S/N = 10 log10(mean)";
+      return "fourth form: S/N = 10 log10(mean of d), a form the menu does not list";
   }
   return "";
 }
@@ -101,7 +101,7 @@ std::string run_section(const PageBasis& b) {
 }
 
 std::string factors_section(const PageBasis& b) {
-  HtmlTable table("factors", "data", "");
+  HtmlTable table("factor-levels", "data", "");
   table.head({"Factor", "Name", "L18 column", "Level 1", "Level 2", "Level 3", "DOF"});
   for (int f = 1; f <= b.nf(); ++f) {
     const FactorRecord& record = b.st.factors.factor[f];
@@ -133,7 +133,7 @@ std::string plan_section(const PageBasis& b) {
     for (int k = 1; k <= nobs; ++k) observations.push_back(st.obs.y[i][k]);
   const std::vector<std::string> as_read = singles_text(observations);
 
-  HtmlTable table("plan", "data plan", "");
+  HtmlTable table("plan-observations", "data plan", "");
   std::vector<std::string> head = {"Expt"};
   for (int f = 1; f <= b.nf(); ++f) head.push_back(html_escaped(b.letter[f]));
   for (int k = 1; k <= nobs; ++k) head.push_back("y<sub>" + std::to_string(k) + "</sub>");
