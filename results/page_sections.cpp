@@ -89,10 +89,9 @@ std::string run_section(const PageBasis& b) {
                          (st.response.NOBS == 1 ? " observation" : " observations") +
                          " per experiment"));
   fact("d", plain(st.sn_type == SnType::kSmallerTheBetter
-                      ? "|y \xE2\x88\x92 " + single_text(st.obs.YIDEAL) +
-                            "|, the distance of an observation y from the ideal value " +
-                            single_text(st.obs.YIDEAL)
-                      : "|y|, an observation y without its sign"));
+                      ? "the distance |y \xE2\x88\x92 Y0| of an observation y from the ideal "
+                        "value Y0 = " + single_text(st.obs.YIDEAL)
+                      : std::string("|y|, an observation y without its sign")));
   fact("Factors", plain(std::to_string(b.nf()) + " on the L18 orthogonal array, 18 experiments"));
   return page_section(
       "run", "The run", facts.html(),
