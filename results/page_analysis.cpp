@@ -15,10 +15,6 @@ constexpr int kDigits = 4;  // significant digits of a column's largest figure
 constexpr const char* kDash = "\xE2\x80\x93";
 constexpr const char* kPlusMinus = "\xC2\xB1";
 
-std::string factor_header(const PageBasis& b, int f) {
-  return "<span class=\"key\">" + html_escaped(b.letter[f]) + "</span> " + html_escaped(b.name[f]);
-}
-
 TableCell none_cell() { return {kDash, "num none"}; }
 
 TableCell optional_cell(const std::optional<double>& x, int decimals) {
@@ -57,7 +53,7 @@ std::string reports_anova(const PageBasis& b) {
     } else {
       for (int k = 0; k < 4; ++k) cells.push_back(none_cell());
     }
-    table.row(factor_header(b, f), cells);
+    table.row(b.factor_html(f), cells);
   }
   const float errsq = std::fabs(anova.ERRSQ);
   const float meanerrsq = b.complete ? anova.MEANERRSQ : errsq / static_cast<float>(anova.DOFERR);
@@ -86,7 +82,7 @@ std::string pooled_anova_table(const PageBasis& b, const PooledAnova& pooled) {
   table.head({"Factor", "DOF", "Sum of squares", "Mean square", "F", "p", "F<sub>0.95</sub>",
               "Pure sum of squares", "Contribution %", "Significant"});
   for (const PooledFactor& factor : pooled.factors) {
-    table.row(factor_header(b, factor.slot),
+    table.row(b.factor_html(factor.slot),
               {number_cell(fixed_text(factor.dof, 0)), number_cell(fixed_text(factor.ss, decimals)),
                number_cell(fixed_text(factor.ms, decimals)), optional_cell(factor.f, 2),
                factor.p ? number_cell(p_text(*factor.p)) : none_cell(),
@@ -274,7 +270,8 @@ std::string prediction_section(const PageBasis& b) {
     table.row(html_escaped(name), prediction_cells(b, setting, columns));
   }
   const std::optional<Prediction>& p = b.stats.optimum->prediction;
-  const std::string used = p ? letters_of(b, p->factors_used) : "";
+  std::string used = p ? letters_of(b, p->factors_used) : "";
+  if (used.empty()) used = "none";
   return page_section(
       "prediction", "Prediction at the optimum and at the settings entered",
       optimum_summary(b, *b.stats.optimum, columns.mean_decimals) + table.html(),

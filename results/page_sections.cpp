@@ -33,11 +33,6 @@ const char* sn_type_words(SnType type) {
   return "";
 }
 
-// A factor as a row header: its letter in bold and its name.
-std::string factor_header(const PageBasis& b, int f) {
-  return "<span class=\"key\">" + html_escaped(b.letter[f]) + "</span> " + html_escaped(b.name[f]);
-}
-
 std::string plain(const std::string& text) { return html_escaped(text); }
 
 }  // namespace
@@ -65,6 +60,10 @@ std::string PageBasis::levels_text(const SettingLevels& levels) const {
     text += letter[f] + (levels[f] == 0 ? "\xE2\x80\x93" : std::to_string(levels[f]));
   }
   return text;
+}
+
+std::string PageBasis::factor_html(int f) const {
+  return "<span class=\"key\">" + html_escaped(letter[f]) + "</span> " + html_escaped(name[f]);
 }
 
 std::string page_section(std::string_view id, std::string_view heading, const std::string& body,
@@ -179,7 +178,7 @@ std::string response_table(const PageBasis& b, const char* id, const char* capti
     }
     cells.push_back(number_cell(fixed_text(factor.delta, decimals)));
     cells.push_back(number_cell(std::to_string(factor.rank)));
-    html.row(factor_header(b, f), cells);
+    html.row(b.factor_html(f), cells);
   }
   return html.html();
 }

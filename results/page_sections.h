@@ -34,6 +34,8 @@ struct PageBasis {
   bool interaction() const { return nf() >= 2 && levels(1) == 2; }
   // "A1 B3 C1 ...": the levels by letter, "–" for a factor left out.
   std::string levels_text(const SettingLevels& levels) const;
+  // Factor f as a row header: its letter in bold and its name, escaped.
+  std::string factor_html(int f) const;
 };
 
 PageBasis page_basis(const BuildConfig& config, const RunState& st, const RunStatistics& stats,

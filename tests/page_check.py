@@ -132,12 +132,13 @@ def check_frame(doc, tree, root):
     for style in root.all("style"):
         if "url(" in style.text() or "@import" in style.text():
             problem("the style sheet fetches something")
+    title = doc["title"] if doc["title"].strip(" ") else "Untitled experiment"
     titles = list(root.all("title"))
     page_title = titles[0].text() if titles else None
-    if page_title != (doc["title"] or "Untitled experiment"):
+    if page_title != title:
         problem("<title> %r for the title %r" % (page_title, doc["title"]))
     h1 = root.by_id("title")
-    if h1 is None or h1.text() != doc["title"]:
+    if h1 is None or h1.text() != title:
         problem("<h1> %r for the title %r" % (h1 and h1.text(), doc["title"]))
 
 
