@@ -43,11 +43,12 @@ std::string page_header(const PageBasis& b, const std::string& title) {
 }
 
 std::string page_footer(const BuildConfig& config, const RunState& st) {
+  const std::string base = input_text_as_utf8(st.factors.base_name);
   return "<footer>Written by " + html_escaped(config.program_name) + " " +
          html_escaped(config.version) + " (module " + html_escaped(config.module_name) +
          ") on " + html_escaped(st.report_date) + " at " + html_escaped(st.report_time) +
-         ", beside the report files " + html_escaped(input_text_as_utf8(st.factors.base_name)) +
-         "1.OUT to 9.OUT.</footer>\n";
+         ", beside the report files " + html_escaped(base) + "1.OUT to " + html_escaped(base) +
+         "9.OUT.</footer>\n";
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ far as the cell shows it, and every plotted point, error bar and mean line at th
 the plot's own ticks give its value, within a pixel.
 """
 import json
-import math
+import re
 import sys
 from html.parser import HTMLParser
 
@@ -93,6 +93,12 @@ def squeeze(text):
     return " ".join(text.split())
 
 
+def as_shown(text):
+    """A text of the input files as the page shows it: a control character, which has no
+    place in a page, as U+FFFD."""
+    return re.sub("[\x00-\x08\x0b-\x1f\x7f-\x9f]", "\ufffd", text)
+
+
 def shown(text, value, what):
     """The figure `text` shows `value` as far as its decimals go."""
     text = text.strip().replace("\u00b1", "").strip()
@@ -132,7 +138,7 @@ def check_frame(doc, tree, root):
     for style in root.all("style"):
         if "url(" in style.text() or "@import" in style.text():
             problem("the style sheet fetches something")
-    title = doc["title"] if doc["title"].strip(" ") else "Untitled experiment"
+    title = as_shown(doc["title"]) if doc["title"].strip(" ") else "Untitled experiment"
     titles = list(root.all("title"))
     page_title = titles[0].text() if titles else None
     if page_title != title:
@@ -196,7 +202,8 @@ class Factors:
     """The factors of the results file, by slot (1..nf) and by key."""
 
     def __init__(self, doc):
-        self.list = doc["factors"]
+        self.list = [dict(f, letter=as_shown(f["letter"]), name=as_shown(f["name"]),
+                          levels=[as_shown(l) for l in f["levels"]]) for f in doc["factors"]]
         self.by_key = {f["key"]: f for f in self.list}
         self.letter = {f["key"]: (f["letter"] or "#%d" % f["slot"]) for f in self.list}
 
