@@ -18,6 +18,10 @@ constexpr OptionSpec kProgramOptions[] = {
      "at the end of the run also write BASE.json, the results as\n"
      "data, beside the report files",
      [](CommandLine& c, std::string_view) { c.json = true; }},
+    {'\0', "html", "",
+     "at the end of the run also write BASE.html, a page with the\n"
+     "tables and plots to read or print, beside the report files",
+     [](CommandLine& c, std::string_view) { c.html = true; }},
 };
 
 // An argument as the error message names it: in quotes, with control characters shown as

@@ -35,6 +35,7 @@ enum class CommandAction {
 struct CommandLine {
   CommandAction action = CommandAction::kRun;
   bool json = false;  // --json: also write BASE.json at the end of the run
+  bool html = false;  // --html: also write BASE.html, the report page
   // The answers to the parameter-file and data-file questions, as if typed.
   std::optional<std::string> parameter_file;
   std::optional<std::string> data_file;

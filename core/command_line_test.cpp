@@ -218,6 +218,22 @@ bool has_line(const std::string& text, const std::string& line) {
   return false;
 }
 
+// --html is a flag of its own, beside --json and in any order with the names.
+TEST(CommandLine, HtmlAsksForThePage) {
+  const CommandLine html = parse({"--html"});
+  EXPECT_EQ(html.action, kRun);
+  EXPECT_TRUE(html.html);
+  EXPECT_FALSE(html.json);
+  const CommandLine both = parse({"WELD8.PAR", "--html", "--json"});
+  EXPECT_TRUE(both.html);
+  EXPECT_TRUE(both.json);
+  EXPECT_EQ(both.parameter_file, "WELD8.PAR");
+  EXPECT_FALSE(parse({"--json"}).html);
+  EXPECT_FALSE(parse({"--", "--html"}).html);
+  EXPECT_EQ(parse({"--html=page"}).error, "option '--html' takes no value");
+  EXPECT_EQ(parse({"--htm"}).error, "unknown option '--htm'");
+}
+
 TEST(CommandLine, HelpListsUsageOptionsExitStatusesAndTheManual) {
   const std::string help = help_text(config_8factor());
   EXPECT_EQ(lines_of(help).front(), "Usage: robust8 [OPTION]... [PARFILE [DATFILE]]");
@@ -227,6 +243,9 @@ TEST(CommandLine, HelpListsUsageOptionsExitStatusesAndTheManual) {
                        "      --json     at the end of the run also write BASE.json, "
                        "the results as"));
   EXPECT_TRUE(has_line(help, "                 data, beside the report files"));
+  EXPECT_TRUE(has_line(help,
+                       "      --html     at the end of the run also write BASE.html, a page "
+                       "with the"));
   EXPECT_TRUE(has_line(help,
                        "  --             end the options: every later argument is a "
                        "file name"));

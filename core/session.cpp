@@ -26,6 +26,7 @@
 #include "observe/observations.h"
 #include "plan/l18.h"
 #include "plan/plan_tables.h"
+#include "results/html_page.h"
 #include "results/results_json.h"
 #include "terminal/alternate_screen.h"
 #include "terminal/clock.h"
@@ -66,8 +67,9 @@ SnType ask_for_sn_type(Console& console) {
   }
 }
 
-// With --json the results file follows the note under the report files' digits.
-void show_output_files(const std::string& base_name, bool json, Console& console) {
+// With --json and --html the results file and the page follow file 9, in that order.
+void show_output_files(const std::string& base_name, const CommandLine& command,
+                       Console& console) {
   const std::string indent(26, ' ');
   line(console, " ");
   line(console, " YOUR OUTPUT FILES ARE :- ");
@@ -75,7 +77,8 @@ void show_output_files(const std::string& base_name, bool json, Console& console
     if (n == 8) continue;
     line(console, indent + base_name + std::to_string(n) + ".OUT");
   }
-  if (json) line(console, indent + results_file_name(base_name));
+  if (command.json) line(console, indent + results_file_name(base_name));
+  if (command.html) line(console, indent + html_file_name(base_name));
   line(console, indent + "     ^ FILE NUMBERS 1-9 APPENDED");
   line(console, " ");
   line(console, " ");
@@ -129,12 +132,18 @@ enum class RunOutcome {
   kAdditivityFailure,   // an early end at the verdict
 };
 
-// --json: the results file, unless an interrupt has already ended the run.
+// --json and --html: the results file and the page, unless an interrupt has already ended
+// the run.
 void write_results(const BuildConfig& config, const CommandLine& command, const RunState& st,
                    ResultsEnd end, Console& console) {
-  if (!command.json) return;
-  console.check_interrupt();
-  write_results_file(config, st, end);
+  if (command.json) {
+    console.check_interrupt();
+    write_results_file(config, st, end);
+  }
+  if (command.html) {
+    console.check_interrupt();
+    write_html_file(config, st, end);
+  }
 }
 
 // Step 18: the settings comparison, each pass written to the console and the trace as soon as
@@ -232,7 +241,7 @@ RunOutcome run_steps(const BuildConfig& config, const CommandLine& command, Cons
   files.close_all();
   write_results(config, command, st, ResultsEnd::kNormal, console);
 
-  show_output_files(st.factors.base_name, command.json, console);           // 19
+  show_output_files(st.factors.base_name, command, console);                // 19
   show_contact_block(console);                                              // 20
   line(console, "");                                                        // 21
   line(console, " TYPE <CR> OR <ENTER> TO END THE SESSION");

@@ -28,14 +28,8 @@ Json optional_number(const std::optional<T>& x) {
   return x ? Json(*x) : Json(nullptr);
 }
 
-std::string_view trimmed(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 std::string text_of(std::string_view field, std::size_t width = 0) {
-  return input_text_as_utf8(trimmed(field), width);
+  return input_field_as_utf8(field, width);
 }
 
 const char* sn_type_name(SnType type) {
@@ -248,7 +242,7 @@ std::array<std::string, kFactorSlots + 1> factor_keys(const FactorSet& factors) 
   std::array<std::string, kFactorSlots + 1> keys{};
   for (int f = 1; f <= factors.NF; ++f) {
     const std::string& letter = factors.factor[f].FLETTER;
-    bool unique = !trimmed(letter).empty();
+    bool unique = letter.find_first_not_of(' ') != std::string::npos;
     for (int g = 1; g <= factors.NF && unique; ++g)
       if (g != f && factors.factor[g].FLETTER == letter) unique = false;
     keys[f] = unique ? input_text_as_utf8(letter) : "#" + std::to_string(f);

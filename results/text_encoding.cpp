@@ -80,4 +80,11 @@ std::string input_text_as_utf8(std::string_view bytes, std::size_t cut_width) {
   return std::string(bytes);
 }
 
+std::string input_field_as_utf8(std::string_view field, std::size_t cut_width) {
+  const std::size_t first = field.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return input_text_as_utf8(field.substr(first, field.find_last_not_of(' ') - first + 1),
+                            cut_width);
+}
+
 }  // namespace robust

@@ -1,4 +1,4 @@
-// Texts of the input files as UTF-8 for the results file.
+// Texts of the input files as UTF-8 for the results file and the HTML page.
 //
 // The input files are bytes: a title, a factor name or a level text may be UTF-8, or come from
 // an older editor in Windows-1252 (the code page of the file formats' home platform). A text
@@ -15,5 +15,9 @@ namespace robust {
 
 // `cut_width`: the width the field was cut to, 0 when it was not cut.
 std::string input_text_as_utf8(std::string_view bytes, std::size_t cut_width = 0);
+
+// A fixed-width field of the reports (a name, a unit, a level text) without its leading and
+// trailing blanks, as UTF-8; `cut_width` as above.
+std::string input_field_as_utf8(std::string_view field, std::size_t cut_width = 0);
 
 }  // namespace robust

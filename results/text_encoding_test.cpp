@@ -51,5 +51,15 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"LeadByteAtTheEndOfAnUncutText", "CAF\xC9", 0, "CAF\xC3\x89"}),
     [](const testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
 
+// A field of the reports: its padding blanks go before the text is read, so that a field cut
+// inside a character at its full width still loses only that character.
+TEST(InputField, WithoutItsBlanks) {
+  EXPECT_EQ(input_field_as_utf8("  GATE TYPE "), "GATE TYPE");
+  EXPECT_EQ(input_field_as_utf8("      "), "");
+  EXPECT_EQ(input_field_as_utf8(" 20 \xB0" "C  "), "20 \xC2\xB0" "C");
+  EXPECT_EQ(input_field_as_utf8("MOULD TEM\xC3", 10), "MOULD TEM");
+  EXPECT_EQ(input_field_as_utf8("\tTAB\t"), "\tTAB\t");  // only blanks pad a field
+}
+
 }  // namespace
 }  // namespace robust

@@ -1,0 +1,84 @@
+#include "results/html_page.h"
+
+#include <cstring>
+
+#include "core/atomic_file.h"
+#include "core/run_end.h"
+#include "results/html_escape.h"
+#include "results/page_sections.h"
+#include "results/page_style.h"
+#include "results/text_encoding.h"
+
+namespace robust {
+namespace {
+
+constexpr const char* kWriteSite = "8000:0011";
+
+// Nothing but the inline styles: no script runs, nothing is fetched, even from a page that was
+// changed by hand.
+constexpr const char* kPolicy = "default-src 'none'; style-src 'unsafe-inline'";
+
+std::string head(const BuildConfig& config, const std::string& title) {
+  return "<head>\n<meta charset=\"utf-8\">\n<meta http-equiv=\"Content-Security-Policy\" "
+         "content=\"" + std::string(kPolicy) + "\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+         "<meta name=\"generator\" content=\"" + html_escaped(config.program_name) + " " +
+         html_escaped(config.version) + "\">\n<title>" + html_escaped(title) +
+         "</title>\n<style>" + std::string(page_style()) + "</style>\n</head>\n";
+}
+
+std::string page_header(const PageBasis& b, const std::string& title) {
+  std::string out = "<header>\n<p class=\"kicker\">Robust design on the L18 array \xE2\x80\x94 "
+                    "report of the analysis</p>\n<h1 id=\"title\">" + html_escaped(title) +
+                    "</h1>\n</header>\n";
+  if (!b.complete) {
+    out += "<p class=\"notice\" id=\"early-end\">" +
+           html_escaped("This run ended at the additivity verdict (" +
+                        verdict_words(b.st.anova.verdict) +
+                        "): the page shows what was computed up to it, and no optimum or "
+                        "prediction.") +
+           "</p>\n";
+  }
+  return out;
+}
+
+std::string page_footer(const BuildConfig& config, const RunState& st) {
+  const std::string base = input_text_as_utf8(st.factors.base_name);
+  return "<footer>Written by " + html_escaped(config.program_name) + " " +
+         html_escaped(config.version) + " (module " + html_escaped(config.module_name) +
+         ") on " + html_escaped(st.report_date) + " at " + html_escaped(st.report_time) +
+         ", beside the report files " + html_escaped(base) + "1.OUT to " + html_escaped(base) +
+         "9.OUT.</footer>\n";
+}
+
+}  // namespace
+
+std::string html_file_name(const std::string& base_name) { return base_name + ".html"; }
+
+std::string html_page(const BuildConfig& config, const RunState& st, const RunStatistics& stats,
+                      ResultsEnd end) {
+  const PageBasis b = page_basis(config, st, stats, end == ResultsEnd::kNormal);
+  std::string title = input_text_as_utf8(st.factors.TITLE);
+  if (title.find_first_not_of(' ') == std::string::npos) title = "Untitled experiment";
+  std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n" + head(config, title) + "<body>\n";
+  page += page_header(b, title);
+  page += run_section(b);
+  page += factors_section(b);
+  page += plan_section(b);
+  page += response_section(b);
+  page += plots_section(b);
+  page += anova_section(b);
+  page += verdict_section(b);
+  page += prediction_section(b);
+  page += page_footer(config, st);
+  return page + "</body>\n</html>\n";
+}
+
+void write_html_file(const BuildConfig& config, const RunState& st, ResultsEnd end) {
+  const RunStatistics stats = run_statistics(st, end);
+  const std::string name = html_file_name(st.factors.base_name);
+  const int error = write_file_atomically(name, html_page(config, st, stats, end));
+  if (error != 0) fatal("Cannot write " + name + ": " + std::strerror(error), kWriteSite);
+}
+
+}  // namespace robust

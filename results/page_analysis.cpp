@@ -1,0 +1,284 @@
+// The page's last sections: the analysis of variance as the reports have it and pooled, the
+// additivity verdict, and the predictions.
+#include <cmath>
+#include <vector>
+
+#include "results/html_escape.h"
+#include "results/html_table.h"
+#include "results/page_number.h"
+#include "results/page_sections.h"
+
+namespace robust {
+namespace {
+
+constexpr int kDigits = 4;  // significant digits of a column's largest figure
+constexpr const char* kDash = "\xE2\x80\x93";
+constexpr const char* kPlusMinus = "\xC2\xB1";
+
+TableCell none_cell() { return {kDash, "num none"}; }
+
+TableCell optional_cell(const std::optional<double>& x, int decimals) {
+  return x ? number_cell(fixed_text(*x, decimals)) : none_cell();
+}
+
+std::string letters_of(const PageBasis& b, const std::vector<int>& slots) {
+  std::string text;
+  for (const int f : slots) text += (text.empty() ? "" : ", ") + b.letter[f];
+  return text;
+}
+
+std::string reports_anova(const PageBasis& b) {
+  const Anova& anova = b.st.anova;
+  std::vector<double> ss = {std::fabs(anova.ERRSQ), anova.TOTSUMSQ};
+  for (int f = 1; f <= b.nf(); ++f) ss.push_back(anova.row[f].FACTSQ);
+  const int decimals = decimals_for(ss, kDigits);
+  std::vector<double> se;
+  for (int f = 1; f <= b.nf(); ++f) se.push_back(anova.row[f].LEVSE);
+  const int se_decimals = decimals_for(se, 3);
+
+  HtmlTable table("anova-reports", "data", "As the reports have it (nothing pooled)");
+  table.head({"Factor", "DOF", "Sum of squares", "Mean square", "Contribution %", "F",
+              "SE of a level average", "Poolable"});
+  for (int f = 1; f <= b.nf(); ++f) {
+    const AnovaRow& row = anova.row[f];
+    std::vector<TableCell> cells = {number_cell(std::to_string(row.DOF)),
+                                    number_cell(fixed_text(row.FACTSQ, decimals)),
+                                    number_cell(fixed_text(row.MEANSQ, decimals))};
+    if (b.complete) {
+      const bool poolable = b.st.pooling.POOLABLE[f];
+      cells.push_back(number_cell(std::to_string(row.EFFPCT)));
+      cells.push_back(number_cell(std::to_string(row.FRATIO)));
+      cells.push_back(number_cell(fixed_text(row.LEVSE, se_decimals)));
+      cells.push_back(text_cell(poolable ? "yes" : "", poolable ? "flag" : "flag none"));
+    } else {
+      for (int k = 0; k < 4; ++k) cells.push_back(none_cell());
+    }
+    table.row(b.factor_html(f), cells);
+  }
+  const float errsq = std::fabs(anova.ERRSQ);
+  const float meanerrsq = b.complete ? anova.MEANERRSQ : errsq / static_cast<float>(anova.DOFERR);
+  table.row("Error", {number_cell(std::to_string(anova.DOFERR)),
+                      number_cell(fixed_text(errsq, decimals)),
+                      number_cell(fixed_text(meanerrsq, decimals)), none_cell(), none_cell(),
+                      none_cell(), text_cell("", "flag none")},
+            "error");
+  table.row("Total", {number_cell(std::to_string(kExperiments - 1)),
+                      number_cell(fixed_text(anova.TOTSUMSQ, decimals)), none_cell(), none_cell(),
+                      none_cell(), none_cell(), text_cell("", "flag none")},
+            "total");
+  return table.html();
+}
+
+std::string p_text(double p) { return p < 0.0001 ? "< 0.0001" : fixed_text(p, 4); }
+
+std::string pooled_anova_table(const PageBasis& b, const PooledAnova& pooled) {
+  std::vector<double> ss = {pooled.error.ss, b.st.anova.TOTSUMSQ};
+  for (const PooledFactor& factor : pooled.factors) ss.push_back(factor.ss);
+  const int decimals = decimals_for(ss, kDigits);
+  HtmlTable table("anova-pooled", "data",
+                  pooled.pooled.empty()
+                      ? "Pooled: no factor could be pooled, the error is the one above"
+                      : "Pooled: " + letters_of(b, pooled.pooled) + " in the error");
+  table.head({"Factor", "DOF", "Sum of squares", "Mean square", "F", "p", "F<sub>0.95</sub>",
+              "Pure sum of squares", "Contribution %", "Significant"});
+  for (const PooledFactor& factor : pooled.factors) {
+    table.row(b.factor_html(factor.slot),
+              {number_cell(fixed_text(factor.dof, 0)), number_cell(fixed_text(factor.ss, decimals)),
+               number_cell(fixed_text(factor.ms, decimals)), optional_cell(factor.f, 2),
+               factor.p ? number_cell(p_text(*factor.p)) : none_cell(),
+               optional_cell(factor.f_critical_95, 2),
+               number_cell(fixed_text(factor.pure_ss, decimals)),
+               number_cell(fixed_text(factor.contribution_percent, 1)),
+               factor.significant ? text_cell("yes", "flag marked")
+                                  : text_cell("", "flag none")},
+              factor.significant ? "significant" : "");
+  }
+  const PooledError& error = pooled.error;
+  table.row(pooled.pooled.empty() ? "Error" : "Error (pooled)",
+            {number_cell(fixed_text(error.dof, 0)), number_cell(fixed_text(error.ss, decimals)),
+             number_cell(fixed_text(error.ms, decimals)), none_cell(), none_cell(), none_cell(),
+             none_cell(), number_cell(fixed_text(error.contribution_percent, 1)),
+             text_cell("", "flag none")},
+            "error");
+  table.row("Total", {number_cell(std::to_string(kExperiments - 1)),
+                      number_cell(fixed_text(b.st.anova.TOTSUMSQ, decimals)), none_cell(),
+                      none_cell(), none_cell(), none_cell(), none_cell(),
+                      number_cell(fixed_text(100.0, 1)), text_cell("", "flag none")},
+            "total");
+  return table.html();
+}
+
+std::string additivity_percent(const PageBasis& b) {
+  const float percent = 100.0f * b.st.anova.ADDRATIO;
+  const double shown[] = {percent};
+  return fixed_text(percent, decimals_for(shown, kDigits));
+}
+
+}  // namespace
+
+std::string anova_section(const PageBasis& b) {
+  std::string body = reports_anova(b);
+  if (b.stats.pooled) body += pooled_anova_table(b, *b.stats.pooled);
+  const char* note =
+      b.complete
+          ? "The contribution is a factor's share of the total sum of squares; after pooling the "
+            "factors with small effects into the error, a factor whose p is below 0.05 (F above "
+            "F0.95) is significant at the 95 % level and marked."
+          : "Only the sums of squares exist: the run ended at the additivity verdict, before the "
+            "contributions, F ratios and pooling.";
+  return page_section("anova", "Analysis of variance of the S/N ratio", body, note);
+}
+
+std::string verdict_words(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::kExcellent: return "excellent additivity";
+    case Verdict::kPoor: return "poor additivity";
+    case Verdict::kFailure: return "failure of additivity";
+  }
+  return "";
+}
+
+std::string verdict_section(const PageBasis& b) {
+  const Verdict verdict = b.st.anova.verdict;
+  std::string text = "The error of the analysis of variance is " + additivity_percent(b) +
+                     " % of the factor effects: " + verdict_words(verdict) + ". ";
+  switch (verdict) {
+    case Verdict::kExcellent:
+      text += "The factor effects add up, so the predictions below rest on a sound model.";
+      break;
+    case Verdict::kPoor:
+      text += "Some factors may interact or an important factor may be missing; confirm the "
+              "optimum by experiment before relying on the predictions.";
+      break;
+    case Verdict::kFailure:
+      text += "Some factors interact strongly or an important factor is not included, so the "
+              "analysis stops here: no contributions, F ratios, pooling, optimum levels or "
+              "predictions were computed.";
+      break;
+  }
+  const std::string cls = verdict == Verdict::kExcellent ? "verdict good" : "verdict bad";
+  return page_section("verdict", "Additivity",
+                      "<p class=\"" + cls + "\" id=\"verdict-text\">" + html_escaped(text) + "</p>\n",
+                      "Up to 10 % is excellent, up to 25 % poor, and above 25 % the effects are "
+                      "too far from additive for the analysis to go on.");
+}
+
+namespace {
+
+const char* kind_words(SettingPrediction::Kind kind) {
+  switch (kind) {
+    case SettingPrediction::Kind::kNominal: return "Nominal";
+    case SettingPrediction::Kind::kOptimum: return "Optimum, entered";
+    case SettingPrediction::Kind::kNew: return "New";
+  }
+  return "";
+}
+
+// What the reports make of a predicted S/N ratio S in the response's terms, with
+// P(S) = 10^(-S/20): the deviation |YIDEAL - P(S)| (smaller-the-better), the level 1 / P(S)
+// (larger-the-better), the fractional variation P(S) (nominal-the-best); the fourth form has
+// none.
+std::optional<double> reports_response(const PageBasis& b, double sn) {
+  const double p = std::pow(10.0, -sn / 20);
+  switch (b.st.sn_type) {
+    case SnType::kSmallerTheBetter: return std::fabs(b.st.obs.YIDEAL - p);
+    case SnType::kLargerTheBetter: return 1 / p;
+    case SnType::kNominalTheBest: return p;
+    case SnType::kFourth: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::string reports_response_label(const PageBasis& b) {
+  const std::string unit = b.unit.empty() ? "" : " (" + b.unit + ")";
+  const std::string name = b.response.empty() ? "Response" : b.response;
+  switch (b.st.sn_type) {
+    case SnType::kSmallerTheBetter:
+    case SnType::kLargerTheBetter: return name + unit + " of the reports";
+    case SnType::kNominalTheBest: return "Fractional variation of the reports";
+    case SnType::kFourth: return "";
+  }
+  return "";
+}
+
+struct PredictionColumns {
+  int mean_decimals = 0;
+  int response_decimals = 0;
+};
+
+std::vector<TableCell> prediction_cells(const PageBasis& b, const SettingPrediction& setting,
+                                        const PredictionColumns& columns) {
+  std::vector<TableCell> cells = {text_cell(b.levels_text(setting.levels), "levels")};
+  if (const std::optional<Prediction>& p = setting.prediction) {
+    const auto half = [&](const std::optional<double>& x) {
+      return x ? number_cell(std::string(kPlusMinus) + " " + fixed_text(*x, 2)) : none_cell();
+    };
+    cells.push_back(number_cell(fixed_text(p->sn, 2)));
+    cells.push_back(half(p->sn_ci95));
+    cells.push_back(half(p->sn_ci95_confirmation));
+    cells.push_back(number_cell(fixed_text(p->mean, columns.mean_decimals)));
+  } else {
+    for (int k = 0; k < 4; ++k) cells.push_back(none_cell());
+  }
+  cells.push_back(number_cell(fixed_text(setting.sn_all_factors, 2)));
+  if (const std::optional<double> response = reports_response(b, setting.sn_all_factors))
+    cells.push_back(number_cell(fixed_text(*response, columns.response_decimals)));
+  return cells;
+}
+
+std::string optimum_summary(const PageBasis& b, const SettingPrediction& optimum, int decimals) {
+  if (!optimum.prediction) return "";
+  const Prediction& p = *optimum.prediction;
+  std::string text = "At the optimum levels " + b.levels_text(optimum.levels) +
+                     " the expected S/N ratio is " + fixed_text(p.sn, 2) + " dB";
+  if (p.sn_ci95 && p.sn_ci95_confirmation) {
+    text += ", between " + fixed_text(p.sn - *p.sn_ci95, 2) + " and " +
+            fixed_text(p.sn + *p.sn_ci95, 2) + " dB with 95 % confidence; one confirmation "
+            "experiment should give between " + fixed_text(p.sn - *p.sn_ci95_confirmation, 2) +
+            " and " + fixed_text(p.sn + *p.sn_ci95_confirmation, 2) + " dB";
+  }
+  text += "; the additive model of the means predicts a mean of " + fixed_text(p.mean, decimals) +
+          (b.unit.empty() ? "" : " " + b.unit) + ".";
+  return "<p class=\"summary\" id=\"optimum-summary\">" + html_escaped(text) + "</p>\n";
+}
+
+}  // namespace
+
+std::string prediction_section(const PageBasis& b) {
+  if (!b.stats.optimum) return "";
+  std::vector<double> means;
+  for (int f = 1; f <= b.nf(); ++f)
+    for (int l = 1; l <= b.levels(f); ++l) means.push_back(b.stats.mean_table.factor[f].average[l]);
+  std::vector<double> responses;
+  for (const SettingPrediction& setting : b.stats.settings)
+    responses.push_back(reports_response(b, setting.sn_all_factors).value_or(0));
+  responses.push_back(reports_response(b, b.stats.optimum->sn_all_factors).value_or(0));
+  const PredictionColumns columns{decimals_for(means, kDigits), decimals_for(responses, 3)};
+
+  std::string unit = b.unit.empty() ? "" : " (" + html_escaped(b.unit) + ")";
+  std::vector<std::string> head = {"Setting", "Levels", "S/N (dB)", "95 % confidence",
+                                   "95 % confirmation run", "Mean" + unit,
+                                   "S/N of the reports (dB)"};
+  if (b.st.sn_type != SnType::kFourth) head.push_back(html_escaped(reports_response_label(b)));
+  HtmlTable table("predictions", "data", "");
+  table.head(head);
+  table.row("Optimum", prediction_cells(b, *b.stats.optimum, columns), "optimum");
+  int n = 0;
+  for (const SettingPrediction& setting : b.stats.settings) {
+    std::string name = kind_words(setting.kind);
+    if (setting.kind == SettingPrediction::Kind::kNew) name += " " + std::to_string(++n);
+    table.row(html_escaped(name), prediction_cells(b, setting, columns));
+  }
+  const std::optional<Prediction>& p = b.stats.optimum->prediction;
+  std::string used = p ? letters_of(b, p->factors_used) : "";
+  if (used.empty()) used = "none";
+  return page_section(
+      "prediction", "Prediction at the optimum and at the settings entered",
+      optimum_summary(b, *b.stats.optimum, columns.mean_decimals) + table.html(),
+      "The S/N ratio and the mean add the effects of the factors not pooled (" + used +
+          ") to their overall means, with the half-widths of the 95 % intervals of the expected "
+          "S/N ratio and of one confirmation run; the last columns are the prediction of the "
+          "reports, from every factor, and what it means for the response.");
+}
+
+}  // namespace robust

@@ -1,0 +1,204 @@
+// The page's first sections: the run, the factors, the plan with its observations and the
+// response tables.
+#include "results/page_sections.h"
+
+#include <vector>
+
+#include "results/html_escape.h"
+#include "results/html_table.h"
+#include "results/page_number.h"
+#include "results/results_json.h"
+#include "results/text_encoding.h"
+
+namespace robust {
+namespace {
+
+constexpr std::size_t kNameWidth = 10;   // a factor's description as the reports cut it
+constexpr std::size_t kLevelWidth = 6;   // a level text
+constexpr std::size_t kResponseWidth = 12;
+constexpr std::size_t kUnitWidth = 11;   // YUNIT is a blank and 11 characters
+constexpr int kDigits = 4;               // significant digits of a column's largest figure
+
+const char* sn_type_words(SnType type) {
+  switch (type) {
+    case SnType::kSmallerTheBetter:
+      return "smaller-the-better: S/N = \xE2\x88\x92" "10 log10(mean of d\xC2\xB2)";
+    case SnType::kLargerTheBetter:
+      return "larger-the-better: S/N = \xE2\x88\x92" "10 log10(mean of 1/d\xC2\xB2)";
+    case SnType::kNominalTheBest:
+      return "nominal-the-best: S/N = 10 log10(mean\xC2\xB2 / variance)";
+    case SnType::kFourth:
+      return "fourth form: S/N = 10 log10(mean of d), a form the menu does not list";
+  }
+  return "";
+}
+
+std::string plain(const std::string& text) { return html_escaped(text); }
+
+}  // namespace
+
+PageBasis page_basis(const BuildConfig& config, const RunState& st, const RunStatistics& stats,
+                     bool complete) {
+  PageBasis b{config, st, stats, complete, factor_keys(st.factors), {}, {}, {}, {}, {}};
+  for (int f = 1; f <= st.factors.NF; ++f) {
+    const FactorRecord& record = st.factors.factor[f];
+    b.letter[f] = input_field_as_utf8(record.FLETTER);
+    if (b.letter[f].empty()) b.letter[f] = "#" + std::to_string(f);
+    b.name[f] = input_field_as_utf8(std::string_view(record.FDESC).substr(2), kNameWidth);
+    for (int l = 1; l <= record.NLEV; ++l)
+      b.level_text[f][l] = input_field_as_utf8(record.LTEXT[l], kLevelWidth);
+  }
+  b.response = input_field_as_utf8(st.response.YNAME, kResponseWidth);
+  b.unit = input_field_as_utf8(std::string_view(st.response.YUNIT).substr(1), kUnitWidth);
+  return b;
+}
+
+std::string PageBasis::levels_text(const SettingLevels& levels) const {
+  std::string text;
+  for (int f = 1; f <= nf(); ++f) {
+    if (f > 1) text += ' ';
+    text += letter[f] + (levels[f] == 0 ? "\xE2\x80\x93" : std::to_string(levels[f]));
+  }
+  return text;
+}
+
+std::string PageBasis::factor_html(int f) const {
+  return "<span class=\"key\">" + html_escaped(letter[f]) + "</span> " + html_escaped(name[f]);
+}
+
+std::string page_section(std::string_view id, std::string_view heading, const std::string& body,
+                         std::string_view note) {
+  return "<section id=\"" + std::string(id) + "\">\n<h2>" + html_escaped(heading) + "</h2>\n" +
+         body + "<p class=\"note\">" + html_escaped(note) + "</p>\n</section>\n";
+}
+
+std::string run_section(const PageBasis& b) {
+  const RunState& st = b.st;
+  HtmlTable facts("run-facts", "facts", "");
+  const auto fact = [&](const char* item, const std::string& value_html) {
+    facts.row(item, {{value_html, ""}});
+  };
+  fact("Program", plain(std::string(b.config.program_name) + " " + std::string(b.config.version) +
+                        ", module " + std::string(b.config.module_name)));
+  fact("Date and time", plain(st.report_date + " " + st.report_time));
+  fact("S/N ratio", plain(sn_type_words(st.sn_type)));
+  std::string response = b.response.empty() ? "the response" : b.response;
+  if (!b.unit.empty()) response += " in " + b.unit;
+  fact("Response", plain(response + ", " + std::to_string(st.response.NOBS) +
+                         (st.response.NOBS == 1 ? " observation" : " observations") +
+                         " per experiment"));
+  fact("d", plain(st.sn_type == SnType::kSmallerTheBetter
+                      ? "the distance |y \xE2\x88\x92 Y0| of an observation y from the ideal "
+                        "value Y0 = " + single_text(st.obs.YIDEAL)
+                      : std::string("|y|, an observation y without its sign")));
+  fact("Factors", plain(std::to_string(b.nf()) + " on the L18 orthogonal array, 18 experiments"));
+  return page_section(
+      "run", "The run", facts.html(),
+      "Each experiment's observations are reduced to one S/N ratio in decibels; whatever its "
+      "type, a higher S/N ratio means a response closer to the goal and less sensitive to noise.");
+}
+
+std::string factors_section(const PageBasis& b) {
+  HtmlTable table("factor-levels", "data", "");
+  table.head({"Factor", "Name", "L18 column", "Level 1", "Level 2", "Level 3", "DOF"});
+  for (int f = 1; f <= b.nf(); ++f) {
+    const FactorRecord& record = b.st.factors.factor[f];
+    std::vector<TableCell> cells = {text_cell(b.name[f]),
+                                    number_cell(std::to_string(record.FCOL))};
+    for (int l = 1; l <= 3; ++l)
+      cells.push_back(l <= record.NLEV ? text_cell(b.level_text[f][l]) : text_cell("", "empty"));
+    cells.push_back(number_cell(std::to_string(record.DOF)));
+    table.row("<span class=\"key\">" + html_escaped(b.letter[f]) + "</span>", cells);
+  }
+  return page_section("factors", "Factors and levels", table.html(),
+                      "Each control factor runs on one column of the L18 array at two or three "
+                      "levels; the plan below refers to the levels by their numbers.");
+}
+
+std::string plan_section(const PageBasis& b) {
+  const RunState& st = b.st;
+  const int nobs = st.response.NOBS;
+  std::vector<double> means;
+  std::vector<double> sn;
+  for (int i = 1; i <= kExperiments; ++i) {
+    means.push_back(b.stats.experiment_mean[i]);
+    sn.push_back(st.sn.SNVAL[i]);
+  }
+  const int mean_decimals = decimals_for(means, kDigits);
+  const int sn_decimals = decimals_for(sn, kDigits);
+  std::vector<float> observations;
+  for (int i = 1; i <= kExperiments; ++i)
+    for (int k = 1; k <= nobs; ++k) observations.push_back(st.obs.y[i][k]);
+  const std::vector<std::string> as_read = singles_text(observations);
+
+  HtmlTable table("plan-observations", "data plan", "");
+  std::vector<std::string> head = {"Expt"};
+  for (int f = 1; f <= b.nf(); ++f) head.push_back(html_escaped(b.letter[f]));
+  for (int k = 1; k <= nobs; ++k) head.push_back("y<sub>" + std::to_string(k) + "</sub>");
+  head.push_back("Mean");
+  head.push_back("S/N (dB)");
+  table.head(head);
+  for (int i = 1; i <= kExperiments; ++i) {
+    std::vector<TableCell> cells;
+    for (int f = 1; f <= b.nf(); ++f)
+      cells.push_back(
+          {std::to_string(b.stats.input.experiment[i].level[f]), f == 1 ? "lvl first" : "lvl"});
+    for (int k = 1; k <= nobs; ++k)
+      cells.push_back({as_read[static_cast<std::size_t>((i - 1) * nobs + k - 1)],
+                       k == 1 ? "num obs first" : "num obs"});
+    cells.push_back({fixed_text(b.stats.experiment_mean[i], mean_decimals), "num first"});
+    cells.push_back(number_cell(fixed_text(st.sn.SNVAL[i], sn_decimals)));
+    table.row(std::to_string(i), cells);
+  }
+  return page_section(
+      "plan", "The plan and the observations", "<div class=\"wide\">\n" + table.html() + "</div>\n",
+      "Each row is one experiment of the L18 array: the level of every factor, the observations "
+      "as read from the data file, their mean and the experiment's S/N ratio.");
+}
+
+namespace {
+
+std::string response_table(const PageBasis& b, const char* id, const char* caption,
+                           const ResponseTable& table) {
+  std::vector<double> values;
+  for (int f = 1; f <= table.nf; ++f)
+    for (int l = 1; l <= table.factor[f].NLEV; ++l) values.push_back(table.factor[f].average[l]);
+  const int decimals = decimals_for(values, kDigits);
+  HtmlTable html(id, "data response", caption);
+  html.head({"Factor", "Level 1", "Level 2", "Level 3", "Delta", "Rank"});
+  for (int f = 1; f <= table.nf; ++f) {
+    const FactorResponse& factor = table.factor[f];
+    std::vector<TableCell> cells;
+    for (int l = 1; l <= 3; ++l) {
+      if (l > factor.NLEV) {
+        cells.push_back(text_cell("", "empty"));
+        continue;
+      }
+      cells.push_back(number_cell(fixed_text(factor.average[l], decimals), b.optimum(f) == l));
+    }
+    cells.push_back(number_cell(fixed_text(factor.delta, decimals)));
+    cells.push_back(number_cell(std::to_string(factor.rank)));
+    html.row(b.factor_html(f), cells);
+  }
+  return html.html();
+}
+
+}  // namespace
+
+std::string response_section(const PageBasis& b) {
+  std::string mean_caption = "Mean of " + (b.response.empty() ? "the response" : b.response);
+  if (!b.unit.empty()) mean_caption += " (" + b.unit + ")";
+  const std::string body =
+      response_table(b, "response-sn", "S/N ratio (dB)", b.stats.sn_table) +
+      response_table(b, "response-mean", mean_caption.c_str(), b.stats.mean_table);
+  const char* optimum =
+      b.complete ? " the shaded figure is the optimum level, the one with the highest S/N ratio."
+                 : " no optimum level was chosen, as the run ended at the additivity verdict.";
+  return page_section("response", "Response tables", body,
+                      std::string("Each row gives the average over the experiments at each "
+                                  "level of a factor; delta is the largest minus the smallest "
+                                  "average, rank 1 the factor with the largest delta, and") +
+                          optimum);
+}
+
+}  // namespace robust

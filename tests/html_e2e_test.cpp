@@ -1,0 +1,289 @@
+// The report page end to end. A run with --json and --html writes both files, and
+// tests/page_check.py (python3's own HTML parser) checks the page against the results file:
+// its structure, every table cell, every plotted point, error bar and mean line on its
+// plot's scale. Then: texts with markup in the input files, a run that ends at the
+// additivity verdict, the closing list, and the ends at which no page is written or its
+// writing fails. The page in a real browser: browser_e2e_test.cpp.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/e2e_harness.h"
+#include "tests/pty_harness.h"
+
+namespace robust::e2e {
+namespace {
+
+bool have_python() { return std::system("command -v python3 >/dev/null 2>&1") == 0; }
+
+std::string script(const std::vector<std::string>& entries) {
+  std::string input;
+  for (const std::string& entry : entries) input += entry + "\n";
+  return input;
+}
+
+// What tests/page_check.py finds wrong with BASE.html against BASE.json in the run's folder:
+// empty when nothing.
+std::string page_problems(const RunResult& r, const std::string& base) {
+  const std::string out = r.folder + "/../page-check.txt";
+  const std::string command = "python3 '" + source_dir() + "/tests/page_check.py' '" + r.folder +
+                              "/" + base + ".html' '" + r.folder + "/" + base + ".json' > '" +
+                              out + "' 2>&1";
+  const int status = std::system(command.c_str());
+  const std::string problems = read_file(out);
+  if (status != 0 && problems.empty()) return "page_check.py failed without a word";
+  return status == 0 ? "" : problems;
+}
+
+void expect_no_temporary(const RunResult& r) {
+  for (const auto& [name, content] : r.files) EXPECT_FALSE(name.ends_with(".tmp")) << name;
+}
+
+// The KADO8 example, its settings comparison with the nominal, the optimum, a new setting and
+// one that leaves factor B out.
+RunResult kado8_run(const std::vector<std::string>& args) {
+  return run({.program = robust8(),
+              .args = args,
+              .input = script({"0", "", "", "", "", "1,2,2,2,2,2,2,2", "1,3,1,2,3,3,3,3",
+                               "2,3,1,2,3,1,2,3", "1,0,1,2,3,3,3,3", "0,0,0,0,0,0,0,0"}),
+              .example_files = {"KADO8.PAR", "KADO8.DAT"}});
+}
+
+class HtmlE2e : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!have_python()) GTEST_SKIP() << "python3 is missing: the page is not read back";
+  }
+};
+
+TEST_F(HtmlE2e, TheKado8PageAgreesWithItsResultsFile) {
+  const RunResult r = kado8_run({"--json", "--html"});
+  ASSERT_EQ(r.exit_status, 0) << r.transcript;
+  ASSERT_TRUE(r.files.contains("KADO8.html"));
+  ASSERT_TRUE(r.files.contains("KADO8.json"));
+  expect_no_temporary(r);
+  EXPECT_EQ(page_problems(r, "KADO8"), "");
+  // the KADO8 figures the README quotes, as the page shows them
+  const std::string& page = r.files.at("KADO8.html");
+  EXPECT_NE(page.find("At the optimum levels A1 B3 C1 D2 E3 F3 G3 H3 the expected S/N ratio is "
+                      "23.53 dB"),
+            std::string::npos);
+  EXPECT_NE(page.find("variance is 1.123 % of the factor effects: excellent additivity."),
+            std::string::npos);
+}
+
+// robust6 on its example: six three-level factors (no interaction plot), nominal-the-best.
+TEST_F(HtmlE2e, TheKado6PageAgreesWithItsResultsFile) {
+  const RunResult r = run({.program = robust6(),
+                           .args = {"--html", "--json"},
+                           .input = script({"0", "", "", "3", "", "2,2,2,2,2,2", "1,1,1,1,1,1",
+                                            "0,0,0,0,0,0"}),
+                           .example_files = {"KADO6.PAR", "KADO6.DAT"}});
+  ASSERT_EQ(r.exit_status, 0) << r.transcript;
+  EXPECT_EQ(page_problems(r, "KADO6"), "");
+  EXPECT_EQ(r.files.at("KADO6.html").find("plot-interaction"), std::string::npos);
+}
+
+// A title, factor names and level texts that look like markup: the page shows them as the
+// results file has them (as typed), and they make no element of their own.
+TEST_F(HtmlE2e, TextsWithMarkupShowAsTyped) {
+  std::string par = "<script>alert(\"x\")</script> & 'it' \"q\"\r\n8\r\n"
+                    "A,<GATE>,2,<i>,a&b\r\n"
+                    "B,\"<b>M&T</b>\",3,'q',<u>,</td>\r\n";
+  for (char letter = 'C'; letter <= 'H'; ++letter)
+    par += std::string(1, letter) + ",SETTING " + letter + ",3,LOW,MID,HIGH\r\n";
+  par += "0,0\r\n";
+  const RunResult r = run({.program = robust8(),
+                           .args = {"--json", "--html", "MARKUP.PAR", "KADO8.DAT"},
+                           .input = script({"0", "", "", "1,2,2,2,2,2,2,2", "0,0,0,0,0,0,0,0"}),
+                           .files = {{"MARKUP.PAR", par}},
+                           .example_files = {"KADO8.DAT"}});
+  ASSERT_TRUE(r.files.contains("MARKUP.html")) << r.transcript;
+  EXPECT_EQ(page_problems(r, "MARKUP"), "");
+  const std::string& page = r.files.at("MARKUP.html");
+  for (const char* raw : {"<script", "<GATE>", "<i>", "<b>", "<u>", "</td></td>"})
+    EXPECT_EQ(page.find(raw), std::string::npos) << raw;
+  for (const char* escaped :
+       {"<h1 id=\"title\">&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; &amp; &#39;it&#39; "
+        "&quot;q&quot;</h1>",
+        "<td>&lt;b&gt;M&amp;T&lt;/b&gt;</td>", "<td>&#39;q&#39;</td>", "<td>&lt;/td&gt;</td>",
+        ">&lt;GATE&gt;</text>"})
+    EXPECT_NE(page.find(escaped), std::string::npos) << escaped;
+}
+
+// The early end at the additivity verdict (the fourth form; the fixture of the results file's
+// test, ADDRATIO 0.5): the page has what was computed up to the verdict and says why it stops.
+std::string failure_par() {
+  std::string text = "LIFE TEST\r\n8\r\nA,SUPPLIER,2,ONE,TWO\r\n";
+  for (char letter = 'B'; letter <= 'H'; ++letter)
+    text += std::string(1, letter) + ",SETTING " + letter + ",3,LOW,MID,HIGH\r\n";
+  return text + "0,0\r\n";
+}
+
+std::string failure_dat() {
+  const char* y[18] = {"10000", "10000", "10000", "10", "10", "10", "10", "10", "10",
+                       "100",   "100",   "100",   "1000", "1000", "1000", "10", "10", "10"};
+  std::string text = "LIFE\r\nH\r\n1\r\n0\r\n";
+  for (const char* v : y) text += std::string(v) + "\r\n";
+  return text;
+}
+
+TEST_F(HtmlE2e, AnEarlyEndAtTheAdditivityVerdictShowsWhatWasComputed) {
+  const RunResult r = run({.program = robust8(),
+                           .args = {"--json", "--html", "LIFE.PAR", "LIFE.DAT"},
+                           .input = script({"0", "4"}),
+                           .files = {{"LIFE.PAR", failure_par()}, {"LIFE.DAT", failure_dat()}}});
+  EXPECT_EQ(r.exit_status, 3);
+  EXPECT_NE(r.transcript.find("% INDICATING failure OF ADDITIVITY"), std::string::npos);
+  ASSERT_TRUE(r.files.contains("LIFE.html"));
+  expect_no_temporary(r);
+  EXPECT_EQ(page_problems(r, "LIFE"), "");
+  const std::string& page = r.files.at("LIFE.html");
+  EXPECT_NE(page.find("The error of the analysis of variance is 50.00 % of the factor effects: "
+                      "failure of additivity. Some factors interact strongly or an important "
+                      "factor is not included, so the analysis stops here"),
+            std::string::npos);
+  EXPECT_NE(page.find("<p class=\"notice\" id=\"early-end\">This run ended at the additivity "
+                      "verdict (failure of additivity)"),
+            std::string::npos);
+  EXPECT_EQ(page.find("<section id=\"prediction\">"), std::string::npos);
+}
+
+// The page follows file 9, or the results file when there is one, in the same column.
+struct ListCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::vector<std::string> after_file_9;
+};
+
+const ListCase kListCases[] = {
+    {"PageAlone", {"--html"}, {"KADO8.html"}},
+    {"AfterTheResultsFile", {"--json", "--html"}, {"KADO8.json", "KADO8.html"}},
+    {"InThatOrderWhateverTheOptionsOrder", {"--html", "--json"}, {"KADO8.json", "KADO8.html"}},
+};
+
+class HtmlClosingList : public testing::TestWithParam<ListCase> {};
+
+TEST_P(HtmlClosingList, NamesThePage) {
+  const RunResult r = kado8_run(GetParam().args);
+  const std::string indent(26, ' ');
+  std::string list = indent + "KADO89.OUT\n";
+  for (const std::string& name : GetParam().after_file_9) list += indent + name + "\n";
+  list += indent + "     ^ FILE NUMBERS 1-9 APPENDED\n";
+  EXPECT_NE(r.transcript.find(list), std::string::npos) << r.transcript;
+  for (const std::string& name : GetParam().after_file_9) EXPECT_TRUE(r.files.contains(name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, HtmlClosingList, testing::ValuesIn(kListCases),
+                         [](const testing::TestParamInfo<ListCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// ---------------------------------------------------------------------------------------
+// When no page is written, and when writing it fails.
+
+const std::vector<std::string> kDialogue = {"0", "", "", "", "", "1,2,2,2,2,2,2,2",
+                                            "0,0,0,0,0,0,0,0"};
+
+TEST(HtmlEnds, NoPageWithoutTheOption) {
+  const RunResult r = run({.program = robust8(),
+                           .args = {"--json"},
+                           .input = script(kDialogue),
+                           .example_files = {"KADO8.PAR", "KADO8.DAT"}});
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_FALSE(r.files.contains("KADO8.html"));
+  EXPECT_EQ(r.transcript.find("KADO8.html"), std::string::npos);
+}
+
+// The console input ends in the settings comparison: no page, and an earlier one stays.
+TEST(HtmlEnds, NoPageAfterAFatalError) {
+  const RunResult r = run({.program = robust8(),
+                           .args = {"--html"},
+                           .input = script({"0", "", "", "", "", "1,2,2,2,2,2,2,2"}),
+                           .files = {{"KADO8.html", "EARLIER"}},
+                           .example_files = {"KADO8.PAR", "KADO8.DAT"}});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.transcript.find("Input past end of file"), std::string::npos);
+  EXPECT_EQ(r.files.at("KADO8.html"), "EARLIER");
+  expect_no_temporary(r);
+}
+
+// A folder of the page's name: a fatal error naming the page and the reason, after the
+// results file was written; the reports are complete and in place.
+TEST(HtmlEnds, AFailedWriteIsFatalAndNamesThePage) {
+  const RunResult r = run({.program = robust8(),
+                           .args = {"--html", "--json"},
+                           .input = script(kDialogue),
+                           .example_files = {"KADO8.PAR", "KADO8.DAT"},
+                           .prepare = [](const std::string& folder) {
+                             ::mkdir((folder + "/KADO8.html").c_str(), 0755);
+                           }});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_TRUE(std::regex_search(
+      r.transcript, std::regex("\nCannot write KADO8.html: Is a directory in module QZ18X78  at "
+                               "address [0-9A-F]{4}:[0-9A-F]{4}\n")))
+      << r.transcript;
+  EXPECT_TRUE(r.files.contains("KADO8.json"));
+  for (int n = 1; n <= 9; ++n) EXPECT_TRUE(r.files.contains("KADO8" + std::to_string(n) + ".OUT"));
+  EXPECT_EQ(r.transcript.find("YOUR OUTPUT FILES"), std::string::npos);
+  expect_no_temporary(r);
+}
+
+// A full disk, as the file size limit makes it: the earlier page stays.
+TEST(HtmlEnds, AWriteCutShortKeepsTheEarlierPage) {
+  const RunResult r = run({.program = robust8(),
+                           .args = {"--html"},
+                           .input = script(kDialogue),
+                           .files = {{"KADO8.html", "EARLIER"}},
+                           .example_files = {"KADO8.PAR", "KADO8.DAT"},
+                           .file_size_limit = 20000});  // above every report, below the page
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.transcript.find("Cannot write KADO8.html: File too large"), std::string::npos)
+      << r.transcript;
+  EXPECT_EQ(r.files.at("KADO8.html"), "EARLIER");
+  expect_no_temporary(r);
+}
+
+// Ctrl-C at the settings comparison, on a terminal: the run ends by SIGINT and writes no
+// page. The pauses of the listing are ended by Ctrl-U, which stays typed ahead and clears the
+// empty entry line that takes it.
+TEST(HtmlEnds, NoPageAfterAnInterrupt) {
+  pty::PtySpec spec;
+  spec.command = {robust8(), "--html"};
+  spec.example_files = {"KADO8.PAR", "KADO8.DAT"};
+  pty::PtyRun run(spec);
+  for (const char* prompt : {"  1    OR     0 (DEFAULT)\n? ", "'KADO8.PAR' \n? ", "'KADO8.DAT'\n? ",
+                             "TYPE --> 3      \n? "}) {
+    ASSERT_TRUE(run.expect(prompt)) << run.screen();
+    run.type(std::string(prompt).starts_with("  1") ? "0\r" : "\r");
+  }
+  ASSERT_TRUE(run.expect(" TYPE A <CR> OR <ENTER> TO PROCEED")) << run.screen();
+  run.type("\x15");
+  ASSERT_TRUE(run.expect(" TYPE A <CR>  OR  <ENTER>  TO CONTINUE\n? ")) << run.screen();
+  run.type("\r");
+  bool asked = false;
+  for (int tries = 0; tries < 100 && !asked; ++tries) {
+    run.type("\x15");
+    asked = run.expect(" GIVE  NOMINAL  SETTINGS", 200);
+  }
+  ASSERT_TRUE(asked) << run.screen();
+  run.settle();
+  run.type("\x03");
+  EXPECT_EQ(run.wait().signal, SIGINT) << run.screen();
+  const std::map<std::string, std::string> files = run.files();
+  EXPECT_TRUE(files.contains("KADO81.OUT"));
+  for (const auto& [name, content] : files) {
+    EXPECT_EQ(name.find(".html"), std::string::npos) << name;
+    EXPECT_FALSE(name.ends_with(".tmp")) << name;
+  }
+}
+
+}  // namespace
+}  // namespace robust::e2e
