@@ -1,5 +1,5 @@
 // The measured-data file: the name dialogue, the response name and unit, the observation
-// count and ideal value, and the observations one by one.
+// count and ideal value. The observations that follow are read by observe/observations.h.
 //
 // The file holds, as free-format items: the response name and unit (empty items ahead of
 // each skipped), the number of observations per experiment (zeros ahead of it skipped), the
