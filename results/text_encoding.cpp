@@ -37,10 +37,9 @@ std::string windows_1252_as_utf8(std::string_view bytes) {
 
 bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// The length of the UTF-8 sequence at `pos`: its full length when it is complete and well
-// formed (no overlong form, no surrogate, nothing above U+10FFFF); 0 when it is malformed;
-// -1 when it is a well-formed start that the end of the text cuts short.
-int sequence_length(std::string_view text, std::size_t pos) {
+}  // namespace
+
+int utf8_sequence_length(std::string_view text, std::size_t pos) {
   const auto lead = static_cast<unsigned char>(text[pos]);
   if (lead < 0x80) return 1;
   int length = 0;
@@ -67,11 +66,9 @@ int sequence_length(std::string_view text, std::size_t pos) {
   return length;
 }
 
-}  // namespace
-
 std::string input_text_as_utf8(std::string_view bytes, std::size_t cut_width) {
   for (std::size_t pos = 0; pos < bytes.size();) {
-    const int length = sequence_length(bytes, pos);
+    const int length = utf8_sequence_length(bytes, pos);
     if (length < 0 && cut_width != 0 && bytes.size() == cut_width)
       return std::string(bytes.substr(0, pos));  // a character cut short by the field's width
     if (length <= 0) return windows_1252_as_utf8(bytes);

@@ -251,39 +251,5 @@ TEST(HtmlEnds, AWriteCutShortKeepsTheEarlierPage) {
   expect_no_temporary(r);
 }
 
-// Ctrl-C at the settings comparison, on a terminal: the run ends by SIGINT and writes no
-// page. The pauses of the listing are ended by Ctrl-U, which stays typed ahead and clears the
-// empty entry line that takes it.
-TEST(HtmlEnds, NoPageAfterAnInterrupt) {
-  pty::PtySpec spec;
-  spec.command = {robust8(), "--html"};
-  spec.example_files = {"KADO8.PAR", "KADO8.DAT"};
-  pty::PtyRun run(spec);
-  for (const char* prompt : {"  1    OR     0 (DEFAULT)\n? ", "'KADO8.PAR' \n? ", "'KADO8.DAT'\n? ",
-                             "TYPE --> 3      \n? "}) {
-    ASSERT_TRUE(run.expect(prompt)) << run.screen();
-    run.type(std::string(prompt).starts_with("  1") ? "0\r" : "\r");
-  }
-  ASSERT_TRUE(run.expect(" TYPE A <CR> OR <ENTER> TO PROCEED")) << run.screen();
-  run.type("\x15");
-  ASSERT_TRUE(run.expect(" TYPE A <CR>  OR  <ENTER>  TO CONTINUE\n? ")) << run.screen();
-  run.type("\r");
-  bool asked = false;
-  for (int tries = 0; tries < 100 && !asked; ++tries) {
-    run.type("\x15");
-    asked = run.expect(" GIVE  NOMINAL  SETTINGS", 200);
-  }
-  ASSERT_TRUE(asked) << run.screen();
-  run.settle();
-  run.type("\x03");
-  EXPECT_EQ(run.wait().signal, SIGINT) << run.screen();
-  const std::map<std::string, std::string> files = run.files();
-  EXPECT_TRUE(files.contains("KADO81.OUT"));
-  for (const auto& [name, content] : files) {
-    EXPECT_EQ(name.find(".html"), std::string::npos) << name;
-    EXPECT_FALSE(name.ends_with(".tmp")) << name;
-  }
-}
-
 }  // namespace
 }  // namespace robust::e2e

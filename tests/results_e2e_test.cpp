@@ -907,11 +907,11 @@ TEST(ResultsE2e, AWriteCutShortKeepsTheEarlierFile) {
 }
 
 // Ctrl-C at the settings comparison, on a terminal, the reports already in place: the run
-// ends by SIGINT and writes no results file. The pauses of the listing are ended by Ctrl-U,
-// which stays typed ahead and clears the empty entry line that takes it.
+// ends by SIGINT and writes neither the results file nor the page. The pauses of the listing
+// are ended by Ctrl-U, which stays typed ahead and clears the empty entry line that takes it.
 TEST(ResultsE2e, NoFileAfterAnInterrupt) {
   pty::PtySpec spec;
-  spec.command = {robust8(), "--json"};
+  spec.command = {robust8(), "--json", "--html"};
   spec.example_files = {"KADO8.PAR", "KADO8.DAT"};
   pty::PtyRun run(spec);
   for (const char* prompt : {"  1    OR     0 (DEFAULT)\n? ", "'KADO8.PAR' \n? ", "'KADO8.DAT'\n? ",
@@ -936,6 +936,7 @@ TEST(ResultsE2e, NoFileAfterAnInterrupt) {
   EXPECT_TRUE(files.contains("KADO81.OUT"));
   for (const auto& [name, content] : files) {
     EXPECT_EQ(name.find(".json"), std::string::npos) << name;
+    EXPECT_EQ(name.find(".html"), std::string::npos) << name;
     EXPECT_FALSE(name.ends_with(".tmp")) << name;
   }
 }
