@@ -3,10 +3,10 @@
 // its structure, every table cell, every plotted point, error bar and mean line on its
 // plot's scale. Then: texts with markup in the input files, a run that ends at the
 // additivity verdict, the closing list, and the ends at which no page is written or its
-// writing fails. The page in a real browser: browser_e2e_test.cpp.
+// writing fails (the interrupt: results_e2e_test.cpp). The page in a real browser:
+// browser_e2e_test.cpp.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "tests/e2e_harness.h"
-#include "tests/pty_harness.h"
 
 namespace robust::e2e {
 namespace {
