@@ -34,32 +34,15 @@ ReportFile rf(int digit) { return static_cast<ReportFile>(digit); }
 class ReportFilesTest : public ::testing::Test {
  protected:
   std::string base() const { return dir_ + "/KADO8"; }
-  static std::string read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  // The names in the folder, sorted.
-  std::vector<std::string> names() const {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(dir_))
-      found.push_back(entry.path().filename().string());
-    std::sort(found.begin(), found.end());
-    return found;
-  }
+  static std::string read(const std::string& name) { return read_file(name); }
+  std::vector<std::string> names() const { return folder_.names(); }
   // The content of file n under its temporary name.
   std::string temporary(int n) const {
     return read(path(n) + "." + std::to_string(::getpid()) + ".tmp");
   }
   std::string path(int n) const { return base() + std::to_string(n) + ".OUT"; }
   bool exists(int n) const { return fs::exists(path(n)); }
-  std::string content(int n) const {
-    std::ifstream in(path(n), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string content(int n) const { return read_file(path(n)); }
 
   TempFolder folder_{"robust-report-files"};
   std::string dir_ = folder_.str();

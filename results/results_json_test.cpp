@@ -17,6 +17,7 @@
 #include "core/run_end.h"
 #include "results/json_text.h"
 #include "results/results_test_fixture.h"
+#include "tests/temp_folder.h"
 
 namespace robust {
 namespace {
@@ -249,29 +250,14 @@ TEST(ResultsDocument, ObservationsAsTheirShortestDecimals) {
 class ResultsFile : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/results_file_test.XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     st_ = test::worked_run();
     st_.factors.base_name = dir_ + "/WORK";
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  std::vector<std::string> names() const {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(dir_))
-      found.push_back(entry.path().filename().string());
-    return found;
-  }
-  static std::string read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  std::string dir_;
+  std::vector<std::string> names() const { return folder_.names(); }
+  static std::string read(const std::string& name) { return read_file(name); }
+
+  TempFolder folder_{"robust-results-file"};
+  std::string dir_ = folder_.str();
   RunState st_;
 };
 

@@ -5,11 +5,15 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace robust {
 
@@ -41,6 +45,15 @@ class TempFolder {
   const std::filesystem::path& path() const { return path_; }
   std::string str() const { return path_.string(); }
 
+  // The names of what the folder holds, sorted.
+  std::vector<std::string> names() const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+      found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
  private:
   // Gives the owner every right on the folders below `path` (never through a link), so that
   // a folder the test made read-only or unsearchable can still be emptied.
@@ -61,5 +74,13 @@ class TempFolder {
 
   std::filesystem::path path_;
 };
+
+// The whole content of the file `name` ("" when it cannot be read).
+inline std::string read_file(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 }  // namespace robust
