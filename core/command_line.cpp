@@ -35,7 +35,7 @@ std::optional<std::uint64_t> whole_number(std::string_view text, std::uint64_t m
   for (const char ch : text) {
     if (ch < '0' || ch > '9') return std::nullopt;
     const auto digit = static_cast<std::uint64_t>(ch - '0');
-    if (value > (max - digit) / 10) return std::nullopt;
+    if (digit > max || value > (max - digit) / 10) return std::nullopt;
     value = value * 10 + digit;
   }
   return value;
@@ -283,13 +283,19 @@ std::string option_column(const OptionSpec& option) {
   return column;
 }
 
+// The column of the help texts; an option too wide for the left column stands on a line of
+// its own, its help below it.
+constexpr std::size_t kHelpColumn = 17;
+
 std::string option_list(std::span<const OptionSpec> options) {
-  std::size_t width = 0;
-  for (const OptionSpec& option : options) width = std::max(width, option_column(option).size());
-  width += 2;
+  const std::size_t width = kHelpColumn;
   std::string out;
   for (const OptionSpec& option : options) {
     std::string line = option_column(option);
+    if (line.size() + 2 > width) {
+      out += line + "\n";
+      line.clear();
+    }
     std::string_view help = option.help;
     for (;;) {
       const std::size_t end = help.find('\n');

@@ -249,9 +249,13 @@ TEST(CommandLine, HelpListsUsageOptionsExitStatusesAndTheManual) {
   EXPECT_TRUE(has_line(help,
                        "  --             end the options: every later argument is a "
                        "file name"));
-  for (const OptionSpec& option : program_options())
-    EXPECT_NE(help.find("--" + std::string(option.long_name) + " "), std::string::npos)
+  for (const OptionSpec& option : program_options()) {
+    const std::string after = option.value_name.empty() ? " " : "=" + std::string(option.value_name);
+    const std::string name = "--" + std::string(option.long_name);
+    EXPECT_TRUE(help.find(name + after) != std::string::npos ||
+                (option.value_name.empty() && help.find(name + "\n") != std::string::npos))
         << option.long_name;
+  }
   for (const char* status :
        {"  0    normal end", "  1    fatal error, shown in the error report",
         "  2    a command line the program does not accept", "  130, 143, 129"})
