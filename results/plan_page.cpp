@@ -19,20 +19,23 @@ constexpr const char* kPolicy = "default-src 'none'; style-src 'unsafe-inline'";
 constexpr std::size_t kNameWidth = 10;   // a factor's description as the reports cut it
 constexpr std::size_t kLevelWidth = 6;   // a level text
 
-// What the sheet adds to the report page's styles: cells to write in, and a sheet that fits
-// A4 upright.
+// What the sheet adds to the report page's styles: cells wide and high enough to write in,
+// on A4 turned sideways so that eight factors and ten observations fit across: the study and
+// the factors on the first page, the experiments on the second.
 constexpr const char* kSheetStyle = R"CSS(
-table.sheet td.obs { min-width: 5.5em; height: 2.1em; background: #fff; }
+table.sheet td.obs { min-width: 5.5em; height: 2.1em; }
+table.sheet tbody tr td.obs { background: #fff; }
 table.sheet td.order { text-align: center; font-weight: bold; }
 table.sheet td.level { white-space: nowrap; }
 table.sheet td.level .no { color: #777; font-size: 85%; margin-left: 0.3em; }
-table.sheet td.blank { color: #999; }
 p.sequence { font-variant-numeric: tabular-nums; }
+@page { size: A4 landscape; margin: 12mm 12mm 12mm; }
 @media print {
   body { font-size: 9pt; }
   table.sheet { font-size: 8.5pt; width: 100%; }
-  table.sheet td.obs { min-width: 0; height: 7.5mm; }
+  table.sheet td.obs { min-width: 9mm; height: 7.4mm; }
   table.sheet td, table.sheet th { padding: 1px 4px; }
+  section#sheet { break-before: page; page-break-before: always; }
 }
 )CSS";
 

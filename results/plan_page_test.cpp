@@ -53,7 +53,7 @@ TEST(PlanPage, OneSelfContainedDocumentWithoutAScript) {
   for (const char* absent : {"<script", "<link", "<img", " src=", " href="})
     EXPECT_EQ(page.find(absent), std::string::npos) << absent;
   EXPECT_FALSE(std::regex_search(page, std::regex(R"(<[^>]* on[a-z]+=)")));
-  EXPECT_NE(page.find("@page { size: A4;"), std::string::npos);
+  EXPECT_NE(page.find("@page { size: A4 landscape;"), std::string::npos);
   EXPECT_EQ(plan_page_file_name("WORK"), "WORK-plan.html");
 }
 

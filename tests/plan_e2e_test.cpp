@@ -3,7 +3,7 @@
 // with no data file in the folder; a refused parameter file; the run sheet page checked by
 // tests/plan_page_check.py (18 rows, the level texts, the empty cells, the run order a
 // permutation that the seed gives again, escaping) and rendered by headless Chromium to PNG
-// and to an A4 PDF of one or two pages.
+// and to a PDF of one or two A4 pages.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -316,6 +316,104 @@ TEST(PlanE2e, TheSeedFromTheClockReproducesTheOrder) {
   ASSERT_TRUE(std::regex_search(page, a, sequence));
   ASSERT_TRUE(std::regex_search(again.files.at("KADO8-plan.html"), b, sequence));
   EXPECT_EQ(a[0], b[0]);
+}
+
+// ---------------------------------------------------------------------------------------
+// The run sheet in headless Chromium (ROBUST_CHROMIUM, else chromium on PATH): a screenshot
+// and a PDF of A4 pages, one or two, without a complaint from the browser about the page.
+
+std::string find_browser(std::string& why) {
+  const char* set = std::getenv("ROBUST_CHROMIUM");
+  if (set != nullptr && *set != '\0') return set;
+  for (const char* name : {"chromium", "chromium-browser"}) {
+    const std::string command = std::string("command -v ") + name + " > /dev/null 2>&1";
+    if (std::system(command.c_str()) == 0) return name;
+  }
+  why = "no headless Chromium: neither chromium nor chromium-browser is on PATH, and "
+        "ROBUST_CHROMIUM is not set";
+  return "";
+}
+
+// Runs the browser on `page` inside `folder`, with a profile, a home and a temporary folder of
+// its own there; its log in `log`.
+int run_browser(const std::string& browser, const fs::path& folder, const std::string& args,
+                const fs::path& page, std::string& log) {
+  static int runs = 0;
+  const std::string n = std::to_string(++runs);
+  for (const char* sub : {"home", "tmp"}) fs::create_directories(folder / sub);
+  const fs::path log_file = folder / ("log-" + n + ".txt");
+  std::string command = "cd " + shell_quoted(folder.string()) + " && env HOME=" +
+                        shell_quoted((folder / "home").string()) + " TMPDIR=" +
+                        shell_quoted((folder / "tmp").string()) + " XDG_CONFIG_HOME=" +
+                        shell_quoted((folder / "home/.config").string()) + " XDG_CACHE_HOME=" +
+                        shell_quoted((folder / "home/.cache").string()) + " timeout 120 " +
+                        shell_quoted(browser) +
+                        " --headless --disable-gpu --disable-quic --no-first-run"
+                        " --disable-background-networking --disable-component-update"
+                        " --disable-sync --hide-scrollbars --enable-logging=stderr --v=0"
+                        " --user-data-dir=" + shell_quoted((folder / ("profile-" + n)).string());
+  if (::geteuid() == 0) command += " --no-sandbox";
+  command += " " + args + " " + shell_quoted("file://" + page.string()) + " > /dev/null 2> " +
+             shell_quoted(log_file.string()) + " < /dev/null";
+  const int status = std::system(command.c_str());
+  log = read_file(log_file.string());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void expect_no_page_errors(const std::string& log, const char* what) {
+  for (const std::string& line : lines(log))
+    if (line.find(":CONSOLE") != std::string::npos || line.find("Uncaught") != std::string::npos)
+      ADD_FAILURE() << what << ": the browser reported " << line;
+}
+
+TEST(PlanE2e, TheRunSheetRendersToPngAndToA4) {
+  std::string why;
+  const std::string browser = find_browser(why);
+  if (browser.empty()) GTEST_SKIP() << why;
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"--seed", "5"},
+        std::vector<std::string>{"--seed", "6", "--observations", "10"}}) {
+    SCOPED_TRACE(options.back());
+    std::vector<std::string> args = {"--plan", "--html", "--batch"};
+    args.insert(args.end(), options.begin(), options.end());
+    const RunResult r = run({.program = robust8(), .args = args, .example_files = {"KADO8.PAR"}});
+    ASSERT_EQ(r.exit_status, 0) << r.transcript;
+    TempFolder folder("robust-plan-browser");
+    const fs::path page = folder.path() / "KADO8-plan.html";
+    write(page, r.files.at("KADO8-plan.html"));
+
+    std::string log;
+    const fs::path png = folder.path() / "sheet.png";
+    EXPECT_EQ(run_browser(browser, folder.path(),
+                          "--window-size=1000,1400 --screenshot=" + shell_quoted(png.string()), page,
+                          log),
+              0)
+        << log;
+    expect_no_page_errors(log, "the screenshot");
+    const std::string image = read_file(png.string());
+    ASSERT_TRUE(image.starts_with("\x89PNG\r\n\x1a\n")) << log;
+    EXPECT_GT(image.size(), 20000u) << "a blank screenshot?";
+
+    const fs::path pdf = folder.path() / "sheet.pdf";
+    EXPECT_EQ(run_browser(browser, folder.path(),
+                          "--print-to-pdf=" + shell_quoted(pdf.string()) + " --no-pdf-header-footer",
+                          page, log),
+              0)
+        << log;
+    expect_no_page_errors(log, "printing");
+    const std::string document = read_file(pdf.string());
+    ASSERT_TRUE(document.starts_with("%PDF-")) << log;
+    const std::regex media(R"(/MediaBox \[\s*0 0 ([0-9.]+) ([0-9.]+)\s*\])");
+    int pages = 0;
+    for (auto it = std::sregex_iterator(document.begin(), document.end(), media);
+         it != std::sregex_iterator(); ++it, ++pages) {
+      // A4 on its side: 841.89 x 595.28 points.
+      EXPECT_NEAR(std::stod((*it)[1]), 841.89, 1.0);
+      EXPECT_NEAR(std::stod((*it)[2]), 595.28, 1.0);
+    }
+    EXPECT_GE(pages, 1);
+    EXPECT_LE(pages, 2) << "the sheet does not fit two pages of A4";
+  }
 }
 
 }  // namespace
