@@ -33,7 +33,7 @@ p.sequence { font-variant-numeric: tabular-nums; }
 @media print {
   body { font-size: 9pt; }
   table.sheet { font-size: 8.5pt; width: 100%; }
-  table.sheet td.obs { min-width: 9mm; height: 7.4mm; }
+  table.sheet td.obs { min-width: 9mm; height: 6.6mm; }
   table.sheet td, table.sheet th { padding: 1px 4px; }
   section#sheet { break-before: page; page-break-before: always; }
 }
