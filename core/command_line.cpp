@@ -357,7 +357,8 @@ void check_program_rules(CommandLine& c) {
     ended = ends_comparison(setting);
   }
   if (c.batch && !a.nominal) {
-    if (a.optimum) return refuse(c, "option '--optimum' needs '--nominal' with '--batch'", false);
+    if (a.optimum || a.optimum_best)
+      return refuse(c, "option '--optimum' needs '--nominal' with '--batch'", false);
     if (!a.settings.empty())
       return refuse(c, "option '--setting' needs '--nominal' with '--batch'", false);
   }
