@@ -5,6 +5,8 @@
 // on the parameter file.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -157,6 +159,20 @@ TEST(AnswersE2e, BatchOnATerminalWaitsForNoKey) {
   EXPECT_EQ(run.raw_screen().find("\x1b[H\x1b[2J"), std::string::npos);
   EXPECT_TRUE(pty::same_modes(run.modes_now(), run.modes_before()));
   EXPECT_TRUE(run.files().contains("KADO87.OUT"));
+}
+
+// On a terminal without --batch: the answered questions are echoed, the others asked.
+TEST(AnswersE2e, OnATerminalTheAnswersAreEchoedAndTheRestAsked) {
+  pty::PtySpec spec;
+  spec.command = {robust8(), "--no-chart", "--sn-type", "2", "KADO8.PAR", "KADO8.DAT"};
+  spec.example_files = {"KADO8.PAR", "KADO8.DAT"};
+  pty::PtyRun run(spec);
+  EXPECT_TRUE(run.expect("  1    OR     0 (DEFAULT)\n? 0\n")) << run.screen();
+  EXPECT_TRUE(run.expect("TYPE --> 3      \n? 2\n")) << run.screen();
+  EXPECT_TRUE(run.expect("TYPE A <CR> OR <ENTER> TO PROCEED")) << run.screen();
+  run.type("\x03");
+  EXPECT_EQ(run.wait().signal, SIGINT);
+  EXPECT_TRUE(pty::same_modes(run.modes_now(), run.modes_before()));
 }
 
 // ---------------------------------------------------------------------------------------
