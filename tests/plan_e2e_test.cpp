@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/e2e_harness.h"
+#include "tests/pty_harness.h"
 #include "tests/temp_folder.h"
 
 namespace robust::e2e {
@@ -186,6 +187,25 @@ TEST(PlanE2e, ReplacesEarlierReportsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(r.files.at("KADO84.OUT"), "old\r\n");  // not a file of the plan
   EXPECT_FALSE(r.files.contains("KADO81.OUT.partial"));
   for (const auto& [name, content] : r.files) EXPECT_FALSE(name.ends_with(".tmp")) << name;
+}
+
+// On a terminal the plan ends as a run does: the stop report, then the wait for a key, and
+// the terminal as it was.
+TEST(PlanE2e, OnATerminalThePlanEndsWithTheStopReport) {
+  pty::PtySpec spec;
+  spec.command = {robust8(), "--plan", "KADO8.PAR"};
+  spec.example_files = {"KADO8.PAR"};
+  pty::PtyRun run(spec);
+  ASSERT_TRUE(run.expect("? KADO8.PAR\n NF = 8 \n")) << run.screen();
+  ASSERT_TRUE(run.expect("STOP in module QZ18X78  at address 0100:0016\n\nHit any key to return "
+                         "to system"))
+      << run.screen();
+  EXPECT_TRUE(run.await_input());
+  run.type("x");
+  const pty::PtyExit end = run.wait();
+  EXPECT_EQ(end.exit_status, 0) << run.screen();
+  EXPECT_TRUE(pty::same_modes(run.modes_now(), run.modes_before()));
+  EXPECT_TRUE(run.files().contains("KADO83.OUT"));
 }
 
 // ---------------------------------------------------------------------------------------
