@@ -24,6 +24,8 @@
 //
 // Further builds of robust8 given as LABEL=PATH run in the same rounds, each measured against
 // the same floors: the way to weigh one change (a link option, a lever) against another.
+// The same session answered by options (--batch, --sn-type, --nominal ...) runs in the same
+// rounds too, measured against the session.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -55,6 +57,11 @@ const char kDialogue[] =
     "1,2,3,1,2,3,1,2\n"
     "0,0,0,0,0,0,0,0\n"
     "\n";
+// The same session answered by options, with nothing read from the console.
+const char* const kBatchOptions[] = {"--batch", "--no-chart", "--sn-type", "1", "--nominal",
+                                     "1,2,2,2,2,2,2,2", "--optimum", "1,1,1,1,1,1,1,1",
+                                     "--setting", "2,3,1,2,3,1,2,3", "--setting",
+                                     "1,2,3,1,2,3,1,2"};
 const char* const kInputFiles[] = {"KADO8.PAR", "KADO8.DAT"};
 constexpr int kWarmUpRounds = 5;
 // The kernel's limit on one argument string (MAX_ARG_STRLEN).
@@ -188,6 +195,9 @@ int main(int argc, char** argv) {
     other.command = {fs::absolute(arg.substr(eq + 1)).string()};
     programs.push_back(other);
   }
+  // The session driven by options, from the same copy as the session.
+  const std::size_t batch = programs.size();
+  programs.push_back(Program{.label = "batch"});
   for (std::size_t k = 0; k < programs.size(); ++k) {
     programs[k].folder = base / std::to_string(k);
     fs::create_directory(programs[k].folder);
@@ -211,8 +221,10 @@ int main(int argc, char** argv) {
   const std::string floor_copy = copied(io_floor, 1);
   programs[0].command = {session_copy};
   programs[3].command = {copied(trivial, 3)};
-  for (std::size_t k = 4; k < programs.size(); ++k)
+  for (std::size_t k = 4; k < batch; ++k)
     programs[k].command = {copied(programs[k].command[0], k)};
+  programs[batch].command = {session_copy};
+  for (const char* option : kBatchOptions) programs[batch].command.push_back(option);
 
   const Recording rec =
       record_session(session_copy, programs[0].folder, in_fd, base / "console.txt");
@@ -251,7 +263,8 @@ int main(int argc, char** argv) {
   print_ratio(programs[0], programs[2], "");
   print_ratio(programs[2], programs[1], "   what never destroying a report costs");
   print_ratio(programs[0], programs[3], "");
-  for (std::size_t k = 4; k < programs.size(); ++k) {
+  print_ratio(programs[batch], programs[0], "   target: within the noise of 1");
+  for (std::size_t k = 4; k < batch; ++k) {
     print_ratio(programs[k], programs[1], "");
     print_ratio(programs[k], programs[2], "");
     print_ratio(programs[k], programs[0], "");

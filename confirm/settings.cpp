@@ -197,12 +197,14 @@ SettingsDialogue::SettingsDialogue(const BuildConfig& config, const FactorSet& f
 // Asks for one setting, unless the build has no prompt for NF: the levels then keep theirs.
 // A level the factor does not have is refused like any entry that does not fit, and the entry
 // is asked again without the prompt line.
-bool SettingsDialogue::ask(SettingsPrompt which, Console& console, SettingLevels& levels) {
+bool SettingsDialogue::ask(SettingsPrompt which, Console& console, SettingLevels& levels,
+                           const std::optional<std::string>& answer) {
   const std::optional<std::string> prompt = settings_prompt(config_, factors_, which);
   if (!prompt) return false;
   console.out().text(*prompt).end_line();
-  for (;;) {
-    std::vector<std::int16_t> entered = enter_integers(console, factors_.NF);
+  for (bool first = true;; first = false) {
+    std::vector<std::int16_t> entered =
+        enter_integers(console, factors_.NF, first ? answer : std::nullopt);
     if (levels_exist(factors_, entered)) {
       for (int f = 1; f <= factors_.NF; ++f) levels[f] = entered[f - 1];
       return true;
@@ -211,27 +213,30 @@ bool SettingsDialogue::ask(SettingsPrompt which, Console& console, SettingLevels
   }
 }
 
-void SettingsDialogue::ask_nominal(Console& console) {
+void SettingsDialogue::ask_nominal(Console& console, const std::optional<std::string>& answer) {
   console.out().text(" GIVE  NOMINAL  SETTINGS").end_line();
-  nominal_entered_ = ask(SettingsPrompt::kNominal, console, nominal_);
+  nominal_entered_ = ask(SettingsPrompt::kNominal, console, nominal_, answer);
 }
+
+bool SettingsDialogue::asks() const { return config_.reports_nf(factors_.NF); }
 
 std::optional<SettingLevels> SettingsDialogue::nominal() const {
   if (!nominal_entered_) return std::nullopt;
   return nominal_;
 }
 
-std::optional<SettingsPass> SettingsDialogue::next_pass(Console& console) {
+std::optional<SettingsPass> SettingsDialogue::next_pass(Console& console,
+                                                        const std::optional<std::string>& answer) {
   SettingsPass pass;
   pass.kind = passes_ == 0 ? SettingsPass::Kind::kOptimum : SettingsPass::Kind::kNew;
   if (passes_ == 0) {
     console.out().text(" GIVE THE OPTIMUM SETTINGS").end_line();
-    ask(SettingsPrompt::kOptimum, console, pass.OPTINEW);
+    ask(SettingsPrompt::kOptimum, console, pass.OPTINEW, answer);
   } else {
     console.out().text(std::string(53, '-')).end_line();
     console.out().end_line();
     console.out().text(" GIVE THE NEW SETTINGS").end_line();
-    ask(SettingsPrompt::kNew, console, pass.OPTINEW);
+    ask(SettingsPrompt::kNew, console, pass.OPTINEW, answer);
   }
   ++passes_;
   if (pass.OPTINEW[1] == 0 && pass.OPTINEW[2] == 0) return std::nullopt;

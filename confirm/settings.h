@@ -40,16 +40,21 @@ class SettingsDialogue {
  public:
   SettingsDialogue(const BuildConfig& config, const FactorSet& factors, const Anova& anova);
 
-  // " GIVE  NOMINAL  SETTINGS" and the nominal levels.
-  void ask_nominal(Console& console);
+  // " GIVE  NOMINAL  SETTINGS" and the nominal levels. `answer`: the entry line answered
+  // ahead (console_entry.h), when there is one.
+  void ask_nominal(Console& console, const std::optional<std::string>& answer = {});
   // The next candidate and both predictions; nullopt when the entry ends the comparison.
-  std::optional<SettingsPass> next_pass(Console& console);
+  std::optional<SettingsPass> next_pass(Console& console,
+                                        const std::optional<std::string>& answer = {});
+  // Whether the build has a settings prompt for NF: without one nothing is asked.
+  bool asks() const;
   // The nominal levels once entered; nullopt before, and when the build has no prompt for NF.
   std::optional<SettingLevels> nominal() const;
 
  private:
   // False when the build has no prompt for NF and nothing was asked.
-  bool ask(SettingsPrompt which, Console& console, SettingLevels& levels);
+  bool ask(SettingsPrompt which, Console& console, SettingLevels& levels,
+           const std::optional<std::string>& answer);
 
   const BuildConfig& config_;
   const FactorSet& factors_;

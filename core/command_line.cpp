@@ -8,6 +8,104 @@ namespace robust {
 namespace {
 
 constexpr std::size_t kMaxFileNames = 2;  // PARFILE and DATFILE
+constexpr std::size_t kMaxLevels = 8;     // one per factor slot
+constexpr int kMaxObservations = 10;      // of the run sheet
+
+std::string quoted(std::string_view text);
+
+void refuse(CommandLine& c, std::string message, bool value) {
+  c.action = CommandAction::kUsageError;
+  c.error = std::move(message);
+  c.refused_value = value;
+}
+
+void refuse_value(CommandLine& c, std::string_view option, std::string_view value,
+                  std::string_view why) {
+  refuse(c, refused_value_message(option, value, why), true);
+}
+
+void refuse_repeat(CommandLine& c, std::string_view option) {
+  refuse(c, "option " + quoted(option) + " answers a question already answered", false);
+}
+
+// A whole number in plain decimal digits, at most `max`.
+std::optional<std::uint64_t> whole_number(std::string_view text, std::uint64_t max) {
+  if (text.empty() || text.size() > 20) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char ch : text) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(ch - '0');
+    if (digit > max || value > (max - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+// "1,2,2,3": one digit 0 to 3 per factor, separated by commas, for at most eight factors.
+std::optional<GivenLevels> levels_of(std::string_view text) {
+  GivenLevels levels;
+  for (std::size_t pos = 0;; pos += 2) {
+    if (pos >= text.size() || text[pos] < '0' || text[pos] > '3') return std::nullopt;
+    levels.push_back(static_cast<std::int16_t>(text[pos] - '0'));
+    if (pos + 1 == text.size()) break;
+    if (text[pos + 1] != ',') return std::nullopt;
+  }
+  if (levels.size() > kMaxLevels) return std::nullopt;
+  return levels;
+}
+
+constexpr std::string_view kLevelsRule =
+    "give a level 0 to 3 for each factor, at most 8, separated by commas";
+
+void apply_chart(CommandLine& c, bool chart, std::string_view option) {
+  if (c.answers.chart) return refuse_repeat(c, option);
+  c.answers.chart = chart;
+}
+
+void apply_sn_type(CommandLine& c, std::string_view value) {
+  if (c.answers.sn_type) return refuse_repeat(c, "--sn-type");
+  const std::optional<std::uint64_t> type = whole_number(value, 4);
+  if (!type || *type < 1) return refuse_value(c, "--sn-type", value, "the S/N types are 1 to 4");
+  c.answers.sn_type = static_cast<std::int16_t>(*type);
+}
+
+void apply_nominal(CommandLine& c, std::string_view value) {
+  if (c.answers.nominal) return refuse_repeat(c, "--nominal");
+  c.answers.nominal = levels_of(value);
+  if (!c.answers.nominal) refuse_value(c, "--nominal", value, kLevelsRule);
+}
+
+void apply_optimum(CommandLine& c, std::string_view value) {
+  if (c.answers.optimum || c.answers.optimum_best) return refuse_repeat(c, "--optimum");
+  if (value == "best") {
+    c.answers.optimum_best = true;
+    return;
+  }
+  c.answers.optimum = levels_of(value);
+  if (!c.answers.optimum) refuse_value(c, "--optimum", value, std::string(kLevelsRule) + ", or best");
+}
+
+void apply_setting(CommandLine& c, std::string_view value) {
+  const std::optional<GivenLevels> levels = levels_of(value);
+  if (!levels) return refuse_value(c, "--setting", value, kLevelsRule);
+  c.answers.settings.push_back(*levels);
+}
+
+void apply_observations(CommandLine& c, std::string_view value) {
+  const std::optional<std::uint64_t> count = whole_number(value, kMaxObservations);
+  if (!count || *count < 1)
+    return refuse_value(c, "--observations", value,
+                        "the run sheet holds 1 to 10 observations per experiment");
+  c.observations = static_cast<int>(*count);
+}
+
+void apply_seed(CommandLine& c, std::string_view value) {
+  const std::optional<std::uint64_t> seed = whole_number(value, UINT64_MAX);
+  if (!seed)
+    return refuse_value(c, "--seed", value,
+                        "a seed is a whole number from 0 to 18446744073709551615");
+  c.seed = *seed;
+}
 
 constexpr OptionSpec kProgramOptions[] = {
     {'h', "help", "", "print this help and exit",
@@ -20,8 +118,44 @@ constexpr OptionSpec kProgramOptions[] = {
      [](CommandLine& c, std::string_view) { c.json = true; }},
     {'\0', "html", "",
      "at the end of the run also write BASE.html, a page with the\n"
-     "tables and plots to read or print, beside the report files",
+     "tables and plots to read or print, beside the report files;\n"
+     "with --plan the run sheet BASE-plan.html instead",
      [](CommandLine& c, std::string_view) { c.html = true; }},
+    {'\0', "plan", "",
+     "before the experiments: read the parameter file and write\n"
+     "report files 1 to 3 (the factors, the L18 array and the\n"
+     "experimenter's log) only; no data file is read",
+     [](CommandLine& c, std::string_view) { c.plan = true; }},
+    {'\0', "observations", "N",
+     "the run sheet's empty cells per experiment, 1 to 10 (3)",
+     apply_observations},
+    {'\0', "seed", "N",
+     "the run sheet's run order: the same N gives the same order\n"
+     "(default: a seed from the clock, printed on the page)",
+     apply_seed},
+    {'\0', "batch", "",
+     "read nothing from the console: every question that no option\n"
+     "answers takes its default answer (no chart, the default\n"
+     "files, S/N type 1, no settings comparison)",
+     [](CommandLine& c, std::string_view) { c.batch = true; }},
+    {'\0', "chart", "", "answer the chart question: draw the chart",
+     [](CommandLine& c, std::string_view) { apply_chart(c, true, "--chart"); }},
+    {'\0', "no-chart", "", "answer the chart question: no chart",
+     [](CommandLine& c, std::string_view) { apply_chart(c, false, "--no-chart"); }},
+    {'\0', "sn-type", "N",
+     "answer the S/N type question: 1 smaller-the-better,\n"
+     "2 larger-the-better, 3 nominal-the-best, 4 the fourth form",
+     apply_sn_type},
+    {'\0', "nominal", "L,L,...", "answer the nominal settings: a level per factor",
+     apply_nominal},
+    {'\0', "optimum", "L,L,...",
+     "answer the optimum settings: a level per factor, or 'best'\n"
+     "for the optimum levels of Table 4.9",
+     apply_optimum},
+    {'\0', "setting", "L,L,...",
+     "answer the next new settings (repeat it for more); 0 for the\n"
+     "first two factors ends the comparison",
+     apply_setting},
 };
 
 // An argument as the error message names it: in quotes, with control characters shown as
@@ -149,13 +283,19 @@ std::string option_column(const OptionSpec& option) {
   return column;
 }
 
+// The column of the help texts; an option too wide for the left column stands on a line of
+// its own, its help below it.
+constexpr std::size_t kHelpColumn = 17;
+
 std::string option_list(std::span<const OptionSpec> options) {
-  std::size_t width = 0;
-  for (const OptionSpec& option : options) width = std::max(width, option_column(option).size());
-  width += 2;
+  const std::size_t width = kHelpColumn;
   std::string out;
   for (const OptionSpec& option : options) {
     std::string line = option_column(option);
+    if (line.size() + 2 > width) {
+      out += line + "\n";
+      line.clear();
+    }
     std::string_view help = option.help;
     for (;;) {
       const std::size_t end = help.find('\n');
@@ -171,9 +311,74 @@ std::string option_list(std::span<const OptionSpec> options) {
   return out + end_of_options + "end the options: every later argument is a file name\n";
 }
 
+std::string levels_text(const GivenLevels& levels) {
+  std::string text;
+  for (const std::int16_t level : levels) {
+    if (!text.empty()) text += ',';
+    text += static_cast<char>('0' + level);
+  }
+  return text;
+}
+
+// An entry of zeros for the first two factors ends the comparison.
+bool ends_comparison(const GivenLevels& levels) {
+  return levels.size() >= 2 && levels[0] == 0 && levels[1] == 0;
+}
+
+// The rules between the options, once all are read; the first broken one decides.
+void check_program_rules(CommandLine& c) {
+  const GivenAnswers& a = c.answers;
+  if (c.plan) {
+    if (c.data_file) return refuse(c, "'--plan' reads no data file: extra argument " +
+                                          quoted(*c.data_file), false);
+    const std::pair<bool, std::string_view> analysis_options[] = {
+        {c.json, "--json"},
+        {a.chart.has_value(), a.chart.value_or(false) ? "--chart" : "--no-chart"},
+        {a.sn_type.has_value(), "--sn-type"},
+        {a.nominal.has_value(), "--nominal"},
+        {a.optimum.has_value() || a.optimum_best, "--optimum"},
+        {!a.settings.empty(), "--setting"}};
+    for (const auto& [given, name] : analysis_options)
+      if (given) return refuse(c, "option " + quoted(name) + " cannot be used with '--plan'", false);
+  }
+  if (!c.plan || !c.html) {
+    if (c.observations) return refuse(c, "option '--observations' is for the run sheet: give it "
+                                         "with '--plan --html'", false);
+    if (c.seed) return refuse(c, "option '--seed' is for the run sheet: give it with "
+                                 "'--plan --html'", false);
+  }
+  // Every entry after one that ends the comparison would never be asked.
+  bool ended = a.optimum && ends_comparison(*a.optimum);
+  for (const GivenLevels& setting : a.settings) {
+    if (ended)
+      return refuse_value(c, "--setting", levels_text(setting),
+                          "the settings before it end the comparison (0 for the first two "
+                          "factors)");
+    ended = ends_comparison(setting);
+  }
+  if (c.batch && !a.nominal) {
+    if (a.optimum || a.optimum_best)
+      return refuse(c, "option '--optimum' needs '--nominal' with '--batch'", false);
+    if (!a.settings.empty())
+      return refuse(c, "option '--setting' needs '--nominal' with '--batch'", false);
+  }
+}
+
+// "1,2,2,2,2,2,2,2": nominal levels of the example, one per factor of the full build.
+std::string settings_example(int nf) {
+  std::string text = "1";
+  for (int f = 2; f <= nf; ++f) text += ",2";
+  return text;
+}
+
 }  // namespace
 
 std::span<const OptionSpec> program_options() { return kProgramOptions; }
+
+std::string refused_value_message(std::string_view option, std::string_view value,
+                                  std::string_view why) {
+  return "option " + quoted(option) + " refuses " + quoted(value) + ": " + std::string(why);
+}
 
 CommandLine parse_command_line(std::span<const std::string_view> args,
                                std::span<const OptionSpec> options) {
@@ -181,7 +386,9 @@ CommandLine parse_command_line(std::span<const std::string_view> args,
 }
 
 CommandLine parse_command_line(std::span<const std::string_view> args) {
-  return parse_command_line(args, program_options());
+  CommandLine command = parse_command_line(args, program_options());
+  if (command.action == CommandAction::kRun) check_program_rules(command);
+  return command;
 }
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
@@ -200,8 +407,23 @@ std::string help_text(const BuildConfig& config) {
   text +=
       "PARFILE answers the question for the parameter file, DATFILE the one for the\n"
       "measured-data file, as if typed; an empty argument ('') takes the default,\n"
-      "as Enter does. A question not answered here is asked.\n\n";
+      "as Enter does. The options from --chart on answer the other questions the\n"
+      "same way. A question not answered here is asked, or with --batch takes its\n"
+      "default answer; with --batch, --nominal without --optimum compares the\n"
+      "optimum levels (--optimum best).\n\n";
   text += "Options:\n" + option_list(program_options()) + "\n";
+  const std::string par(config.default_parameter_file);
+  const std::string base = par.substr(0, par.size() - 4);
+  const std::string levels = settings_example(config.full_nf);
+  text +=
+      "Examples:\n"
+      "  " + program + " --plan --html --seed 1234 " + par + "\n"
+      "       before the experiments: " + base + "1.OUT to " + base + "3.OUT and the run\n"
+      "       sheet " + base + "-plan.html, 18 experiments in a random order to run them\n"
+      "  " + program + " --batch --sn-type 1 --nominal " + levels + " --optimum best \\\n"
+      "      " + std::string(program.size(), ' ') + " " + par + " " + base + ".DAT\n"
+      "       the analysis without a question: the nine report files and the\n"
+      "       optimum compared with the nominal settings\n\n";
   text +=
       "Exit status:\n"
       "  0    normal end\n"
@@ -222,6 +444,7 @@ std::string version_text(const BuildConfig& config) {
 
 std::string usage_error_text(const BuildConfig& config, const CommandLine& command) {
   const std::string program(config.program_name);
+  if (command.refused_value) return program + ": " + command.error + "\n";
   return program + ": " + command.error + "\nTry '" + program + " --help'.\n";
 }
 

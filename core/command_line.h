@@ -16,10 +16,12 @@
 //   --version) or is wrong decides; too many file names are found after all the options.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/build_config.h"
 
@@ -32,15 +34,39 @@ enum class CommandAction {
   kUsageError,  // print usage_error_text on standard error, exit kExitUsage (session.h)
 };
 
+// The levels of one setting as given (--nominal 1,2,2,...): a level per factor, 0 to 3.
+using GivenLevels = std::vector<std::int16_t>;
+
+// The answers the options give to the questions of the dialogue. A question without one is
+// asked on the console, or with --batch takes its default answer (core/session_answers.h).
+struct GivenAnswers {
+  std::optional<bool> chart;             // --chart, --no-chart
+  std::optional<std::int16_t> sn_type;   // --sn-type, 1 to 4
+  std::optional<GivenLevels> nominal;    // --nominal
+  std::optional<GivenLevels> optimum;    // --optimum L,L,...
+  bool optimum_best = false;             // --optimum best: the optimum levels of Table 4.9
+  std::vector<GivenLevels> settings;     // --setting, in order: the new settings
+};
+
 struct CommandLine {
   CommandAction action = CommandAction::kRun;
   bool json = false;  // --json: also write BASE.json at the end of the run
   bool html = false;  // --html: also write BASE.html, the report page
+  // --plan: only the parameter file and report files 1 to 3 (with --html the run sheet page).
+  bool plan = false;
+  std::optional<int> observations;     // --observations: the empty cells of the run sheet
+  std::optional<std::uint64_t> seed;   // --seed: the run order of the run sheet
+  // --batch: nothing is read from the console; every question has an answer.
+  bool batch = false;
+  GivenAnswers answers;
   // The answers to the parameter-file and data-file questions, as if typed.
   std::optional<std::string> parameter_file;
   std::optional<std::string> data_file;
   // kUsageError: what is wrong, naming the argument, e.g. "unknown option '--jsno'".
   std::string error;
+  // kUsageError for a value the option does not take: the message is the whole text, one
+  // line, without the hint to --help.
+  bool refused_value = false;
 };
 
 // One row of the option table.
@@ -63,10 +89,15 @@ CommandLine parse_command_line(std::span<const std::string_view> args,
 // argv as main receives it; argv[0] is skipped.
 CommandLine parse_command_line(int argc, const char* const* argv);
 
+// "option '--sn-type': '7' ...": a refused value, named with its option, for checks made when
+// the files are read as for those of the parser.
+std::string refused_value_message(std::string_view option, std::string_view value,
+                                  std::string_view why);
+
 // The texts the caller prints, each ending with a line end.
 std::string help_text(const BuildConfig& config);
 std::string version_text(const BuildConfig& config);
-// "robust8: <error>" and "Try 'robust8 --help'.".
+// "robust8: <error>" and "Try 'robust8 --help'."; a refused value: "robust8: <error>" alone.
 std::string usage_error_text(const BuildConfig& config, const CommandLine& command);
 
 }  // namespace robust

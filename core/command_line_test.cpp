@@ -249,9 +249,13 @@ TEST(CommandLine, HelpListsUsageOptionsExitStatusesAndTheManual) {
   EXPECT_TRUE(has_line(help,
                        "  --             end the options: every later argument is a "
                        "file name"));
-  for (const OptionSpec& option : program_options())
-    EXPECT_NE(help.find("--" + std::string(option.long_name) + " "), std::string::npos)
+  for (const OptionSpec& option : program_options()) {
+    const std::string after = option.value_name.empty() ? " " : "=" + std::string(option.value_name);
+    const std::string name = "--" + std::string(option.long_name);
+    EXPECT_TRUE(help.find(name + after) != std::string::npos ||
+                (option.value_name.empty() && help.find(name + "\n") != std::string::npos))
         << option.long_name;
+  }
   for (const char* status :
        {"  0    normal end", "  1    fatal error, shown in the error report",
         "  2    a command line the program does not accept", "  130, 143, 129"})
@@ -265,6 +269,103 @@ TEST(CommandLine, HelpListsUsageOptionsExitStatusesAndTheManual) {
   EXPECT_EQ(lines_of(help6).front(), "Usage: robust6 [OPTION]... [PARFILE [DATFILE]]");
   EXPECT_NE(help6.find("(6-factor build, module QZ18X56)"), std::string::npos);
   EXPECT_EQ(lines_of(help6).back(), "Full documentation: man robust6");
+}
+
+}  // namespace
+}  // namespace robust
+
+namespace robust {
+namespace {
+
+// The options that answer the dialogue keep what they answer; --plan and its page options.
+TEST(CommandLine, AnsweringOptionsKeepTheirAnswers) {
+  const CommandLine c = parse({"--batch", "--no-chart", "--sn-type", "3", "--nominal=1,2,0,3",
+                               "--optimum", "best", "--setting", "2,2", "--setting=0,0,1"});
+  ASSERT_EQ(c.action, CommandAction::kRun) << c.error;
+  EXPECT_TRUE(c.batch);
+  EXPECT_EQ(c.answers.chart, false);
+  EXPECT_EQ(c.answers.sn_type, 3);
+  EXPECT_EQ(c.answers.nominal, (GivenLevels{1, 2, 0, 3}));
+  EXPECT_TRUE(c.answers.optimum_best);
+  EXPECT_FALSE(c.answers.optimum);
+  EXPECT_EQ(c.answers.settings, (std::vector<GivenLevels>{{2, 2}, {0, 0, 1}}));
+  EXPECT_EQ(parse({"--chart"}).answers.chart, true);
+  EXPECT_EQ(parse({"--optimum", "1,3,1"}).answers.optimum, (GivenLevels{1, 3, 1}));
+
+  const CommandLine plan = parse({"--plan", "--html", "--seed", "18446744073709551615",
+                                  "--observations=10", "W.PAR"});
+  ASSERT_EQ(plan.action, CommandAction::kRun) << plan.error;
+  EXPECT_TRUE(plan.plan);
+  EXPECT_EQ(plan.seed, UINT64_MAX);
+  EXPECT_EQ(plan.observations, 10);
+  EXPECT_EQ(plan.parameter_file, "W.PAR");
+  EXPECT_FALSE(parse({"--plan"}).observations);
+}
+
+struct RefusalCase {
+  const char* name;
+  std::vector<std::string_view> args;
+  std::string error;
+  bool value;  // a refused value: one line without the hint
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class Refusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusal, NamesTheOptionAndTheValue) {
+  const RefusalCase& c = GetParam();
+  const CommandLine command = parse(c.args);
+  EXPECT_EQ(command.action, CommandAction::kUsageError);
+  EXPECT_EQ(command.error, c.error);
+  EXPECT_EQ(command.refused_value, c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, Refusal,
+    testing::Values(
+        RefusalCase{"SnTypeFive", {"--sn-type=5"},
+                    "option '--sn-type' refuses '5': the S/N types are 1 to 4", true},
+        RefusalCase{"SnTypeSign", {"--sn-type=+1"},
+                    "option '--sn-type' refuses '+1': the S/N types are 1 to 4", true},
+        RefusalCase{"SnTypeHuge", {"--sn-type=99999999999999999999999"},
+                    "option '--sn-type' refuses '99999999999999999999999': the S/N types are 1 "
+                    "to 4", true},
+        RefusalCase{"EmptyLevels", {"--nominal="},
+                    "option '--nominal' refuses '': give a level 0 to 3 for each factor, at "
+                    "most 8, separated by commas", true},
+        RefusalCase{"TwoDigitLevel", {"--setting", "1,10"},
+                    "option '--setting' refuses '1,10': give a level 0 to 3 for each factor, "
+                    "at most 8, separated by commas", true},
+        RefusalCase{"ControlCharacterShownEscaped", {"--nominal", "1\x1b"},
+                    "option '--nominal' refuses '1\\x1B': give a level 0 to 3 for each "
+                    "factor, at most 8, separated by commas", true},
+        RefusalCase{"OptimumTwice", {"--optimum", "best", "--optimum", "1,1"},
+                    "option '--optimum' answers a question already answered", false},
+        RefusalCase{"NominalTwice", {"--nominal", "1", "--nominal", "1"},
+                    "option '--nominal' answers a question already answered", false},
+        RefusalCase{"SettingAfterAnEndingOptimum",
+                    {"--optimum", "0,0,1", "--setting", "1,1,1"},
+                    "option '--setting' refuses '1,1,1': the settings before it end the "
+                    "comparison (0 for the first two factors)", true},
+        RefusalCase{"PlanWithChart", {"--chart", "--plan"},
+                    "option '--chart' cannot be used with '--plan'", false},
+        RefusalCase{"PlanWithNoChart", {"--plan", "--no-chart"},
+                    "option '--no-chart' cannot be used with '--plan'", false},
+        RefusalCase{"PlanWithSetting", {"--plan", "--setting", "1,1"},
+                    "option '--setting' cannot be used with '--plan'", false},
+        RefusalCase{"BatchBestWithoutNominal", {"--batch", "--optimum", "best"},
+                    "option '--optimum' needs '--nominal' with '--batch'", false},
+        RefusalCase{"SeedWithoutPlan", {"--html", "--seed", "1"},
+                    "option '--seed' is for the run sheet: give it with '--plan --html'", false}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// The refused value alone, one line; other refusals point to the help.
+TEST(CommandLine, ARefusedValueIsOneLine) {
+  EXPECT_EQ(usage_error_text(config_8factor(), parse({"--sn-type", "7"})),
+            "robust8: option '--sn-type' refuses '7': the S/N types are 1 to 4\n");
+  EXPECT_EQ(usage_error_text(config_8factor(), parse({"--plan", "--json"})),
+            "robust8: option '--json' cannot be used with '--plan'\nTry 'robust8 --help'.\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -46,11 +47,14 @@ std::string ReportFiles::file_name(ReportFile f) const {
   return base_name_ + std::to_string(digit_of(f)) + ".OUT";
 }
 
-void ReportFiles::open(const std::string& base_name) {
+void ReportFiles::open(const std::string& base_name) { open(base_name, kCreationOrder); }
+
+void ReportFiles::open(const std::string& base_name, std::span<const ReportFile> which) {
   base_name_ = base_name;
   listed_in_place_ = false;
   const std::string unique = run_part();
   for (ReportFile f : kCreationOrder) {
+    if (std::find(which.begin(), which.end(), f) == which.end()) continue;
     File& file = slot(f);
     const std::string name = file_name(f);
     int error = obstacle_at(name);

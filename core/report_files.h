@@ -21,6 +21,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 
 #include "core/unique_fd.h"
@@ -63,6 +64,9 @@ class ReportFiles {
   // 7. Fatal "Cannot create <name>: <reason>" when a file cannot be created, or when its name
   // is taken by something the run could not replace (a folder, a file it may not write).
   void open(const std::string& base_name);
+  // Only the files `which`, in the same order (the plan before the experiments: 1, 2, 3). The
+  // printers of the others collect text that goes nowhere, and the closes pass them by.
+  void open(const std::string& base_name, std::span<const ReportFile> which);
   // The title block (report title line with `date` and `time`, empty line, title, empty line)
   // to files 1, 2, 3, 4, 5, 6, 9 and 7, then the same four lines to `console`. File 8
   // receives none. The blocks reach the files with the next flush_all(), together with what

@@ -1,5 +1,6 @@
 #include "core/session.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -19,6 +20,8 @@
 #include "core/report_listing.h"
 #include "core/run_end.h"
 #include "core/run_state.h"
+#include "core/session_answers.h"
+#include "core/session_plan.h"
 #include "input/console_entry.h"
 #include "input/data_file.h"
 #include "input/item_reader.h"
@@ -50,19 +53,20 @@ void show_banner(const BuildConfig& config, Console& console) {
   line(console, " ");
 }
 
-bool ask_for_chart(Console& console) {
+bool ask_for_chart(Console& console, const std::optional<std::string>& given) {
   line(console, "");
   line(console, " WITH  OR  WITHOUT  GRAPHICAL OUTPUT (ON MONITOR SCREEN) ??");
   line(console, "  1    OR     0 (DEFAULT)");
-  return enter_integer(console) == 1;
+  return enter_integer(console, given) == 1;
 }
 
-SnType ask_for_sn_type(Console& console) {
+SnType ask_for_sn_type(Console& console, std::optional<std::string> given) {
   line(console, " REQUEST FROM USER HIS CHOICE OF SNRATIO");
   for (;;) {
     line(console, " (1) SMALLER-THE-BETTER  (2) LARGER-THE-BETTER (3) NOMINAL-THE-BEST ");
     line(console, "     TYPE --> 1 (DEFAULT)    TYPE --> 2            TYPE --> 3      ");
-    const std::int16_t answer = enter_integer_or(console, 1);  // empty: the default
+    const std::int16_t answer = enter_integer_or(console, 1, given);  // empty: the default
+    given.reset();
     if (answer >= 1 && answer <= 4) return static_cast<SnType>(answer);
   }
 }
@@ -130,7 +134,19 @@ enum class RunOutcome {
   kComplete,            // every step, up to the stop report
   kFactorsOutOfRange,   // an early end before any report file
   kAdditivityFailure,   // an early end at the verdict
+  kRefusedAnswer,       // an option's answer the parameter file does not fit; nothing written
 };
+
+// A given answer the parameter file does not fit ends the run as a refused command line:
+// one line on standard error, before any report file.
+bool refuse_misfit(const BuildConfig& config, const DialogueAnswers& answers,
+                   const FactorSet& factors, Console& console) {
+  const std::optional<std::string> refusal = answers.refusal(config, factors);
+  if (!refusal) return false;
+  console.flush();
+  (void)write_fully(2, std::string(config.program_name) + ": " + *refusal + "\n");
+  return true;
+}
 
 // --json and --html: the results file and the page, unless an interrupt has already ended
 // the run.
@@ -148,13 +164,16 @@ void write_results(const BuildConfig& config, const CommandLine& command, const 
 
 // Step 18: the settings comparison, each pass written to the console and the trace as soon as
 // it is entered, and kept.
-void compare_settings(const BuildConfig& config, RunState& st, Console& console,
-                      ReportFiles& files) {
+void compare_settings(const BuildConfig& config, const DialogueAnswers& answers, RunState& st,
+                      Console& console, ReportFiles& files) {
   const PassBasis basis{st.sn_type, st.response, st.obs, st.anova, st.optimum};
   SettingsDialogue dialogue(config, st.factors, st.anova);
-  dialogue.ask_nominal(console);
+  const bool asks = dialogue.asks();  // no prompt, no answer
+  dialogue.ask_nominal(console, asks ? answers.nominal(st.factors) : std::nullopt);
   st.nominal = dialogue.nominal();
-  while (std::optional<SettingsPass> pass = dialogue.next_pass(console)) {
+  int k = 0;
+  while (std::optional<SettingsPass> pass = dialogue.next_pass(
+             console, asks ? answers.candidate(k++, st.factors, st.optimum) : std::nullopt)) {
     write_pass_lines(basis, *pass, console.out(), files.out(ReportFile::kTrace));
     files.flush_all();
     st.passes.push_back(*pass);
@@ -166,17 +185,19 @@ RunOutcome run_steps(const BuildConfig& config, const CommandLine& command, Cons
                      RunState& st, ReportFiles& files) {
   Printer& screen = console.out();
   Printer& trace = files.out(ReportFile::kTrace);
+  const DialogueAnswers answers(command);
   console.clear_screen();                                                   // 1
   show_banner(config, console);                                             // 2
-  st.GRAPHIC = ask_for_chart(console);                                      // 3
-  if (obtain_parameter_file(config, console, st.factors, command.parameter_file) ==  // 4
+  st.GRAPHIC = ask_for_chart(console, answers.chart());                     // 3
+  if (obtain_parameter_file(config, console, st.factors, answers.parameter_file()) ==  // 4
       ParameterVerdict::kFactorsOutOfRange)
     return RunOutcome::kFactorsOutOfRange;
+  if (refuse_misfit(config, answers, st.factors, console)) return RunOutcome::kRefusedAnswer;
   ItemReader data =                                                         // 5
-      open_data_file(st.factors.base_name, console, st.response, command.data_file);
+      open_data_file(st.factors.base_name, console, st.response, answers.data_file());
   line(console, st.factors.TITLE);                                          // 6
   line(console, "");
-  st.sn_type = ask_for_sn_type(console);                                    // 7
+  st.sn_type = ask_for_sn_type(console, answers.sn_type());                 // 7
   set_up_plan(st.factors, st.plan);                                         // 8
   label_factors(st.factors, st.anova);
 
@@ -233,11 +254,11 @@ RunOutcome run_steps(const BuildConfig& config, const CommandLine& command, Cons
   files.close_listed();                                                     // 16
 
   line(console, " TYPE A <CR>  OR  <ENTER>  TO CONTINUE");                  // 17
-  enter_single(console);
+  enter_single(console, answers.continue_entry());
   chart_screen.reset();
   list_report_files(files, console);
 
-  compare_settings(config, st, console, files);                             // 18
+  compare_settings(config, answers, st, console, files);                    // 18
   files.close_all();
   write_results(config, command, st, ResultsEnd::kNormal, console);
 
@@ -252,14 +273,31 @@ RunOutcome run_steps(const BuildConfig& config, const CommandLine& command, Cons
   return RunOutcome::kComplete;
 }
 
+// --plan: the banner, the parameter file, the plan's report files and the stop report.
+RunOutcome run_plan_steps(const BuildConfig& config, const CommandLine& command,
+                          Console& console, RunState& st, ReportFiles& files) {
+  const DialogueAnswers answers(command);
+  console.clear_screen();
+  show_banner(config, console);
+  if (obtain_parameter_file(config, console, st.factors, answers.parameter_file()) ==
+      ParameterVerdict::kFactorsOutOfRange)
+    return RunOutcome::kFactorsOutOfRange;
+  write_run_sheet(config, command, console, st, files);
+  console.out().end_line().end_line();
+  show_end_report(config, console, "STOP", kStopSite);
+  return RunOutcome::kComplete;
+}
+
 }  // namespace
 
 int run_session(const BuildConfig& config, Console& console, const CommandLine& command) {
   RunState st;
   ReportFiles files;
   try {
-    const RunOutcome outcome = run_steps(config, command, console, st, files);
+    const RunOutcome outcome = command.plan ? run_plan_steps(config, command, console, st, files)
+                                            : run_steps(config, command, console, st, files);
     if (outcome == RunOutcome::kComplete) return kExitNormal;
+    if (outcome == RunOutcome::kRefusedAnswer) return kExitUsage;
     files.close_all();  // a failed write still turns the early end into a fatal error
     if (outcome == RunOutcome::kAdditivityFailure)
       write_results(config, command, st, ResultsEnd::kAdditivityFailure, console);
@@ -317,7 +355,11 @@ int program_main(const BuildConfig& config, int argc, const char* const* argv) {
   int signo = 0;
   int status = kExitFatal;
   {
-    Console console(0, 1);
+    // --batch reads nothing from the console: its input is empty, so that the end of it, not
+    // a wait for a key, meets a question that has no answer.
+    UniqueFd no_input;
+    if (command.batch) no_input = UniqueFd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    Console console(no_input.valid() ? no_input.get() : 0, 1);
     try {
       status = run_session(config, console, command);
     } catch (const Interrupted& interrupt) {

@@ -17,7 +17,10 @@ inline constexpr int kExitEarlyEnd = 3;  // no complete analysis: factors out of
 // Runs one session on `console` and returns the exit status. An interrupt is returned as
 // Interrupted (thrown) after the terminal and the report files have been seen to; the caller
 // re-raises it.
-// `command` gives the answers to the file questions and --json.
+// `command` gives the answers its options and file names give to the dialogue
+// (core/session_answers.h), --json and --html, and --plan, which ends after the plan's report
+// files (core/session_plan.h). An answer the parameter file does not fit ends the run with
+// kExitUsage, its message on standard error, before any report file.
 int run_session(const BuildConfig& config, Console& console, const CommandLine& command = {});
 
 // The program's main: the command line (--help, --version and a command line not accepted end

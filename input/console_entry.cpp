@@ -74,13 +74,31 @@ bool is_blank(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// Reads entry lines until one is accepted for `kinds`; `blank` tells whether that line held
-// nothing but blanks.
+// The answer given ahead, shown as the console shows a typed line: "? ", its text (control
+// characters as "?") and a line end.
+void echo_answer(Console& console, const std::string& answer) {
+  std::string echo = answer;
+  for (char& ch : echo)
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = '?';
+  // The echo goes past the printing rules, as a typed line's does.
+  console.out().text("? ");
+  console.check_interrupt();
+  console.write_raw(echo);
+  console.out().end_line();
+  console.flush();
+}
+
+// Reads entry lines until one is accepted for `kinds`, the first the answer when one is given;
+// `blank` tells whether that line held nothing but blanks.
 std::vector<EntryValue> enter(Console& console, std::span<const ValueKind> kinds,
-                              bool* blank = nullptr) {
+                              bool* blank = nullptr,
+                              const std::optional<std::string>& answer = {}) {
   std::vector<EntryValue> values;
+  bool answered = answer.has_value();
   for (;;) {
-    const std::string line = console.read_entry_line();
+    if (answered) echo_answer(console, *answer);
+    const std::string line = answered ? *answer : console.read_entry_line();
+    answered = false;
     const EntryVerdict verdict = parse_entry(line, kinds, values);
     if (blank != nullptr) *blank = is_blank(line);
     if (verdict == EntryVerdict::kAccepted) return values;
@@ -95,21 +113,22 @@ void show_redo_from_start(Console& console) {
   console.out().end_line().text("Redo from start").end_line();
 }
 
-std::int16_t enter_integer(Console& console) {
+std::int16_t enter_integer(Console& console, const std::optional<std::string>& answer) {
   constexpr ValueKind kinds[] = {ValueKind::kInteger};
-  return enter(console, kinds)[0].integer;
+  return enter(console, kinds, nullptr, answer)[0].integer;
 }
 
-std::int16_t enter_integer_or(Console& console, std::int16_t empty_value) {
+std::int16_t enter_integer_or(Console& console, std::int16_t empty_value,
+                              const std::optional<std::string>& answer) {
   constexpr ValueKind kinds[] = {ValueKind::kInteger};
   bool blank = false;
-  const std::int16_t value = enter(console, kinds, &blank)[0].integer;
+  const std::int16_t value = enter(console, kinds, &blank, answer)[0].integer;
   return blank ? empty_value : value;
 }
 
-float enter_single(Console& console) {
+float enter_single(Console& console, const std::optional<std::string>& answer) {
   constexpr ValueKind kinds[] = {ValueKind::kSingle};
-  return enter(console, kinds)[0].single;
+  return enter(console, kinds, nullptr, answer)[0].single;
 }
 
 std::string enter_text(Console& console) {
@@ -119,22 +138,15 @@ std::string enter_text(Console& console) {
 
 std::string enter_text_or(Console& console, const std::optional<std::string>& answer) {
   if (!answer) return enter_text(console);
-  std::string echo = *answer;
-  for (char& ch : echo)
-    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = '?';
-  // The echo goes past the printing rules, as a typed line's does.
-  console.out().text("? ");
-  console.check_interrupt();
-  console.write_raw(echo);
-  console.out().end_line();
-  console.flush();
+  echo_answer(console, *answer);
   return *answer;
 }
 
-std::vector<std::int16_t> enter_integers(Console& console, int count) {
+std::vector<std::int16_t> enter_integers(Console& console, int count,
+                                         const std::optional<std::string>& answer) {
   const std::vector<ValueKind> kinds(static_cast<std::size_t>(count < 0 ? 0 : count),
                                      ValueKind::kInteger);
-  const std::vector<EntryValue> values = enter(console, kinds);
+  const std::vector<EntryValue> values = enter(console, kinds, nullptr, answer);
   std::vector<std::int16_t> result;
   result.reserve(values.size());
   for (const EntryValue& v : values) result.push_back(v.integer);

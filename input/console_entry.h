@@ -39,16 +39,21 @@ EntryVerdict parse_entry(std::string_view line, std::span<const ValueKind> kinds
 // callers that reject an accepted line for reasons of their own (a level out of range).
 void show_redo_from_start(Console& console);
 
-std::int16_t enter_integer(Console& console);
+// `answer`, when given, is the entry line answered ahead (an option of the command line): it
+// is shown after "? " as a typed line is and read as one; were it refused, the entry would be
+// asked again on the console as after a typed line.
+std::int16_t enter_integer(Console& console, const std::optional<std::string>& answer = {});
 // As enter_integer, but an empty line gives `empty_value` (a typed 0 stays 0).
-std::int16_t enter_integer_or(Console& console, std::int16_t empty_value);
-float enter_single(Console& console);
+std::int16_t enter_integer_or(Console& console, std::int16_t empty_value,
+                              const std::optional<std::string>& answer = {});
+float enter_single(Console& console, const std::optional<std::string>& answer = {});
 std::string enter_text(Console& console);
 // A text entry answered ahead, by a file name on the command line: the prompt "? ", the answer
 // and its line end are shown as if it had been typed (control characters shown as "?"), and
 // the answer is returned as it stands, not parsed, so that a comma or a quote in it stays.
 // Without an answer, enter_text.
 std::string enter_text_or(Console& console, const std::optional<std::string>& answer);
-std::vector<std::int16_t> enter_integers(Console& console, int count);
+std::vector<std::int16_t> enter_integers(Console& console, int count,
+                                         const std::optional<std::string>& answer = {});
 
 }  // namespace robust

@@ -142,8 +142,8 @@ TEST(CommandLineE2e, HelpOnAFullOutputFails) {
 
 // ---------------------------------------------------------------------------------------
 // Command lines the programs refuse: exit status 2, the message and the hint on standard
-// error, nothing on standard output, no file made. (No option of the programs takes a value,
-// so a missing value cannot be given here; the parser's own tests cover it.)
+// error, nothing on standard output, no file made. (The options that take a value, and their
+// refused values, are tested in tests/answers_e2e_test.cpp.)
 
 struct UsageCase {
   const char* name;

@@ -1,0 +1,19 @@
+// The plan before the experiments (--plan): once the parameter file is accepted, report files
+// 1, 2 and 3 as a full run writes them (Tables 4.1, 4.2 and 4.3 with all 18 rows), put in
+// place as a run puts its reports; with --html the run sheet BASE-plan.html; then the names
+// written. No data file is read and no other file is written.
+#pragma once
+
+#include "core/build_config.h"
+#include "core/command_line.h"
+#include "core/report_files.h"
+#include "core/run_state.h"
+
+namespace robust {
+
+class Console;
+
+void write_run_sheet(const BuildConfig& config, const CommandLine& command, Console& console,
+                     RunState& st, ReportFiles& files);
+
+}  // namespace robust
