@@ -12,7 +12,16 @@ constexpr tcflag_t kRawOff = ICANON | ECHO | ISIG | IEXTEN;
 
 RawMode::RawMode(int fd) : fd_(fd) {
   if (::tcgetattr(fd_, &found_) != 0) return;
-  termios raw = found_;
+  have_found_ = true;
+  resume();
+}
+
+// Over the terminal's mode as it is now, so that a change made while the program was
+// stopped stays.
+bool RawMode::resume() {
+  if (on_ || !have_found_) return on_;
+  termios raw {};
+  if (::tcgetattr(fd_, &raw) != 0) raw = found_;
   raw.c_lflag &= ~kRawOff;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
@@ -20,9 +29,10 @@ RawMode::RawMode(int fd) : fd_(fd) {
   // TCSANOW keeps what was typed before the program started.
   if (::tcsetattr(fd_, TCSANOW, &raw) != 0) {
     forget_crash_mode();
-    return;
+    return false;
   }
   on_ = true;
+  return true;
 }
 
 void RawMode::restore() {
