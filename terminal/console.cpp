@@ -145,9 +145,9 @@ void Console::act_on_job_signals() {
     // Stopped by a signal the program cannot catch: the terminal may have been changed
     // meanwhile, so it is taken back all the same.
     raw_mode_->resume();
-    write_all(out_fd_, screen_again());
+    write_all(out_fd_, screen_again(true));
   } else if (got.resized && alternate_ && paint_) {
-    write_all(out_fd_, screen_again());
+    write_all(out_fd_, screen_again(false));
   }
 }
 
@@ -164,15 +164,17 @@ void Console::suspend() {
   stopped_for_ += std::chrono::steady_clock::now() - stopped;
   raw_mode_->resume();
   take_job_signals();  // this very SIGCONT, and a resize while stopped: the drawing follows
-  write_all(out_fd_, screen_again());
+  write_all(out_fd_, screen_again(true));
 }
 
 // The screen as the program left it: the alternate screen with its drawing and what was
-// printed after it, or the line the cursor was on; then the entry being edited.
-std::string Console::screen_again() const {
+// printed after it, or the line the cursor was on; then the entry being edited. The
+// alternate screen is entered again only when asked: entering it saves the cursor of the
+// text screen, which leaving it puts back.
+std::string Console::screen_again(bool enter) const {
   std::string out;
   if (alternate_) {
-    out += kEnterAlternateScreen;
+    if (enter) out += kEnterAlternateScreen;
     if (paint_) out += paint_(window_size()) + since_paint_;
     else out += line_;
   } else {

@@ -110,7 +110,7 @@ class Console {
   void note_shown(std::string_view bytes);
   void act_on_job_signals();
   void suspend();
-  std::string screen_again() const;
+  std::string screen_again(bool enter) const;
 
   int out_fd_;
   PlainInput plain_input_;        // the input when not interactive
