@@ -156,7 +156,7 @@ void Console::suspend() {
   if (alternate_) {
     write_all(out_fd_, kLeaveAlternateScreen);
   } else if (!line_.empty() || editor_ != nullptr) {
-    write_all(out_fd_, "\r\n");  // the shell's report of the stop goes on a line of its own
+    write_all(out_fd_, "\n");  // the shell's report of the stop goes on a line of its own
   }
   raw_mode_->restore();
   const auto stopped = std::chrono::steady_clock::now();
