@@ -17,9 +17,10 @@ RawMode::RawMode(int fd) : fd_(fd) {
 }
 
 // Over the terminal's mode as it is now, so that a change made while the program was
-// stopped stays.
+// stopped stays; also when the guard is on, since a stop it did not see may have left the
+// terminal in another mode.
 bool RawMode::resume() {
-  if (on_ || !have_found_) return on_;
+  if (!have_found_) return false;
   termios raw {};
   if (::tcgetattr(fd_, &raw) != 0) raw = found_;
   raw.c_lflag &= ~kRawOff;
@@ -28,8 +29,8 @@ bool RawMode::resume() {
   set_crash_mode(fd_, found_);
   // TCSANOW keeps what was typed before the program started.
   if (::tcsetattr(fd_, TCSANOW, &raw) != 0) {
-    forget_crash_mode();
-    return false;
+    if (!on_) forget_crash_mode();  // the terminal stays as it was
+    return on_;
   }
   on_ = true;
   return true;
