@@ -233,7 +233,7 @@ std::string small_window_line(WindowSize window) {
 std::string paint_window(const Surface& surface, CellStyle style, WindowSize window) {
   std::string out = "\x1b[H\x1b[2J";
   if (window.columns < kChartWindow.columns || window.rows < kChartWindow.rows)
-    return out + small_window_line(window) + "\r\n";
+    return out + small_window_line(window) + "\n";
   const std::vector<std::string> rows = render_window(surface, style, window);
   for (int r = 1; r <= window.rows; ++r) {
     if (!rows[static_cast<std::size_t>(r - 1)].empty())

@@ -252,7 +252,7 @@ TEST(SmallWindow, OneLineWithTheSizeNeededAndTheSizeThereIs) {
   Surface s;
   s.text("X");
   EXPECT_EQ(paint_window(s, CellStyle::kDot, {60, 20}),
-            "\x1b[H\x1b[2J THE CHART NEEDS 80 x 25, THE WINDOW IS 60 x 20\r\n");
+            "\x1b[H\x1b[2J THE CHART NEEDS 80 x 25, THE WINDOW IS 60 x 20\n");
   EXPECT_EQ(paint_window(s, CellStyle::kDot, {80, 24}).find('X'), std::string::npos);
 }
 
