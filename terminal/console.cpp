@@ -142,10 +142,10 @@ void Console::act_on_job_signals() {
   if (got.suspend) {
     suspend();
   } else if (got.continued) {
-    // Stopped by a signal the program cannot catch: the terminal may have been changed
-    // meanwhile, so it is taken back all the same.
+    // Stopped by a signal the program cannot catch, which left the alternate screen as it
+    // was: the modes may have been changed meanwhile and the screen written over.
     raw_mode_->resume();
-    write_all(out_fd_, screen_again(true));
+    write_all(out_fd_, screen_again(false));
   } else if (got.resized && alternate_ && paint_) {
     write_all(out_fd_, screen_again(false));
   }
