@@ -21,6 +21,9 @@ std::string lower(std::string_view s) {
   return out;
 }
 
+// The Braille dot bit of each dot of a cell: [dot row 0..3][dot column 0..1].
+constexpr unsigned kDotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+
 std::string cursor_to(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
@@ -46,9 +49,6 @@ CellStyle cell_style_of_environment() {
 }
 
 unsigned braille_dots(const Surface& surface, int row, int column) {
-  // Dot bit of each 4 x 2 block: [block row 0..3][block column 0..1].
-  static constexpr unsigned kDotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20},
-                                             {0x40, 0x80}};
   const auto bits = surface.cell_pixels(row, column);
   unsigned dots = 0;
   for (int y = 0; y < Surface::kCell; ++y) {
@@ -126,8 +126,6 @@ bool any_pixel(const Surface& surface, PixelSpan xs, PixelSpan ys) {
 }
 
 unsigned dots_of_cell(const Surface& surface, const DotGrid& grid, int row, int column) {
-  static constexpr unsigned kDotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20},
-                                             {0x40, 0x80}};
   unsigned dots = 0;
   for (int j = 0; j < 4; ++j) {
     const PixelSpan ys = grid.y[static_cast<std::size_t>(4 * (row - 1) + j)];
@@ -234,12 +232,15 @@ std::string paint_window(const Surface& surface, CellStyle style, WindowSize win
   std::string out = "\x1b[H\x1b[2J";
   if (window.columns < kChartWindow.columns || window.rows < kChartWindow.rows)
     return out + small_window_line(window) + "\n";
-  const std::vector<std::string> rows = render_window(surface, style, window);
-  for (int r = 1; r <= window.rows; ++r) {
+  // Past the largest chart, the rest of the window stays blank.
+  const WindowSize drawn{std::min(window.columns, kLargestChart.columns),
+                         std::min(window.rows, kLargestChart.rows)};
+  const std::vector<std::string> rows = render_window(surface, style, drawn);
+  for (int r = 1; r <= drawn.rows; ++r) {
     if (!rows[static_cast<std::size_t>(r - 1)].empty())
       out += cursor_to(r, 1) + rows[static_cast<std::size_t>(r - 1)];
   }
-  const CellPlace cursor = scaled_place(window, surface.cursor_row(), surface.cursor_column());
+  const CellPlace cursor = scaled_place(drawn, surface.cursor_row(), surface.cursor_column());
   return out + cursor_to(cursor.row, cursor.column);
 }
 

@@ -44,8 +44,10 @@ std::vector<std::string> render_rows(const Surface& surface, CellStyle style);
 
 // --- The chart in a window --------------------------------------------------------------------
 
-// The smallest window the chart is drawn in.
+// The smallest window the chart is drawn in, and the largest chart: a larger window has it
+// in its top left corner.
 inline constexpr WindowSize kChartWindow{80, 25};
+inline constexpr WindowSize kLargestChart{1000, 400};
 
 // The pixels, along one axis of `pixels`, that dot number `dot` of `dots` stands for:
 // [begin, end). A dot finer than a pixel stands for the pixel it lies in.

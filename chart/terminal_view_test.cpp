@@ -263,6 +263,9 @@ TEST(PaintWindow, RowsThenTheCursorAtItsScaledPlace) {
             "\x1b[H\x1b[2J\x1b[2;1H  hello\x1b[3;1H");
   EXPECT_EQ(paint_window(s, CellStyle::kDot, {160, 50}),
             "\x1b[H\x1b[2J\x1b[3;1H    hello\x1b[5;1H");
+  // A window past the largest chart, as a terminal may claim, gets the largest one.
+  EXPECT_EQ(paint_window(s, CellStyle::kDot, {65535, 65535}),
+            "\x1b[H\x1b[2J\x1b[17;1H" + std::string(25, ' ') + "hello\x1b[33;1H");
 }
 
 // A console on pipes is not interactive: no terminal controls, the rows as plain lines.

@@ -54,7 +54,6 @@ struct JobSignals {
   bool suspend = false;    // SIGTSTP or Ctrl-Z
   bool continued = false;  // SIGCONT
   bool resized = false;    // SIGWINCH
-  bool any() const { return suspend || continued || resized; }
 };
 bool job_signals_pending();
 // What was recorded since the last call, which forgets it; empties the self-pipe (a stop
