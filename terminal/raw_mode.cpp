@@ -1,5 +1,7 @@
 #include "terminal/raw_mode.h"
 
+#include <cerrno>
+
 #include "terminal/signals.h"
 
 namespace robust {
@@ -7,6 +9,17 @@ namespace {
 
 // The lflag bits the raw mode clears; with VMIN and VTIME they are all it changes.
 constexpr tcflag_t kRawOff = ICANON | ECHO | ISIG | IEXTEN;
+
+// A program in the background that sets the mode is stopped (SIGTTOU) until it is in the
+// foreground again; the call then returns EINTR, since the console catches SIGCONT, and is
+// made again.
+int set_mode(int fd, const termios& mode) {
+  int result;
+  do {
+    result = ::tcsetattr(fd, TCSANOW, &mode);
+  } while (result != 0 && errno == EINTR);
+  return result;
+}
 
 }  // namespace
 
@@ -28,7 +41,7 @@ bool RawMode::resume() {
   raw.c_cc[VTIME] = 0;
   set_crash_mode(fd_, found_);
   // TCSANOW keeps what was typed before the program started.
-  if (::tcsetattr(fd_, TCSANOW, &raw) != 0) {
+  if (set_mode(fd_, raw) != 0) {
     if (!on_) forget_crash_mode();  // the terminal stays as it was
     return on_;
   }
@@ -46,7 +59,7 @@ void RawMode::restore() {
   } else {
     now = found_;
   }
-  ::tcsetattr(fd_, TCSANOW, &now);
+  set_mode(fd_, now);
   on_ = false;
   forget_crash_mode();
 }

@@ -59,8 +59,9 @@ void report(int fd, char what, long value) {
 // The session leader of a job run: what a shell does for one foreground job. It forks the
 // program into a process group of its own and makes that the terminal's foreground group,
 // then reports on `events` whatever waitpid(WUNTRACED | WCONTINUED) tells; when the job stops
-// it takes the terminal back, and on the command 'f' from `commands` it gives the terminal to
-// the job and continues it. It ends as the job ended (by the same signal or exit status).
+// it takes the terminal back; on the command 'f' from `commands` it gives the terminal to
+// the job and continues it, on 'b' it only continues it. It ends as the job ended (by the
+// same signal or exit status).
 [[noreturn]] void lead_job(char* const argv[], int events, int commands) {
   for (int signo : {SIGTTOU, SIGTTIN, SIGTSTP}) signal(signo, SIG_IGN);
   const pid_t job = fork();
@@ -101,10 +102,8 @@ void report(int fd, char what, long value) {
       kill(-job, SIGKILL);
       _exit(126);
     }
-    if (command == 'f') {
-      tcsetpgrp(0, job);
-      kill(-job, SIGCONT);
-    }
+    if (command == 'f') tcsetpgrp(0, job);
+    if (command == 'f' || command == 'b') kill(-job, SIGCONT);
   }
 }
 
@@ -216,8 +215,12 @@ int PtyRun::stopped(int timeout_ms) {
   }
 }
 
-bool PtyRun::resume(int timeout_ms) {
-  if (commands_ < 0 || write(commands_, "f", 1) != 1) return false;
+bool PtyRun::resume(int timeout_ms) { return continue_job('f', timeout_ms); }
+
+bool PtyRun::resume_in_background(int timeout_ms) { return continue_job('b', timeout_ms); }
+
+bool PtyRun::continue_job(char command, int timeout_ms) {
+  if (commands_ < 0 || write(commands_, &command, 1) != 1) return false;
   for (;;) {
     const char event = next_event(timeout_ms, nullptr);
     if (event == 'C') return true;

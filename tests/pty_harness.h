@@ -78,6 +78,9 @@ class PtyRun {
   // As a job: gives the terminal back to the stopped job and continues it, as "fg" does;
   // true once the session leader has seen it run again.
   bool resume(int timeout_ms = 10000);
+  // As a job: continues the stopped job and leaves the terminal to the session leader, as
+  // "bg" does; true once the session leader has seen it run again.
+  bool resume_in_background(int timeout_ms = 10000);
   // Changes the window's size (TIOCSWINSZ); the terminal sends SIGWINCH to the foreground.
   void resize(int columns, int rows);
   // Whether the program still runs (reading its output meanwhile).
@@ -99,6 +102,7 @@ class PtyRun {
   // The next report of the session leader ('P' pid, 'S' signal, 'C', 'E'), read for up to
   // `timeout_ms` while the screen output is read; '\0' after the time.
   char next_event(int timeout_ms, int* value);
+  bool continue_job(char command, int timeout_ms);
   int master_ = -1;
   // As a job: the job's pid, the session leader's reports and the commands to it.
   pid_t job_ = -1;

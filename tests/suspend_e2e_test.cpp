@@ -201,6 +201,30 @@ TEST(SuspendE2e, KeysTypedAroundTheCtrlZAreKept) {
   expect_terminal_as_found(run);
 }
 
+// Continued in the background ("bg"), the program stops again as soon as it would take the
+// terminal (SIGTTOU), and takes it once it is in the foreground again.
+TEST(SuspendE2e, ContinuedInTheBackgroundItWaitsForTheForeground) {
+  PtyRun run(kado8_job());
+  ASSERT_TRUE(run.expect("  1    OR     0 (DEFAULT)\n? ")) << run.screen();
+  run.type("12");
+  ASSERT_TRUE(run.expect("12")) << run.screen();
+  ASSERT_TRUE(run.await_input()) << run.screen();
+  run.type("\x1a");
+  ASSERT_EQ(run.stopped(), SIGTSTP) << run.screen();
+  ASSERT_TRUE(run.resume_in_background());
+  ASSERT_EQ(run.stopped(), SIGTTOU) << run.screen();
+  expect_terminal_as_found(run);
+  ASSERT_TRUE(run.resume());
+  ASSERT_TRUE(run.expect("\r\x1b[K? 12")) << run.screen();
+  run.settle(50);
+  EXPECT_TRUE(raw_mode(run.modes_now()));
+  run.type("\r");
+  ASSERT_TRUE(run.expect("'KADO8.PAR' \n? ")) << run.screen();
+  run.type("\x03");
+  EXPECT_EQ(run.wait().signal, SIGINT);
+  expect_terminal_as_found(run);
+}
+
 // Every end after a suspend and resume leaves the terminal as it was found: Ctrl-C, and the
 // end of the input with its error report.
 TEST(SuspendE2e, TheEndsAfterAResumeLeaveTheTerminalAsFound) {
