@@ -9,6 +9,8 @@ Surface::Surface() { clear(); }
 void Surface::clear() {
   pixels_.reset();
   for (auto& row : cells_) row.fill('\0');
+  for (auto& row : starts_) row.fill(false);
+  moved_ = true;
   row_ = 1;
   column_ = 1;
   printer_ = Printer(Printer::Kind::kConsole);
@@ -62,6 +64,7 @@ Surface& Surface::number(float x) {
 Surface& Surface::tab(int column) {
   printer_.tab(column);
   place(printer_.take());
+  moved_ = true;
   return *this;
 }
 
@@ -90,11 +93,14 @@ void Surface::put_char(char c) {
     for (int x = x0; x < x0 + kCell; ++x) plot(x, y, false);
   }
   cells_[row_][column_] = c;
+  starts_[row_][column_] = moved_;
+  moved_ = false;
   ++column_;
 }
 
 void Surface::new_line() {
   column_ = 1;
+  moved_ = true;
   if (row_ < kRows) {
     ++row_;
   } else {
@@ -105,8 +111,12 @@ void Surface::new_line() {
 // A line end on the last row moves the whole screen, pixels and text, up by one text row.
 void Surface::scroll_up() {
   pixels_ >>= static_cast<std::size_t>(kWidth) * kCell;
-  for (int r = 1; r < kRows; ++r) cells_[r] = cells_[r + 1];
+  for (int r = 1; r < kRows; ++r) {
+    cells_[r] = cells_[r + 1];
+    starts_[r] = starts_[r + 1];
+  }
   cells_[kRows].fill('\0');
+  starts_[kRows].fill(false);
 }
 
 bool Surface::pixel(int x, int y) const {

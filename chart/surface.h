@@ -51,6 +51,9 @@ class Surface {
   char cell_text(int row, int column) const;
   // Whether any pixel of that cell is set.
   bool cell_has_pixels(int row, int column) const;
+  // Whether the character in that cell is the first one printed after the text cursor was
+  // moved (by a clear, a line end or the column rule): where a piece of the text begins.
+  bool cell_starts_text(int row, int column) const { return starts_[row][column]; }
   // The pixels of that cell, row by row: bit x of element y is pixel (8(c-1)+x, 8(r-1)+y).
   std::array<std::uint8_t, kCell> cell_pixels(int row, int column) const;
 
@@ -66,6 +69,8 @@ class Surface {
 
   std::bitset<kWidth * kHeight> pixels_;
   std::array<std::array<char, kColumns + 1>, kRows + 1> cells_{};  // 1-based
+  std::array<std::array<bool, kColumns + 1>, kRows + 1> starts_{};
+  bool moved_ = true;  // the text cursor was moved since the last character
   int row_ = 1;
   int column_ = 1;
   Printer printer_{Printer::Kind::kConsole};

@@ -102,6 +102,22 @@ TEST(SurfaceText, LineEndsAndTheColumnRuleMoveTheCursor) {
   EXPECT_EQ(s.cursor_column(), 1);
 }
 
+// Where each piece of the text begins: at a line start and after the column rule, even when
+// the rule had nothing to write; items printed one after the other are one piece.
+TEST(SurfaceText, PiecesBeginWhereTheCursorWasMoved) {
+  Surface s;
+  s.text("  ").number(15.0f).text(" dB").end_line();
+  s.tab(10).text("A1").tab(12).text("A2");
+  for (int c = 1; c <= 9; ++c) EXPECT_EQ(s.cell_starts_text(1, c), c == 1) << c;
+  EXPECT_TRUE(s.cell_starts_text(2, 1));  // the column rule's blanks follow the line end
+  for (int c = 2; c <= 13; ++c) EXPECT_EQ(s.cell_starts_text(2, c), c == 10 || c == 12) << c;
+  s.end_line().end_line();
+  for (int r = 0; r < 22; ++r) s.end_line();  // scrolled up with the text
+  EXPECT_TRUE(s.cell_starts_text(1, 12));
+  s.clear();
+  EXPECT_FALSE(s.cell_starts_text(1, 12));
+}
+
 TEST(SurfaceText, NumbersUseTheFreeNumberFormWithItsBlank) {
   Surface s;
   s.text("  ").number(15.0f).text(" dB");

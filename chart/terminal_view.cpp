@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 #include "chart/surface.h"
@@ -19,6 +20,9 @@ std::string lower(std::string_view s) {
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
 }
+
+// The Braille dot bit of each dot of a cell: [dot row 0..3][dot column 0..1].
+constexpr unsigned kDotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
 std::string cursor_to(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
@@ -45,9 +49,6 @@ CellStyle cell_style_of_environment() {
 }
 
 unsigned braille_dots(const Surface& surface, int row, int column) {
-  // Dot bit of each 4 x 2 block: [block row 0..3][block column 0..1].
-  static constexpr unsigned kDotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20},
-                                             {0x40, 0x80}};
   const auto bits = surface.cell_pixels(row, column);
   unsigned dots = 0;
   for (int y = 0; y < Surface::kCell; ++y) {
@@ -89,16 +90,170 @@ std::vector<std::string> render_rows(const Surface& surface, CellStyle style) {
   return rows;
 }
 
-void show_surface(const Surface& surface, const AlternateScreen& screen, Console& console) {
-  const std::vector<std::string> rows = render_rows(surface, cell_style_of_environment());
-  std::string out;
-  if (screen.entered()) {
-    out += "\x1b[H\x1b[2J";
-    for (int r = 1; r <= Surface::kRows; ++r) out += cursor_to(r, 1) + rows[r - 1];
-    out += cursor_to(surface.cursor_row(), surface.cursor_column());
-  } else {
-    for (const std::string& row : rows) out += row + "\n";
+PixelSpan dot_pixels(int dot, int pixels, int dots) {
+  // Dot d covers [d * pixels / dots, (d + 1) * pixels / dots); it stands for the pixels that
+  // begin in it, or, finer than a pixel, for the one it lies in.
+  auto begin_of = [&](int d) { return (d * pixels + dots - 1) / dots; };
+  PixelSpan span{begin_of(dot), begin_of(dot + 1)};
+  if (span.end <= span.begin) span = {dot * pixels / dots, dot * pixels / dots + 1};
+  return span;
+}
+
+namespace {
+
+// The pixel spans of every dot of the window along both axes.
+struct DotGrid {
+  std::vector<PixelSpan> x;
+  std::vector<PixelSpan> y;
+};
+
+DotGrid dot_grid(WindowSize window) {
+  DotGrid grid;
+  const int dots_x = 2 * window.columns;
+  const int dots_y = 4 * window.rows;
+  for (int i = 0; i < dots_x; ++i) grid.x.push_back(dot_pixels(i, Surface::kWidth, dots_x));
+  for (int j = 0; j < dots_y; ++j) grid.y.push_back(dot_pixels(j, Surface::kHeight, dots_y));
+  return grid;
+}
+
+bool any_pixel(const Surface& surface, PixelSpan xs, PixelSpan ys) {
+  for (int y = ys.begin; y < ys.end; ++y) {
+    for (int x = xs.begin; x < xs.end; ++x) {
+      if (surface.pixel(x, y)) return true;
+    }
   }
+  return false;
+}
+
+unsigned dots_of_cell(const Surface& surface, const DotGrid& grid, int row, int column) {
+  unsigned dots = 0;
+  for (int j = 0; j < 4; ++j) {
+    const PixelSpan ys = grid.y[static_cast<std::size_t>(4 * (row - 1) + j)];
+    for (int i = 0; i < 2; ++i) {
+      const PixelSpan xs = grid.x[static_cast<std::size_t>(2 * (column - 1) + i)];
+      if (any_pixel(surface, xs, ys)) dots |= kDotBit[j][i];
+    }
+  }
+  return dots;
+}
+
+}  // namespace
+
+unsigned scaled_dots(const Surface& surface, WindowSize window, int row, int column) {
+  return dots_of_cell(surface, dot_grid(window), row, column);
+}
+
+CellPlace scaled_place(WindowSize window, int row, int column) {
+  return {(row - 1) * window.rows / Surface::kRows + 1,
+          (column - 1) * window.columns / Surface::kColumns + 1};
+}
+
+std::vector<PlacedText> placed_text(const Surface& surface, WindowSize window) {
+  std::vector<PlacedText> pieces;
+  auto add = [&](int row, int first, const std::string& run) {
+    const std::size_t begin = run.find_first_not_of(' ');
+    if (begin == std::string::npos) return;
+    const std::size_t end = run.find_last_not_of(' ') + 1;
+    pieces.push_back({scaled_place(window, row, first + static_cast<int>(begin)),
+                      run.substr(begin, end - begin)});
+  };
+  for (int r = 1; r <= Surface::kRows; ++r) {
+    std::string run;
+    int first = 0;
+    for (int c = 1; c <= Surface::kColumns; ++c) {
+      const char printed = surface.cell_text(r, c);
+      if (printed == '\0' || surface.cell_starts_text(r, c)) {
+        add(r, first, run);
+        run.clear();
+        first = c;
+      }
+      if (printed != '\0') run += printed;
+      else first = c + 1;
+    }
+    add(r, first, run);
+  }
+  return pieces;
+}
+
+std::vector<std::string> render_window(const Surface& surface, CellStyle style,
+                                       WindowSize window) {
+  const int columns = window.columns;
+  const auto cell = [columns](int row, int column) {
+    return static_cast<std::size_t>((row - 1) * columns + (column - 1));
+  };
+  // The text over the drawing; '\0' where no text stands.
+  std::vector<char> text(static_cast<std::size_t>(window.rows * columns), '\0');
+  for (const PlacedText& piece : placed_text(surface, window)) {
+    for (std::size_t k = 0; k < piece.text.size(); ++k) {
+      const int column = piece.at.column + static_cast<int>(k);
+      if (piece.at.row <= window.rows && column <= columns) text[cell(piece.at.row, column)] =
+          piece.text[k];
+    }
+  }
+  const DotGrid grid = dot_grid(window);
+  std::vector<std::string> rows;
+  for (int r = 1; r <= window.rows; ++r) {
+    std::string row;
+    std::size_t kept = 0;
+    for (int c = 1; c <= columns; ++c) {
+      const char printed = text[cell(r, c)];
+      const bool beside_text = (c > 1 && text[cell(r, c - 1)] > ' ') ||
+                               (c < columns && text[cell(r, c + 1)] > ' ');
+      if (printed != '\0') {
+        row += printed;
+        if (printed != ' ') kept = row.size();
+        continue;
+      }
+      const unsigned dots = beside_text ? 0 : dots_of_cell(surface, grid, r, c);
+      if (dots == 0) {
+        row += ' ';
+      } else {
+        row += style == CellStyle::kBraille ? braille_text(dots) : ".";
+        kept = row.size();
+      }
+    }
+    row.resize(kept);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string small_window_line(WindowSize window) {
+  std::string line = " THE CHART NEEDS " + std::to_string(kChartWindow.columns) + " x " +
+                     std::to_string(kChartWindow.rows) + ", THE WINDOW IS " +
+                     std::to_string(window.columns) + " x " + std::to_string(window.rows);
+  // The last column is left free: a character there would wrap the line on some terminals.
+  const std::size_t room = static_cast<std::size_t>(std::max(window.columns - 1, 1));
+  if (line.size() > room) line.resize(room);
+  return line;
+}
+
+std::string paint_window(const Surface& surface, CellStyle style, WindowSize window) {
+  std::string out = "\x1b[H\x1b[2J";
+  if (window.columns < kChartWindow.columns || window.rows < kChartWindow.rows)
+    return out + small_window_line(window) + "\n";
+  // Past the largest chart, the rest of the window stays blank.
+  const WindowSize drawn{std::min(window.columns, kLargestChart.columns),
+                         std::min(window.rows, kLargestChart.rows)};
+  const std::vector<std::string> rows = render_window(surface, style, drawn);
+  for (int r = 1; r <= drawn.rows; ++r) {
+    if (!rows[static_cast<std::size_t>(r - 1)].empty())
+      out += cursor_to(r, 1) + rows[static_cast<std::size_t>(r - 1)];
+  }
+  const CellPlace cursor = scaled_place(drawn, surface.cursor_row(), surface.cursor_column());
+  return out + cursor_to(cursor.row, cursor.column);
+}
+
+void show_surface(const Surface& surface, const AlternateScreen& screen, Console& console) {
+  const CellStyle style = cell_style_of_environment();
+  if (screen.entered()) {
+    auto shown = std::make_shared<const Surface>(surface);
+    console.show_screen(
+        [shown, style](WindowSize window) { return paint_window(*shown, style, window); });
+    return;
+  }
+  std::string out;
+  for (const std::string& row : render_rows(surface, style)) out += row + "\n";
   console.write_raw(out);
 }
 

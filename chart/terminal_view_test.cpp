@@ -107,6 +107,167 @@ TEST(LocaleCodeSet, TheFirstSetVariableDecides) {
   }
 }
 
+// --- The chart in a window --------------------------------------------------------------------
+
+TEST(DotPixels, EachDotStandsForThePixelsThatBeginInIt) {
+  struct Case {
+    int dot, pixels, dots;
+    PixelSpan span;
+  };
+  const Case cases[] = {
+      {0, 640, 160, {0, 4}},    {5, 640, 160, {20, 24}},  {159, 640, 160, {636, 640}},  // 80
+      {0, 200, 100, {0, 2}},    {99, 200, 100, {198, 200}},                            // 25
+      {0, 640, 320, {0, 2}},    {7, 640, 320, {14, 16}},  {0, 200, 200, {0, 1}},       // 160 x 50
+      {0, 640, 240, {0, 3}},    {1, 640, 240, {3, 6}},    {2, 640, 240, {6, 8}},       // 120
+      {3, 640, 240, {8, 11}},
+      {0, 640, 1280, {0, 1}},   {1, 640, 1280, {0, 1}},   {2, 640, 1280, {1, 2}},      // finer
+      {1279, 640, 1280, {639, 640}},
+  };
+  for (const Case& c : cases) {
+    const PixelSpan got = dot_pixels(c.dot, c.pixels, c.dots);
+    EXPECT_EQ(got.begin, c.span.begin) << c.dot << " of " << c.dots;
+    EXPECT_EQ(got.end, c.span.end) << c.dot << " of " << c.dots;
+  }
+}
+
+// A surface with lines of every slope, points and text.
+Surface busy_surface() {
+  Surface s;
+  s.line(0, 0, 639, 199, 1);
+  s.line(639, 0, 0, 199, 2);
+  s.line(100, 60, 500, 60, 1);
+  s.line(333, 10, 333, 190, 1);
+  s.line(17, 133, 29, 101, 1);
+  for (int x = 5; x < 640; x += 37) s.set_point(x, 135);
+  s.text("  ").number(13.7f).text(" dB").tab(40).text("A1");
+  return s;
+}
+
+TEST(ScaledDots, At80x25TheCellsAreTheSurfacesOwn) {
+  const Surface s = busy_surface();
+  for (int r = 1; r <= 25; ++r) {
+    for (int c = 1; c <= 80; ++c)
+      ASSERT_EQ(scaled_dots(s, {80, 25}, r, c), braille_dots(s, r, c)) << r << "," << c;
+  }
+}
+
+// At 160 x 50 a dot is 2 x 1 pixels: pixel (x, y) raises dot (x / 2, y), in cell
+// (y / 4 + 1, x / 4 + 1).
+TEST(ScaledDots, At160x50EveryCoordinateDoubles) {
+  struct Case {
+    int x, y;
+    int row, column;
+    unsigned dots;
+  };
+  const Case cases[] = {
+      {0, 0, 1, 1, 0x01},      {1, 0, 1, 1, 0x01},     {2, 0, 1, 1, 0x08},
+      {4, 0, 1, 2, 0x01},      {0, 1, 1, 1, 0x02},     {0, 2, 1, 1, 0x04},
+      {0, 3, 1, 1, 0x40},      {3, 3, 1, 1, 0x80},     {0, 4, 2, 1, 0x01},
+      {81, 60, 16, 21, 0x01},  {639, 199, 50, 160, 0x80},
+  };
+  for (const Case& c : cases) {
+    Surface s;
+    s.set_point(c.x, c.y);
+    EXPECT_EQ(scaled_dots(s, {160, 50}, c.row, c.column), c.dots) << c.x << "," << c.y;
+    // At 80 x 25 the same pixel lies in cell (y / 8 + 1, x / 8 + 1).
+    EXPECT_NE(scaled_dots(s, {80, 25}, c.y / 8 + 1, c.x / 8 + 1), 0u) << c.x << "," << c.y;
+  }
+}
+
+TEST(ScaledPlace, TextCellsMoveWithTheWindow) {
+  struct Case {
+    WindowSize window;
+    int row, column;
+    CellPlace place;
+  };
+  const Case cases[] = {
+      {{80, 25}, 1, 1, {1, 1}},     {{80, 25}, 20, 10, {20, 10}},  {{80, 25}, 25, 80, {25, 80}},
+      {{160, 50}, 1, 1, {1, 1}},    {{160, 50}, 20, 10, {39, 19}}, {{160, 50}, 22, 1, {43, 1}},
+      {{160, 50}, 25, 80, {49, 159}},
+      {{120, 40}, 20, 10, {31, 14}},  // (19 * 40 / 25 = 30.4, 9 * 120 / 80 = 13.5) + 1
+      {{81, 26}, 25, 80, {25, 80}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(scaled_place(c.window, c.row, c.column), c.place)
+        << c.window.columns << " x " << c.window.rows << ": " << c.row << "," << c.column;
+  }
+}
+
+// What one move of the text cursor printed is one piece, its blanks at either end dropped;
+// pieces that follow each other without a blank stay apart.
+TEST(PlacedText, OnePiecePerMoveOfTheCursor) {
+  Surface s;
+  s.text(" ").end_line();
+  s.text("  ").number(15.0f).text(" dB").end_line();    // row 2: "   15  dB"
+  s.tab(69).text("A1").end_line();                        // row 3
+  s.tab(10).text("A1").tab(12).text("A2").tab(15).text("B1").text(" ").end_line();  // row 4
+  const std::vector<PlacedText> at80 = placed_text(s, {80, 25});
+  const std::vector<PlacedText> expected80 = {
+      {{2, 4}, "15  dB"}, {{3, 69}, "A1"}, {{4, 10}, "A1"}, {{4, 12}, "A2"}, {{4, 15}, "B1"}};
+  EXPECT_EQ(at80, expected80);
+  const std::vector<PlacedText> at160 = placed_text(s, {160, 50});
+  const std::vector<PlacedText> expected160 = {{{3, 7}, "15  dB"},
+                                               {{5, 137}, "A1"},
+                                               {{7, 19}, "A1"},
+                                               {{7, 23}, "A2"},
+                                               {{7, 29}, "B1"}};
+  EXPECT_EQ(at160, expected160);
+}
+
+// Text wins over the drawing, and the cells beside a character show no dots.
+TEST(RenderWindow, DotsNeverTouchTheText) {
+  Surface s;
+  s.line(0, 4, 639, 4, 1);  // through the middle of row 1: dots 3 and 6 in every cell
+  s.tab(5).text("AB").tab(20).text("C D");
+  const std::string dots = "\xE2\xA0\xA4";  // U+2824
+  auto runs = [&](int n) {
+    std::string out;
+    for (int k = 0; k < n; ++k) out += dots;
+    return out;
+  };
+  // Cells 1 to 22 were cleared by the printing, the blanks of the column rule included;
+  // cell 23 keeps its pixels but shows no dots beside the "D".
+  const std::vector<std::string> rows = render_window(s, CellStyle::kBraille, {80, 25});
+  EXPECT_EQ(rows[0], "    AB" + std::string(13, ' ') + "C D " + runs(57));
+  // Twice as wide: the text at columns 9 and 39; the cleared pixels, up to x = 175, reach to
+  // cell 44 of the window.
+  const std::vector<std::string> wide = render_window(s, CellStyle::kDot, {160, 25});
+  EXPECT_EQ(wide[0], std::string(8, ' ') + "AB" + std::string(28, ' ') + "C D   " +
+                         std::string(116, '.'));
+}
+
+TEST(RenderWindow, WithoutTextAt80x25ItIsTheSurfacesRows) {
+  Surface s;
+  s.line(0, 0, 639, 199, 1);
+  s.line(100, 60, 500, 60, 1);
+  EXPECT_EQ(render_window(s, CellStyle::kBraille, {80, 25}), render_rows(s, CellStyle::kBraille));
+  EXPECT_EQ(render_window(s, CellStyle::kBraille, {160, 50}).size(), 50u);
+}
+
+TEST(SmallWindow, OneLineWithTheSizeNeededAndTheSizeThereIs) {
+  EXPECT_EQ(small_window_line({60, 20}), " THE CHART NEEDS 80 x 25, THE WINDOW IS 60 x 20");
+  EXPECT_EQ(small_window_line({79, 25}), " THE CHART NEEDS 80 x 25, THE WINDOW IS 79 x 25");
+  EXPECT_EQ(small_window_line({120, 24}), " THE CHART NEEDS 80 x 25, THE WINDOW IS 120 x 24");
+  EXPECT_EQ(small_window_line({30, 10}), " THE CHART NEEDS 80 x 25, THE");  // 29 of 30 columns
+  Surface s;
+  s.text("X");
+  EXPECT_EQ(paint_window(s, CellStyle::kDot, {60, 20}),
+            "\x1b[H\x1b[2J THE CHART NEEDS 80 x 25, THE WINDOW IS 60 x 20\n");
+  EXPECT_EQ(paint_window(s, CellStyle::kDot, {80, 24}).find('X'), std::string::npos);
+}
+
+TEST(PaintWindow, RowsThenTheCursorAtItsScaledPlace) {
+  Surface s;
+  s.text(" ").end_line().text("  hello").end_line();
+  EXPECT_EQ(paint_window(s, CellStyle::kDot, {80, 25}),
+            "\x1b[H\x1b[2J\x1b[2;1H  hello\x1b[3;1H");
+  EXPECT_EQ(paint_window(s, CellStyle::kDot, {160, 50}),
+            "\x1b[H\x1b[2J\x1b[3;1H    hello\x1b[5;1H");
+  // A window past the largest chart, as a terminal may claim, gets the largest one.
+  EXPECT_EQ(paint_window(s, CellStyle::kDot, {65535, 65535}),
+            "\x1b[H\x1b[2J\x1b[17;1H" + std::string(25, ' ') + "hello\x1b[33;1H");
+}
+
 // A console on pipes is not interactive: no terminal controls, the rows as plain lines.
 class PipeConsole : public ::testing::Test {
  protected:

@@ -3,23 +3,17 @@
 #include "terminal/console.h"
 
 namespace robust {
-namespace {
-
-constexpr const char* kEnterAlternateScreen = "\x1b[?1049h";
-constexpr const char* kLeaveAlternateScreen = "\x1b[?1049l";
-
-}  // namespace
 
 AlternateScreen::AlternateScreen(Console& console) : console_(console) {
   if (!console_.interactive()) return;
-  console_.write_raw(kEnterAlternateScreen);
+  console_.enter_alternate_screen();
   entered_ = true;
 }
 
 void AlternateScreen::leave() {
   if (!entered_) return;
   entered_ = false;
-  console_.write_raw(kLeaveAlternateScreen);
+  console_.leave_alternate_screen();
 }
 
 }  // namespace robust

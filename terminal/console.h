@@ -13,8 +13,19 @@
 // Input is read with read(2) and never buffered past the line asked for; output goes through
 // write(2) in full (terminal/output.h). Every entry, pause and wait ends with Interrupted once
 // a stop signal has been recorded (terminal/signals.h).
+//
+// Job control, interactive only: Ctrl-Z or SIGTSTP, acted on at the next wait (or the next
+// flush, whichever comes first), leaves the alternate screen if it is shown, puts the terminal
+// modes back and stops the program; once continued, the console takes the terminal back (raw
+// mode, the alternate screen and its screen drawn again) and shows again the line the cursor
+// was on and the entry typed so far, the cursor where it was. A pause does not count the time
+// stopped; no key is lost or invented. A window resized while a screen of its own is shown
+// gets that screen drawn again for its new size. On a redirected console the job signals keep
+// their default actions.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +37,17 @@
 #include "terminal/terminal_input.h"
 
 namespace robust {
+
+// The size of the terminal's window in character cells.
+struct WindowSize {
+  int columns = 80;
+  int rows = 25;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// Draws a screen of its own whole for a window size: the bytes from the clear on, the cursor
+// left where text is to follow.
+using ScreenPaint = std::function<std::string(WindowSize)>;
 
 class Console {
  public:
@@ -64,6 +86,18 @@ class Console {
   // Writes raw bytes past the printing rules (the chart's screen, terminal controls).
   void write_raw(const std::string& bytes);
 
+  // The window's size now; 80 x 25 when the terminal does not say.
+  WindowSize window_size() const;
+  // The terminal's alternate screen, entered and left by terminal/alternate_screen.h; the
+  // line the cursor was on when it was entered counts again once it is left.
+  void enter_alternate_screen();
+  void leave_alternate_screen();
+  bool on_alternate_screen() const { return alternate_; }
+  // On the alternate screen: draws `paint` for the window's size now, and again, followed by
+  // what was printed since, when the window is resized or the program is taken back after a
+  // suspend; until the alternate screen is left.
+  void show_screen(ScreenPaint paint);
+
   // Throws Interrupted if a signal has been recorded or Ctrl-C has been typed.
   void check_interrupt();
   // Puts the terminal back in the mode it was found in (also done by the destructor). Only
@@ -72,6 +106,11 @@ class Console {
 
  private:
   std::string read_edited_line();
+  void write_pending();
+  void note_shown(std::string_view bytes);
+  void act_on_job_signals();
+  void suspend();
+  std::string screen_again(bool enter) const;
 
   int out_fd_;
   PlainInput plain_input_;        // the input when not interactive
@@ -80,6 +119,16 @@ class Console {
   bool interactive_ = false;
   Printer printer_{Printer::Kind::kConsole};
   std::vector<std::string> history_;
+
+  // What the screen shows, to draw it again after a suspend or a resize.
+  bool job_control_ = false;       // the terminal is the console's: suspends are acted on
+  bool alternate_ = false;
+  ScreenPaint paint_;              // the alternate screen's own drawing, if any
+  std::string since_paint_;        // printed on the alternate screen after its drawing
+  std::string line_;               // the line the cursor is on, as printed
+  std::string normal_line_;        // that line of the text screen, while the alternate is shown
+  const LineEditor* editor_ = nullptr;  // the entry being edited
+  std::chrono::steady_clock::duration stopped_for_{};  // time spent suspended, in total
 };
 
 }  // namespace robust

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/run_end.h"
+#include "terminal/signals.h"
 #include "terminal/test_pty.h"
 
 namespace robust {
@@ -388,6 +389,92 @@ TEST_F(TerminalConsole, OnlyWhatTheConsoleChangedIsPutBack) {
   termios expected = unusual;
   expected.c_iflag &= ~IXON;
   EXPECT_TRUE(same_mode(now(), expected));
+}
+
+// A screen of its own, drawn for the window's size.
+std::string paint_of(WindowSize w) {
+  return "<" + std::to_string(w.columns) + "x" + std::to_string(w.rows) + ">";
+}
+
+void set_window(int fd, int columns, int rows) {
+  winsize ws{};
+  ws.ws_col = static_cast<unsigned short>(columns);
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ASSERT_EQ(::ioctl(fd, TIOCSWINSZ, &ws), 0);
+}
+
+// A resize while the alternate screen shows its drawing: the drawing for the new size, then
+// what was printed under it since, and the entry as far as it is typed.
+TEST_F(TerminalConsole, AResizeDrawsTheScreenOfItsOwnAgain) {
+  open_console();
+  EXPECT_EQ(console_->window_size(), (WindowSize{80, 25}));
+  console_->out().text("BEFORE");
+  console_->enter_alternate_screen();
+  console_->show_screen(paint_of);
+  console_->out().text(" PROMPT").end_line();
+  console_->flush();
+  EXPECT_EQ(drain(master_), "BEFORE\x1b[?1049h<80x25> PROMPT\r\n");
+  set_window(slave_, 100, 30);
+  std::thread resize([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::raise(SIGWINCH);
+  });
+  type("12");
+  std::string shown;
+  std::thread enter([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    shown = drain(master_);
+    type("\r");
+  });
+  EXPECT_EQ(console_->read_entry_line(), "12");
+  resize.join();
+  enter.join();
+  EXPECT_EQ(shown, "? 12<100x30> PROMPT\r\n? 12");
+  drain(master_);
+  // The entry's echo counts as printed: it is drawn again with the rest.
+  ::raise(SIGWINCH);
+  console_->check_interrupt();
+  EXPECT_EQ(drain(master_), "<100x30> PROMPT\r\n? 12\r\n");
+  // Left, the drawing is gone; a resize on the text screen draws nothing.
+  console_->leave_alternate_screen();
+  EXPECT_EQ(drain(master_), "\x1b[?1049l");
+  ::raise(SIGWINCH);
+  console_->check_interrupt();
+  EXPECT_EQ(drain(master_), "");
+}
+
+// Continued after a stop the program could not catch, the console sets its mode again and
+// shows the line the cursor was on, which is the text screen's line once the alternate
+// screen is left.
+TEST_F(TerminalConsole, AContinueTakesTheTerminalBack) {
+  open_console();
+  console_->out().text("NAME");
+  console_->flush();
+  drain(master_);
+  ASSERT_EQ(::tcsetattr(slave_, TCSANOW, &found_), 0);  // as a shell might have left it
+  ::raise(SIGCONT);
+  console_->check_interrupt();
+  EXPECT_EQ(drain(master_), "\r\x1b[KNAME");
+  EXPECT_FALSE(now().c_lflag & (ICANON | ECHO | ISIG));
+  console_->enter_alternate_screen();
+  console_->out().text("ON THE CHART");
+  console_->flush();
+  console_->leave_alternate_screen();
+  drain(master_);
+  ::raise(SIGCONT);
+  console_->check_interrupt();
+  EXPECT_EQ(drain(master_), "\r\x1b[KNAME");
+}
+
+// Once the terminal is restored the job signals have their own actions again.
+TEST_F(TerminalConsole, JobControlEndsWithTheRestore) {
+  open_console();
+  EXPECT_TRUE(suspend_allowed());
+  console_->restore_terminal();
+  EXPECT_FALSE(suspend_allowed());
+  struct sigaction now_action {};
+  ::sigaction(SIGTSTP, nullptr, &now_action);
+  EXPECT_EQ(now_action.sa_handler, SIG_DFL);
 }
 
 TEST_F(TerminalConsole, NotInteractiveWhenOneEndIsRedirected) {

@@ -121,6 +121,8 @@ std::string LineEditor::redraw(std::size_t from, std::size_t old_cursor,
   return bytes;
 }
 
+std::string LineEditor::draw() const { return line_ + move_left(line_.size() - cursor_); }
+
 void remember_entry(std::vector<std::string>& history, const std::string& line) {
   if (!line.empty() && (history.empty() || history.back() != line)) history.push_back(line);
 }

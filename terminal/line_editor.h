@@ -39,6 +39,10 @@ class LineEditor {
   // Takes a key and returns the bytes that draw its effect. Keys after the end are ignored.
   std::string take(const Key& key);
 
+  // The bytes that show the whole line again from its start, the cursor at its place (the
+  // screen taken back after a suspend).
+  std::string draw() const;
+
   State state() const { return state_; }
   const std::string& line() const { return line_; }
   std::size_t cursor() const { return cursor_; }

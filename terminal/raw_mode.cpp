@@ -1,5 +1,7 @@
 #include "terminal/raw_mode.h"
 
+#include <cerrno>
+
 #include "terminal/signals.h"
 
 namespace robust {
@@ -8,21 +10,43 @@ namespace {
 // The lflag bits the raw mode clears; with VMIN and VTIME they are all it changes.
 constexpr tcflag_t kRawOff = ICANON | ECHO | ISIG | IEXTEN;
 
+// A program in the background that sets the mode is stopped (SIGTTOU) until it is in the
+// foreground again; the call then returns EINTR, since the console catches SIGCONT, and is
+// made again.
+int set_mode(int fd, const termios& mode) {
+  int result;
+  do {
+    result = ::tcsetattr(fd, TCSANOW, &mode);
+  } while (result != 0 && errno == EINTR);
+  return result;
+}
+
 }  // namespace
 
 RawMode::RawMode(int fd) : fd_(fd) {
   if (::tcgetattr(fd_, &found_) != 0) return;
-  termios raw = found_;
+  have_found_ = true;
+  resume();
+}
+
+// Over the terminal's mode as it is now, so that a change made while the program was
+// stopped stays; also when the guard is on, since a stop it did not see may have left the
+// terminal in another mode.
+bool RawMode::resume() {
+  if (!have_found_) return false;
+  termios raw {};
+  if (::tcgetattr(fd_, &raw) != 0) raw = found_;
   raw.c_lflag &= ~kRawOff;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   set_crash_mode(fd_, found_);
   // TCSANOW keeps what was typed before the program started.
-  if (::tcsetattr(fd_, TCSANOW, &raw) != 0) {
-    forget_crash_mode();
-    return;
+  if (set_mode(fd_, raw) != 0) {
+    if (!on_) forget_crash_mode();  // the terminal stays as it was
+    return on_;
   }
   on_ = true;
+  return true;
 }
 
 void RawMode::restore() {
@@ -35,7 +59,7 @@ void RawMode::restore() {
   } else {
     now = found_;
   }
-  ::tcsetattr(fd_, TCSANOW, &now);
+  set_mode(fd_, now);
   on_ = false;
   forget_crash_mode();
 }

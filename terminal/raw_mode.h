@@ -23,10 +23,15 @@ class RawMode {
   bool on() const { return on_; }
   // Puts back what the guard changed; does nothing when it is not on (a second time).
   void restore();
+  // Puts the terminal in raw mode again, after restore() or over a mode someone else set
+  // meanwhile (the program taken back after a stop); what restore() puts back stays the mode
+  // found at first. Tells whether it is on.
+  bool resume();
 
  private:
   int fd_;
   termios found_{};  // the mode the terminal was in
+  bool have_found_ = false;
   bool on_ = false;
 };
 

@@ -21,6 +21,22 @@ int g_wake_write = -1;
 volatile std::sig_atomic_t g_raw_fd = -1;
 termios g_crash_mode;
 struct sigaction g_previous_crash_action[32];
+// Job control: what was recorded, and the actions found before ours.
+volatile std::sig_atomic_t g_suspend = 0;
+volatile std::sig_atomic_t g_continued = 0;
+volatile std::sig_atomic_t g_resized = 0;
+bool g_job_control = false;
+bool g_suspend_allowed = false;
+struct sigaction g_previous_job_action[3];
+constexpr int kJobSignals[3] = {SIGTSTP, SIGCONT, SIGWINCH};
+
+void wake() {
+  if (g_wake_write >= 0) {
+    const char byte = 1;
+    ssize_t ignored = ::write(g_wake_write, &byte, 1);
+    (void)ignored;
+  }
+}
 
 // --- Handlers: async-signal-safe only -----------------------------------------------------------
 
@@ -28,11 +44,16 @@ struct sigaction g_previous_crash_action[32];
 extern "C" void on_stop_signal(int signo) {
   const int saved_errno = errno;
   if (g_signal == 0) g_signal = signo;
-  if (g_wake_write >= 0) {
-    const char byte = 1;
-    ssize_t ignored = ::write(g_wake_write, &byte, 1);
-    (void)ignored;
-  }
+  wake();
+  errno = saved_errno;
+}
+
+extern "C" void on_job_signal(int signo) {
+  const int saved_errno = errno;
+  if (signo == SIGTSTP) g_suspend = 1;
+  if (signo == SIGCONT) g_continued = 1;
+  if (signo == SIGWINCH) g_resized = 1;
+  wake();
   errno = saved_errno;
 }
 
@@ -152,5 +173,81 @@ void set_crash_mode(int fd, const termios& mode) {
 }
 
 void forget_crash_mode() { g_raw_fd = -1; }
+
+namespace {
+
+void forget_job_signals() {
+  g_suspend = 0;
+  g_continued = 0;
+  g_resized = 0;
+}
+
+}  // namespace
+
+void enable_job_control() {
+  if (g_job_control) return;
+  if (g_wake_read < 0) make_wake_pipe();
+  forget_job_signals();
+  for (int i = 0; i < 3; ++i) {
+    const int signo = kJobSignals[i];
+    ::sigaction(signo, nullptr, &g_previous_job_action[i]);
+    if (signo == SIGTSTP && g_previous_job_action[i].sa_handler == SIG_IGN) continue;
+    struct sigaction sa {};
+    sa.sa_handler = on_job_signal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no SA_RESTART: a wait returns and acts on the record
+    ::sigaction(signo, &sa, nullptr);
+  }
+  g_suspend_allowed = g_previous_job_action[0].sa_handler != SIG_IGN;
+  g_job_control = true;
+}
+
+void disable_job_control() {
+  if (!g_job_control) return;
+  for (int i = 0; i < 3; ++i) ::sigaction(kJobSignals[i], &g_previous_job_action[i], nullptr);
+  g_job_control = false;
+  g_suspend_allowed = false;
+  forget_job_signals();
+}
+
+bool suspend_allowed() { return g_suspend_allowed; }
+
+void request_suspend() {
+  if (g_suspend_allowed) g_suspend = 1;
+}
+
+bool job_signals_pending() { return g_suspend != 0 || g_continued != 0 || g_resized != 0; }
+
+// The pipe first: a signal that comes after it is drained leaves both its record and its
+// byte, and wakes the next wait.
+JobSignals take_job_signals() {
+  char buffer[64];
+  if (g_wake_read >= 0) {
+    while (::read(g_wake_read, buffer, sizeof buffer) > 0) {
+    }
+  }
+  JobSignals taken;
+  taken.suspend = g_suspend != 0;
+  taken.continued = g_continued != 0;
+  taken.resized = g_resized != 0;
+  forget_job_signals();
+  return taken;
+}
+
+void stop_until_continued() {
+  struct sigaction ours {};
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(SIGTSTP, &dfl, &ours);
+  sigset_t set;
+  sigset_t old;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &set, &old);
+  ::raise(SIGTSTP);  // the process stops here until SIGCONT
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+  ::sigaction(SIGTSTP, &ours, nullptr);
+}
 
 }  // namespace robust

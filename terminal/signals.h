@@ -35,4 +35,32 @@ int signal_wake_fd();
 void set_crash_mode(int fd, const termios& mode);
 void forget_crash_mode();
 
+// Job control, while a console holds a terminal in raw mode: SIGTSTP (or Ctrl-Z, which the
+// raw mode turns into a byte) asks the program to suspend itself, SIGCONT tells it that it
+// runs again, SIGWINCH that the window has a new size. The handlers only record the signal
+// and wake any wait through the self-pipe; the console acts on the record at its waits.
+//
+// enable_job_control() installs the three handlers (a SIGTSTP ignored when the program
+// started stays ignored, and nothing suspends the program then); disable_job_control() puts
+// back the actions it found and forgets what was recorded.
+void enable_job_control();
+void disable_job_control();
+// Whether a suspend may be asked for: job control is on and SIGTSTP was not ignored.
+bool suspend_allowed();
+// Records a suspend, as SIGTSTP does (Ctrl-Z typed on the terminal in raw mode).
+void request_suspend();
+
+struct JobSignals {
+  bool suspend = false;    // SIGTSTP or Ctrl-Z
+  bool continued = false;  // SIGCONT
+  bool resized = false;    // SIGWINCH
+};
+bool job_signals_pending();
+// What was recorded since the last call, which forgets it; empties the self-pipe (a stop
+// signal stays recorded all the same).
+JobSignals take_job_signals();
+// Stops the process as SIGTSTP's default action does and returns once it is continued, at
+// once where the system discards the stop (an orphaned process group).
+void stop_until_continued();
+
 }  // namespace robust

@@ -14,32 +14,50 @@ namespace robust {
 namespace {
 
 constexpr char kCtrlC = 3;
+constexpr char kCtrlZ = 26;
 
 }  // namespace
 
 bool TerminalInput::fill(int timeout_ms) {
   throw_if_signalled();
+  if (job_hook_ && job_signals_pending()) job_hook_();
   if (ended_) return false;
   pollfd fds[2] = {{fd_, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
   const int ready = ::poll(fds, 2, timeout_ms);
   throw_if_signalled();
+  bool got_bytes = false;
   if (ready < 0) {
     if (errno != EINTR && errno != EAGAIN) ended_ = true;
-    return false;
+  } else if (ready > 0 && fds[0].revents != 0) {
+    char buffer[256];
+    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    throw_if_signalled();
+    if (n > 0) {
+      take(std::string_view(buffer, static_cast<std::size_t>(n)));
+      got_bytes = true;
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      ended_ = true;
+    }
   }
-  if (ready == 0 || fds[0].revents == 0) return false;
-  char buffer[256];
-  const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-  throw_if_signalled();
-  if (n > 0) {
-    const std::string_view got(buffer, static_cast<std::size_t>(n));
-    // The raw mode turns the terminal's signal keys off; Ctrl-C is taken as SIGINT here.
-    if (got.find(kCtrlC) != std::string_view::npos) throw Interrupted{SIGINT};
+  if (job_hook_ && job_signals_pending()) job_hook_();
+  return got_bytes;
+}
+
+// The raw mode turns the terminal's signal keys off; Ctrl-C is taken as SIGINT here, and
+// Ctrl-Z as SIGTSTP (a byte like any other when the program may not suspend itself).
+void TerminalInput::take(std::string_view got) {
+  if (got.find(kCtrlC) != std::string_view::npos) throw Interrupted{SIGINT};
+  if (!suspend_allowed()) {
     typed_ahead_.append(got);
-    return true;
+    return;
   }
-  if (n == 0 || (errno != EINTR && errno != EAGAIN)) ended_ = true;
-  return false;
+  for (char c : got) {
+    if (c == kCtrlZ) {
+      request_suspend();
+    } else {
+      typed_ahead_ += c;
+    }
+  }
 }
 
 // A sequence left open by the last key counts: its ESC was typed ahead.

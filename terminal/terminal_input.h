@@ -3,8 +3,13 @@
 // Every look at the terminal moves what it has into a buffer of bytes typed ahead, from which
 // keys are decoded when they are asked for; a key pressed during a pause thus stays for the
 // next entry. A recorded stop signal, or a Ctrl-C among the bytes read, throws Interrupted.
+// A Ctrl-Z among the bytes read asks for a suspend (terminal/signals.h) and is no key; the
+// bytes around it stay typed ahead. After every look at the terminal, the job signals
+// recorded meanwhile go to the owner's hook, which may suspend the program or draw the screen
+// again before the wait goes on.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,10 +34,15 @@ class TerminalInput {
   // The next key, waited for as long as it takes; nothing at the end of the input.
   std::optional<Key> next_key();
 
+  // Called, when set, once job signals are recorded (terminal/signals.h).
+  void on_job_signals(std::function<void()> hook) { job_hook_ = std::move(hook); }
+
  private:
   int next_byte_within(int timeout_ms);
+  void take(std::string_view bytes);
 
   int fd_;
+  std::function<void()> job_hook_;
   bool ended_ = false;
   std::string typed_ahead_;  // bytes read from the terminal and not yet decoded
   KeyDecoder decoder_;

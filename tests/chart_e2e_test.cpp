@@ -226,6 +226,76 @@ TEST(ChartPty, CtrlCDuringTheChartLeavesTheAlternateScreenFirst) {
   expect_terminal_as_found(run);
 }
 
+// The level labels of text row 20 (A1 A2, then B to H and B again, W = 7 columns apart from
+// column 10) in a window `scale` times 80 x 25: each at the scaled place of its column.
+std::string label_row(int scale) {
+  std::string row;
+  auto put = [&](const std::string& label, int column) {
+    const std::size_t at = static_cast<std::size_t>((column - 1) * scale);
+    if (row.size() < at) row.resize(at, ' ');
+    row += label;
+  };
+  const std::string groups = "ABCDEFGHB";
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const int column = 10 + 7 * static_cast<int>(g);
+    for (int level = 1; level <= (g == 0 ? 2 : 3); ++level)
+      put(groups.substr(g, 1) + std::to_string(level), column + 2 * (level - 1));
+  }
+  return row;
+}
+
+// Drawn for the window's size when it is shown and again at every resize, a small window
+// showing the size needed instead; the key still ends the wait, and the continue entry under
+// the chart is drawn again with it.
+TEST(ChartPty, TheChartFillsTheWindowAndFollowsItsSize) {
+  PtySpec spec = chart_on_a_terminal();
+  spec.environment = {{"LC_ALL", "C"}};
+  spec.columns = 160;
+  spec.rows = 50;
+  PtyRun run(spec);
+  answer_up_to_the_verdict(run);
+  run.type("x");
+  ASSERT_TRUE(run.expect("\x1b[?1049h")) << run.screen();
+  // Twice the size: text row r at row 2r - 1, column c at 2c - 1.
+  ASSERT_TRUE(run.expect("\x1b[3;1H    -10  dB")) << run.screen();
+  ASSERT_TRUE(run.expect("\x1b[5;1H" + std::string(136, ' ') + "A1")) << run.screen();
+  ASSERT_TRUE(run.expect("\x1b[25;1H" + std::string(136, ' ') + "A2")) << run.screen();
+  ASSERT_TRUE(run.expect("\x1b[27;1H    -90  dB")) << run.screen();
+  ASSERT_TRUE(run.expect("\x1b[39;1H" + label_row(2) + "\x1b[43;1H")) << run.screen();
+  ASSERT_TRUE(run.await_input()) << run.screen();
+
+  run.resize(60, 20);
+  ASSERT_TRUE(run.expect("\x1b[H\x1b[2J THE CHART NEEDS 80 x 25, THE WINDOW IS 60 x 20\n"))
+      << run.screen();
+  run.resize(80, 25);
+  ASSERT_TRUE(run.expect("\x1b[H\x1b[2J")) << run.screen();
+  ASSERT_TRUE(run.expect("\x1b[20;1H" + label_row(1) + "\x1b[22;1H")) << run.screen();
+  EXPECT_EQ(label_row(1), "         A1A2   B1B2B3 C1C2C3 D1D2D3 E1E2E3 F1F2F3 G1G2G3 H1H2H3 B1B2B3");
+  ASSERT_TRUE(run.await_input()) << run.screen();
+  EXPECT_TRUE(run.running());
+
+  run.type("k");
+  ASSERT_TRUE(run.expect(" TYPE A <CR>  OR  <ENTER>  TO CONTINUE\n? ")) << run.screen();
+  run.type("12");
+  ASSERT_TRUE(run.expect("12")) << run.screen();
+  ASSERT_TRUE(run.await_input()) << run.screen();
+  run.resize(160, 50);
+  ASSERT_TRUE(run.expect("\x1b[39;1H" + label_row(2) + "\x1b[43;1H" +
+                         " TYPE A <CR>  OR  <ENTER>  TO CONTINUE\n? 12"))
+      << run.screen();
+  ASSERT_TRUE(run.await_input()) << run.screen();
+  run.type("\r");
+  ASSERT_TRUE(run.expect("\x1b[?1049l")) << run.screen();
+  ASSERT_TRUE(run.expect("TAGUCHI METHOD.")) << run.screen();  // the listing
+  // The entry was 12, as typed: no "Redo from start".
+  EXPECT_EQ(run.screen().find("Redo from start"), std::string::npos) << run.screen();
+  run.type("\x03");
+  EXPECT_EQ(run.wait().signal, SIGINT);
+  expect_terminal_as_found(run);
+  const std::string screen = run.screen();
+  EXPECT_EQ(screen.find("\x1b[?1049h"), screen.rfind("\x1b[?1049h"));  // entered once
+}
+
 TEST(ChartPty, TheChartHasTheAlternateScreenUntilAFreshKey) {
   PtySpec spec = chart_on_a_terminal();
   spec.environment = {{"LC_ALL", "C.UTF-8"}};

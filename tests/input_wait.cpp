@@ -68,6 +68,9 @@ InputWait input_wait_of(pid_t pid, const std::string& terminal) {
   if (number == SYS_poll) return poll_wait(pid, arg[0], arg[1], terminal);
 #endif
   if (number == SYS_ppoll) return poll_wait(pid, arg[0], arg[1], terminal);
+  // A poll stopped by a signal and continued goes on in restart_syscall, whose arguments no
+  // longer name the descriptors; a process that reads its terminal with a poll waits there.
+  if (number == SYS_restart_syscall) return InputWait::kWaiting;
   return InputWait::kNotWaiting;
 }
 

@@ -4,12 +4,14 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +50,63 @@ int remaining_ms(Clock::time_point deadline) {
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
+void report(int fd, char what, long value) {
+  const std::string line = std::string(1, what) + " " + std::to_string(value) + "\n";
+  ssize_t ignored = write(fd, line.data(), line.size());
+  (void)ignored;
+}
+
+// The session leader of a job run: what a shell does for one foreground job. It forks the
+// program into a process group of its own and makes that the terminal's foreground group,
+// then reports on `events` whatever waitpid(WUNTRACED | WCONTINUED) tells; when the job stops
+// it takes the terminal back; on the command 'f' from `commands` it gives the terminal to
+// the job and continues it, on 'b' it only continues it. It ends as the job ended (by the
+// same signal or exit status).
+[[noreturn]] void lead_job(char* const argv[], int events, int commands) {
+  for (int signo : {SIGTTOU, SIGTTIN, SIGTSTP}) signal(signo, SIG_IGN);
+  const pid_t job = fork();
+  if (job < 0) _exit(126);
+  if (job == 0) {
+    setpgid(0, 0);
+    tcsetpgrp(0, getpid());
+    for (int signo : {SIGTTOU, SIGTTIN, SIGTSTP}) signal(signo, SIG_DFL);
+    close(events);
+    close(commands);
+    execv(argv[0], argv);
+    _exit(127);
+  }
+  setpgid(job, job);  // both sides, whichever runs first
+  tcsetpgrp(0, job);
+  report(events, 'P', job);
+  for (;;) {
+    int status = 0;
+    if (waitpid(job, &status, WUNTRACED | WCONTINUED | WNOHANG) == job) {
+      if (WIFSTOPPED(status)) {
+        tcsetpgrp(0, getpgrp());
+        report(events, 'S', WSTOPSIG(status));
+      } else if (WIFCONTINUED(status)) {
+        report(events, 'C', 0);
+      } else {
+        report(events, 'E', 0);
+        if (WIFSIGNALED(status)) {
+          signal(WTERMSIG(status), SIG_DFL);
+          kill(getpid(), WTERMSIG(status));
+        }
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+      }
+    }
+    pollfd p{commands, POLLIN, 0};
+    if (poll(&p, 1, 5) <= 0) continue;
+    char command = 0;
+    if (read(commands, &command, 1) != 1) {  // the test is gone
+      kill(-job, SIGKILL);
+      _exit(126);
+    }
+    if (command == 'f') tcsetpgrp(0, job);
+    if (command == 'f' || command == 'b') kill(-job, SIGCONT);
+  }
+}
+
 }  // namespace
 
 PtyRun::PtyRun(const PtySpec& spec) : root_("robust-pty") {
@@ -63,6 +122,10 @@ PtyRun::PtyRun(const PtySpec& spec) : root_("robust-pty") {
   // The child waits on `go` until the parent has taken the modes the program will find.
   int go[2];
   if (pipe(go) != 0) throw std::runtime_error("pipe failed");
+  int events[2] = {-1, -1};
+  int commands[2] = {-1, -1};
+  if (spec.as_job && (pipe2(events, O_CLOEXEC) != 0 || pipe2(commands, O_CLOEXEC) != 0))
+    throw std::runtime_error("pipe failed");
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
@@ -77,10 +140,21 @@ PtyRun::PtyRun(const PtySpec& spec) : root_("robust-pty") {
     std::vector<char*> argv;
     for (const std::string& arg : spec.command) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    if (spec.as_job) {
+      close(events[0]);
+      close(commands[1]);
+      lead_job(argv.data(), events[1], commands[0]);
+    }
     execv(argv[0], argv.data());
     _exit(127);
   }
   close(go[0]);
+  if (spec.as_job) {
+    close(events[1]);
+    close(commands[0]);
+    events_ = events[0];
+    commands_ = commands[1];
+  }
   terminal_ = ptsname(master_);
   slave_ = open(terminal_.c_str(), O_RDWR | O_NOCTTY);
   if (slave_ < 0) throw std::runtime_error("cannot open the pty's slave side");
@@ -93,15 +167,72 @@ PtyRun::PtyRun(const PtySpec& spec) : root_("robust-pty") {
   tcgetattr(slave_, &before_);
   if (write(go[1], "g", 1) != 1) throw std::runtime_error("cannot start the program");
   close(go[1]);
+  if (spec.as_job) {
+    int job = 0;
+    if (next_event(10000, &job) != 'P') throw std::runtime_error("the job did not start");
+    job_ = job;
+  }
 }
 
 PtyRun::~PtyRun() {
   if (!ended_ && pid_ > 0) {
+    if (job_ > 0) kill(-job_, SIGKILL);
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
-  if (slave_ >= 0) close(slave_);
-  if (master_ >= 0) close(master_);
+  for (int fd : {slave_, master_, events_, commands_})
+    if (fd >= 0) close(fd);
+}
+
+char PtyRun::next_event(int timeout_ms, int* value) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    const std::size_t end = event_buffer_.find('\n');
+    if (end != std::string::npos) {
+      const std::string line = event_buffer_.substr(0, end);
+      event_buffer_.erase(0, end + 1);
+      if (value != nullptr) *value = std::atoi(line.c_str() + 1);
+      return line.empty() ? '\0' : line[0];
+    }
+    const int left = remaining_ms(deadline);
+    if (left == 0 || events_ < 0) return '\0';
+    read_some(0);
+    pollfd p{events_, POLLIN, 0};
+    if (poll(&p, 1, std::min(left, 10)) <= 0) continue;
+    char buffer[256];
+    const ssize_t n = read(events_, buffer, sizeof buffer);
+    if (n <= 0) return '\0';
+    event_buffer_.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+int PtyRun::stopped(int timeout_ms) {
+  int signo = 0;
+  for (;;) {
+    const char event = next_event(timeout_ms, &signo);
+    if (event == 'S') return signo;
+    if (event == '\0' || event == 'E') return 0;
+  }
+}
+
+bool PtyRun::resume(int timeout_ms) { return continue_job('f', timeout_ms); }
+
+bool PtyRun::resume_in_background(int timeout_ms) { return continue_job('b', timeout_ms); }
+
+bool PtyRun::continue_job(char command, int timeout_ms) {
+  if (commands_ < 0 || write(commands_, &command, 1) != 1) return false;
+  for (;;) {
+    const char event = next_event(timeout_ms, nullptr);
+    if (event == 'C') return true;
+    if (event == '\0' || event == 'E') return false;
+  }
+}
+
+void PtyRun::resize(int columns, int rows) {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  ioctl(master_, TIOCSWINSZ, &size);
 }
 
 void PtyRun::type(const std::string& keys) {
@@ -192,7 +323,7 @@ bool PtyRun::writes_within(int ms) {
 std::string PtyRun::screen() const { return crlf_to_lf(raw_); }
 
 void PtyRun::send_signal(int signo) {
-  if (!ended_) kill(pid_, signo);
+  if (!ended_) kill(job_ > 0 ? job_ : pid_, signo);
 }
 
 bool PtyRun::running() {

@@ -27,6 +27,12 @@ struct PtySpec {
   int rows = 25;
   // Changes the terminal's modes before the program starts (default: as a new pty has them).
   std::function<void(termios&)> set_up_modes;
+  // Runs the command as a shell runs a foreground job: in a process group of its own under
+  // a session leader that owns the terminal, which takes the terminal back when the job
+  // stops and gives it to the job again to resume it (stopped(), resume()). Without it the
+  // program leads a process group the system counts as orphaned, where a stop by SIGTSTP is
+  // discarded.
+  bool as_job = false;
 };
 
 struct PtyExit {
@@ -63,7 +69,20 @@ class PtyRun {
   std::string screen() const;
   const std::string& raw_screen() const { return raw_; }
 
+  // Sends `signo` to the program (as a job: to the job, not the session leader).
   void send_signal(int signo);
+
+  // As a job: waits until the job stops (reading the screen output meanwhile) and tells by
+  // which signal; 0 when it did not stop within `timeout_ms` or ended.
+  int stopped(int timeout_ms = 10000);
+  // As a job: gives the terminal back to the stopped job and continues it, as "fg" does;
+  // true once the session leader has seen it run again.
+  bool resume(int timeout_ms = 10000);
+  // As a job: continues the stopped job and leaves the terminal to the session leader, as
+  // "bg" does; true once the session leader has seen it run again.
+  bool resume_in_background(int timeout_ms = 10000);
+  // Changes the window's size (TIOCSWINSZ); the terminal sends SIGWINCH to the foreground.
+  void resize(int columns, int rows);
   // Whether the program still runs (reading its output meanwhile).
   bool running();
   // Waits for the program to end, reading its output; kills it (SIGKILL) after `timeout_ms`.
@@ -80,7 +99,16 @@ class PtyRun {
 
  private:
   bool read_some(int timeout_ms);
+  // The next report of the session leader ('P' pid, 'S' signal, 'C', 'E'), read for up to
+  // `timeout_ms` while the screen output is read; '\0' after the time.
+  char next_event(int timeout_ms, int* value);
+  bool continue_job(char command, int timeout_ms);
   int master_ = -1;
+  // As a job: the job's pid, the session leader's reports and the commands to it.
+  pid_t job_ = -1;
+  int events_ = -1;
+  int commands_ = -1;
+  std::string event_buffer_;
   int slave_ = -1;  // kept open so the modes can still be read after the program has ended
   pid_t pid_ = -1;
   bool ended_ = false;
