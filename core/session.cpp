@@ -90,8 +90,7 @@ void show_contact_block(const BuildConfig& config, Console& console) {
   line(console, "       MANUAL   : man " + program);
   line(console, "       OPTIONS  : " + program + " --help");
   line(console, "       README   : README.md OF THE SOURCES (INPUT FILES, REPORTS, CHECKS)");
-  line(console, "       EXAMPLES : share/doc/robust/examples (" +
-                    std::string(config.default_parameter_file) + " AND ITS .DAT)");
+  line(console, "       EXAMPLES : share/doc/robust/examples (A WHOLE RUN TO COPY AND TRY)");
   line(console, "       PROJECT  : THE ROBUST8 / ROBUST6 PROJECT (SEE ITS README.md)");
 }
 

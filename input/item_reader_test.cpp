@@ -450,7 +450,7 @@ TEST(ItemReader, ATextEndedByACommaIsTold) {
 }
 
 TEST(ItemReader, HasAnItemUnlessOnlyBlanksAreLeft) {
-  ItemReader reader("5, \t 6 \t ");
+  ItemReader reader("5, \t 6\r\n \t ");
   EXPECT_TRUE(reader.has_item());
   reader.read_number();
   EXPECT_TRUE(reader.has_item());

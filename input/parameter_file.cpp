@@ -125,11 +125,16 @@ BaseNameResult base_name_for(const std::string& typed_name) {
   const std::size_t leaf = slash == std::string::npos ? 0 : slash + 1;
   r.folder = typed_name.substr(0, leaf);
   r.base_name = typed_name.substr(leaf);
-  if (has_extension(r.base_name, kExtension)) r.base_name.resize(r.base_name.size() - kExtension.size());
+  // The extension as typed: of weld8.par and WELD8.PAR side by side, each name opens its own.
+  std::string extension(kExtension);
+  if (has_extension(r.base_name, kExtension)) {
+    extension = r.base_name.substr(r.base_name.size() - kExtension.size());
+    r.base_name.resize(r.base_name.size() - kExtension.size());
+  }
   if (r.base_name.size() > kMaxBaseNameLength) return {.too_long = true};
-  r.file_name = r.folder + r.base_name + std::string(kExtension);
+  r.file_name = r.folder + r.base_name + extension;
   r.cut_base_name = r.base_name.substr(0, kCutBaseName);
-  r.cut_file_name = r.folder + r.cut_base_name + std::string(kExtension);
+  r.cut_file_name = r.folder + r.cut_base_name + extension;
   return r;
 }
 

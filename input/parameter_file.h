@@ -35,7 +35,8 @@ ParameterVerdict obtain_parameter_file(const BuildConfig& config, Console& conso
 
 // The names for a typed parameter file name. The name may hold a folder part, up to its last
 // "/"; the base name is the last part without its ".PAR" (in any letter case), and the file
-// looked up is the folder part, the base name and ".PAR". When that file is not found, the
+// looked up is the folder part, the base name and ".PAR" (as typed, when it was). When that
+// file is not found, the
 // base name cut to 7 characters is tried the same way (the 8.3 habit: EXPERIMENT finds
 // EXPERIM.PAR). A base name longer than 200 characters is too long.
 struct BaseNameResult {

@@ -23,19 +23,19 @@ TEST(ParameterFile, BaseNames) {
       {"KADO8.PAR", "", "KADO8", "KADO8.PAR", "KADO8"},
       {"DATA.PAR", "", "DATA", "DATA.PAR", "DATA"},
       {"EXPERIMENT", "", "EXPERIMENT", "EXPERIMENT.PAR", "EXPERIM"},
-      {"weldstrength.par", "", "weldstrength", "weldstrength.PAR", "weldstr"},
+      {"weldstrength.par", "", "weldstrength", "weldstrength.par", "weldstr"},
       {"ABCDEFGH.PAR", "", "ABCDEFGH", "ABCDEFGH.PAR", "ABCDEFG"},
-      // the extension in any letter case; the letter case of the file is the lookup's matter
-      {"weld8.par", "", "weld8", "weld8.PAR", "weld8"},
-      {"Weld8.Par", "", "Weld8", "Weld8.PAR", "Weld8"},
+      // the extension in any letter case, kept as typed
+      {"weld8.par", "", "weld8", "weld8.par", "weld8"},
+      {"Weld8.Par", "", "Weld8", "Weld8.Par", "Weld8"},
       {".PAR", "", "", ".PAR", ""},
-      {".par", "", "", ".PAR", ""},
+      {".par", "", "", ".par", ""},
       {"A.PAR.PAR", "", "A.PAR", "A.PAR.PAR", "A.PAR"},
       {"X", "", "X", "X.PAR", "X"},
       {"DATA.PA", "", "DATA.PA", "DATA.PA.PAR", "DATA.PA"},
       {"DATA.PARX", "", "DATA.PARX", "DATA.PARX.PAR", "DATA.PA"},
       // a folder part: the rules apply to the last part
-      {"../weld/w.par", "../weld/", "w", "../weld/w.PAR", "w"},
+      {"../weld/w.PAR", "../weld/", "w", "../weld/w.PAR", "w"},
       {"/data/weldstrength", "/data/", "weldstrength", "/data/weldstrength.PAR", "weldstr"},
       {"my.runs/EXPERIMENT.PAR", "my.runs/", "EXPERIMENT", "my.runs/EXPERIMENT.PAR", "EXPERIM"},
       {"weld/", "weld/", "", "weld/.PAR", ""},
@@ -49,7 +49,8 @@ TEST(ParameterFile, BaseNames) {
     EXPECT_EQ(r.base_name, c.base_name) << c.typed;
     EXPECT_EQ(r.file_name, c.file_name) << c.typed;
     EXPECT_EQ(r.cut_base_name, c.cut_base_name) << c.typed;
-    EXPECT_EQ(r.cut_file_name, c.folder + c.cut_base_name + ".PAR") << c.typed;
+    EXPECT_EQ(r.cut_file_name, c.folder + c.cut_base_name + c.file_name.substr(c.file_name.size() - 4))
+        << c.typed;
   }
   for (const std::string& typed : {long_base + "W", long_base + "W.par", "x/" + long_base + "W"})
     EXPECT_TRUE(base_name_for(typed).too_long) << typed.size();
