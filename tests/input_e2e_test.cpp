@@ -246,6 +246,43 @@ TEST(InputE2e, ANumberOfFactorsOutOfRangeEndsTheRun) {
   }
 }
 
+// Each program accepts 5 to 8 factors; for the counts whose Table 4.3, optimum levels and
+// settings comparison the other program writes, it says so after " NF =".
+TEST(InputE2e, TheFactorCountNoteInBothPrograms) {
+  const std::string six = "SIX FACTOR RUN\r\n6\r\n" + three_level_factors('A', 'F') + "0,0\r\n";
+  const struct {
+    std::string program, file, name;
+    std::string note;
+  } cases[] = {
+      {robust8(), six, "KADO8",
+       " NOTE: WITH 6 FACTORS, robust6 WRITES TABLE 4.3, THE OPTIMUM LEVELS\n"
+       " AND THE SETTINGS COMPARISON\n"},
+      {robust6(), kEightFactors, "KADO6",
+       " NOTE: WITH 8 FACTORS, robust8 WRITES TABLE 4.3, THE OPTIMUM LEVELS\n"
+       " AND THE SETTINGS COMPARISON\n"},
+      {robust6(), six, "KADO6", ""},
+      {robust8(), kEightFactors, "KADO8", ""},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = run_with(c.program, {"", ""}, {{c.name + ".PAR", c.file}, {c.name + ".DAT", kData}});
+    const std::string nf = c.file == six ? " NF = 6 \n" : " NF = 8 \n";
+    EXPECT_NE(r.transcript.find("? \n" + nf + c.note + "  TYPE THE FILENAME.EXT  WHICH CONTAINS MEASURED"),
+              std::string::npos)
+        << r.transcript;
+  }
+}
+
+// A title cut short by its comma: what follows the comma is read as the count, and the
+// message says how to keep the comma.
+TEST(InputE2e, ATitleWithACommaGetsTheQuotingHint) {
+  const RunResult r = run_with(robust8(), {""}, {{"KADO8.PAR", "WELD STUDY, 2 PLATES\r\n8\r\n"}});
+  EXPECT_TRUE(r.transcript.ends_with("  NUMBER OF FACTORS = 2   IS OUT OF RANGE (5 TO 8)\n"
+                                     "  CHECK YOUR .PAR FILE  FOR NUMBER OF FACTORS\n"
+                                     "  A TITLE THAT HOLDS A COMMA MUST STAND BETWEEN DOUBLE QUOTES\n"))
+      << r.transcript;
+  EXPECT_EQ(r.exit_status, 3);
+}
+
 TEST(InputE2e, BaseNames) {
   struct Case {
     std::string typed, opened, base;
