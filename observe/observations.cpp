@@ -30,7 +30,10 @@ constexpr const char* kTableBlank =
 
 bool is_whole(float x) { return std::floor(x) == x; }
 
-std::string shown(const std::string& text) { return "\"" + text.substr(0, kShownTextLength) + "\""; }
+// An item as a message quotes it: cut to 20 characters, in the file's own encoding.
+std::string shown(const std::string& text, Encoding encoding) {
+  return "\"" + first_characters(text, kShownTextLength, encoding) + "\"";
+}
 
 // "54 OBSERVATIONS (18 x 3)": how many the file must hold.
 std::string observations_due(int nobs) {
@@ -94,7 +97,7 @@ void read_count_and_ideal(SnType sn_type, ItemReader& data, Response& response,
   // Smaller-the-better measures every observation from the ideal value; one that is not a
   // number would silently be 0.
   if (sn_type == SnType::kSmallerTheBetter && !is_plain_number(header.ideal_item)) {
-    console.text(" THE IDEAL VALUE IS NOT A NUMBER: " + shown(header.ideal_item.text)).end_line();
+    console.text(" THE IDEAL VALUE IS NOT A NUMBER: " + shown(header.ideal_item.text, data.encoding())).end_line();
     fatal("Ideal value not a number", kIdealNotANumberSite);
   }
   response.NOBS = static_cast<int>(header.count);
@@ -157,7 +160,7 @@ NumberItem read_observation(int j, int k, int nobs, ItemReader& data, Printer& c
   if (is_plain_number(item)) return item;
   console
       .text(" OBSERVATION " + std::to_string(k) + " OF EXPERIMENT " + std::to_string(j) +
-            " IS NOT A NUMBER: " + shown(item.text))
+            " IS NOT A NUMBER: " + shown(item.text, data.encoding()))
       .end_line();
   fatal("Observation not a number", kNotANumberSite);
 }

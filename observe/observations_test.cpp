@@ -171,6 +171,12 @@ std::string pairs(int n, const std::string& last_line = "") {
   return text + last_line;
 }
 
+std::string micro_signs(int n) {
+  std::string text;
+  for (int k = 0; k < n; ++k) text += "\xC2\xB5";
+  return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, AcquireTest,
     ::testing::Values(
@@ -184,6 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "Wrong number of observations"},
         AcquireCase{"DigitAfterTheNumber", pairs(2, "3, 4O.5\r\n"),
                     " OBSERVATION 2 OF EXPERIMENT 3 IS NOT A NUMBER: \"4O.5\"",
+                    "Observation not a number"},
+        // Cut to 20 characters, never inside one (the file is UTF-8).
+        AcquireCase{"NotANumberCutInCharacters", pairs(1, micro_signs(22) + ", 3\r\n"),
+                    " OBSERVATION 1 OF EXPERIMENT 2 IS NOT A NUMBER: \"" + micro_signs(20) + "\"",
                     "Observation not a number"},
         AcquireCase{"EndsEarly", pairs(3, "4\r\n"),
                     " THE DATA FILE ENDS AFTER 7 OF THE 36 OBSERVATIONS (18 x 2)",
