@@ -319,6 +319,7 @@ bool valid_utf8(const std::string& text) {
   return true;
 }
 
+// Tables 4.1 to 4.3, and the factor rows of Tables 4.6 and 4.9.
 TEST(DataChecksE2e, Utf8NamesKeepTheBoxesWhole) {
   // µ (2 bytes), ° (2 bytes), € (3 bytes), Ω (2 bytes): every text a whole number of
   // characters, cut where a character ends.
@@ -336,13 +337,14 @@ TEST(DataChecksE2e, Utf8NamesKeepTheBoxesWhole) {
   }
   const struct {
     int file;
+    std::string frame;  // how the box lines begin
     std::size_t width;
-  } boxes[] = {{1, 58}, {2, 82}, {3, 108}};
+  } boxes[] = {{1, "    |", 58}, {2, "    |", 82}, {3, "    |", 108}, {6, "|", 78}, {9, "    |", 83}};
   for (const auto& box : boxes) {
     const std::vector<std::string> t = crlf_lines(r.files.at("WELD" + std::to_string(box.file) + ".OUT"));
     int framed = 0;
     for (const std::string& line : t) {
-      if (!line.starts_with("    |")) continue;
+      if (!line.starts_with(box.frame)) continue;
       ++framed;
       EXPECT_EQ(characters(line), box.width) << "file " << box.file << ": [" << line << "]";
       EXPECT_TRUE(line.ends_with("|")) << line;
