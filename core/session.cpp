@@ -246,7 +246,7 @@ RunOutcome run_steps(const BuildConfig& config, const CommandLine& command, Cons
   write_results(config, command, st, ResultsEnd::kNormal, console);
 
   show_output_files(st.factors.base_name, command, console);                // 19
-  show_contact_block(config, console);                                              // 20
+  show_contact_block(config, console);                                      // 20
   line(console, "");                                                        // 21
   line(console, " TYPE <CR> OR <ENTER> TO END THE SESSION");
   console.wait_for_key();

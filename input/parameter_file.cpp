@@ -151,7 +151,8 @@ ParameterVerdict read_parameter_file(const BuildConfig& config, ItemReader& file
   const float count = read_factor_count(file);
   if (count < 5.0f || count > 8.0f) {
     report_factor_count(out, count, "  IS OUT OF RANGE (5 TO 8)");
-    if (title_cut_at_comma) line(out, "  A TITLE THAT HOLDS A COMMA MUST STAND BETWEEN DOUBLE QUOTES");
+    if (title_cut_at_comma)
+      line(out, "  A TITLE THAT HOLDS A COMMA MUST STAND BETWEEN DOUBLE QUOTES");
     return ParameterVerdict::kFactorsOutOfRange;
   }
   // Every later phase counts whole factors; a fractional count would leave one half-read.

@@ -97,7 +97,9 @@ void read_count_and_ideal(SnType sn_type, ItemReader& data, Response& response,
   // Smaller-the-better measures every observation from the ideal value; one that is not a
   // number would silently be 0.
   if (sn_type == SnType::kSmallerTheBetter && !is_plain_number(header.ideal_item)) {
-    console.text(" THE IDEAL VALUE IS NOT A NUMBER: " + shown(header.ideal_item.text, data.encoding())).end_line();
+    console.text(" THE IDEAL VALUE IS NOT A NUMBER: " +
+                 shown(header.ideal_item.text, data.encoding()))
+        .end_line();
     fatal("Ideal value not a number", kIdealNotANumberSite);
   }
   response.NOBS = static_cast<int>(header.count);
@@ -134,16 +136,17 @@ void write_observation_row(int i, int nobs, const Observations& obs, Printer& ou
 
 std::string layout_slip(int i, int k, int nobs, const Observations& obs) {
   if (i < 2 || !one_experiment_a_line(nobs, obs)) return {};
-  const std::string line = " LINE " + std::to_string(obs.line[i][k]) + " OF THE DATA FILE HOLDS ";
+  const auto line = [](int n) { return " LINE " + std::to_string(n) + " OF THE DATA FILE HOLDS "; };
+  // The first observation on the line of the last one before it: that line holds too many.
   if (k == 1) {
     if (obs.line[i][1] != obs.line[i - 1][nobs]) return {};
-    return line + "MORE THAN " + std::to_string(nobs) + " OBSERVATIONS (EXPERIMENT " +
-           std::to_string(i - 1) + ")";
+    return line(obs.line[i][1]) + "MORE THAN " + std::to_string(nobs) +
+           " OBSERVATIONS (EXPERIMENT " + std::to_string(i - 1) + ")";
   }
+  // A later observation on another line than the first: the first one's holds too few.
   if (obs.line[i][k] == obs.line[i][1]) return {};
-  return " LINE " + std::to_string(obs.line[i][1]) + " OF THE DATA FILE HOLDS ONLY " +
-         std::to_string(k - 1) + " OF THE " + std::to_string(nobs) +
-         " OBSERVATIONS OF EXPERIMENT " + std::to_string(i);
+  return line(obs.line[i][1]) + "ONLY " + std::to_string(k - 1) + " OF THE " +
+         std::to_string(nobs) + " OBSERVATIONS OF EXPERIMENT " + std::to_string(i);
 }
 
 // The next observation, k of experiment j, and its line; a non-number ends the run, naming
@@ -186,9 +189,13 @@ void acquire_experiment(int j, const Response& response, ItemReader& data, Obser
 void check_nothing_left(const Response& response, const ItemReader& data, Printer& console) {
   const std::optional<int> line = data.first_line_of_numbers();
   if (!line) return;
-  console.text(" LINE " + std::to_string(*line) + " OF THE DATA FILE HOLDS NUMBERS AFTER THE LAST OBSERVATION")
+  console
+      .text(" LINE " + std::to_string(*line) +
+            " OF THE DATA FILE HOLDS NUMBERS AFTER THE LAST OBSERVATION")
       .end_line();
-  console.text(" " + observations_due(response.NOBS) + " READ: CHECK THE COUNT; WRITE 415.5, NOT 415,5")
+  console
+      .text(" " + observations_due(response.NOBS) +
+            " READ: CHECK THE COUNT; WRITE 415.5, NOT 415,5")
       .end_line();
   fatal("Wrong number of observations", kNumbersLeftSite);
 }
