@@ -4,6 +4,8 @@
 // pasted from a spreadsheet, and names in any language run to the end with whole tables.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
@@ -239,6 +241,31 @@ TEST(DataChecksE2e, AHeaderPastedAsOneTabSeparatedRow) {
   const RunResult pasted = run_alone(par, rows);
   EXPECT_EQ(pasted.exit_status, 0) << tail(pasted.transcript);
   EXPECT_EQ(reports(pasted), reports(plain));
+}
+
+// A parameter file named with a folder and a long base name on the command line: the data
+// file is taken from beside it, the reports are written in the current folder under the
+// whole base name, the same as those of the short names in the current folder.
+TEST(DataChecksE2e, AFolderAndALongNameOnTheCommandLine) {
+  const RunResult plain = run_alone(weld_par(), weld_dat());
+  ASSERT_EQ(plain.exit_status, 0);
+  const RunResult r = run({.program = robust8(),
+                           .args = {"runs/../runs/weld/weldstrength.par"},
+                           .input = script({"0", "", "2", "", "1,2,2,2,2,2,2,2", "1,1,1,1,1,1,1,1",
+                                            "0,0,0,0,0,0,0,0"}),
+                           .prepare = [](const std::string& work) {
+                             namespace fs = std::filesystem;
+                             const fs::path runs = fs::path(work) / "runs";
+                             fs::create_directories(runs / "weld");
+                             std::ofstream(runs / "weld" / "weldstrength.par", std::ios::binary) << weld_par();
+                             std::ofstream(runs / "weld" / "weldstrength.DAT", std::ios::binary) << weld_dat();
+                           }});
+  ASSERT_EQ(r.exit_status, 0) << tail(r.transcript);
+  EXPECT_NE(r.transcript.find("  <CR> TO READ FROM THE DEFAULT FILE 'runs/../runs/weld/weldstrength.DAT'\n"),
+            std::string::npos);
+  std::map<std::string, std::string> renamed;
+  for (const auto& [name, content] : reports(plain)) renamed["weldstrength" + name.substr(4)] = content;
+  EXPECT_EQ(reports(r), renamed);
 }
 
 // ---------------------------------------------------------------------------------------
