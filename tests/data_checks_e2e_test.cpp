@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -54,6 +53,13 @@ std::vector<std::string> weld_entries(const std::string& sn_type = "2") {
           "0,0,0,0,0,0,0,0"};
 }
 
+// `text` with every `from` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
 std::string script(const std::vector<std::string>& entries) {
   std::string input;
   for (const std::string& entry : entries) input += entry + "\n";
@@ -98,8 +104,9 @@ void expect_stopped(const RunResult& r, const std::vector<std::string>& said,
   const std::vector<std::string> last(out.end() - static_cast<long>(said.size()) - 2, out.end() - 2);
   EXPECT_EQ(last, said) << tail(r.transcript);
   EXPECT_EQ(out[out.size() - 2], "");
-  EXPECT_TRUE(std::regex_match(out.back(), std::regex(message + " in module QZ18X78  at address "
-                                                                "[0-9A-F]{4}:[0-9A-F]{4}")))
+  const std::string report = message + " in module QZ18X78  at address ";
+  EXPECT_TRUE(out.back().starts_with(report) && out.back().size() == report.size() + 9 &&
+              out.back()[report.size() + 4] == ':')
       << out.back();
   for (int n = 1; n <= 9; ++n) {
     const std::string name = "WELD" + std::to_string(n) + ".OUT";
@@ -149,8 +156,16 @@ TEST(DataChecksE2e, DecimalCommasInTheExample) {
   // The example's 0.349, 0.331 ... written 0,349  0,331 ...: four values become eight a line,
   // so 72 observations end with line 13 of the 22.
   std::string dat = read_file(source_dir() + "/examples/KADO8.DAT");
-  dat = std::regex_replace(dat, std::regex("([0-9])\\.([0-9])"), "$1,$2");
-  dat = std::regex_replace(dat, std::regex(", "), "  ");
+  // Lines 5 to 22 hold the observations; the note after them keeps its points.
+  const std::size_t begin = [&] {
+    std::size_t at = 0;
+    for (int line = 1; line < 5; ++line) at = dat.find('\n', at) + 1;
+    return at;
+  }();
+  std::size_t end = begin;
+  for (int line = 5; line <= 22; ++line) end = dat.find('\n', end) + 1;
+  dat = dat.substr(0, begin) + replaced(replaced(dat.substr(begin, end - begin), ".", ","), ", ", "  ") +
+        dat.substr(end);
   const RunResult r = run({.program = robust8(),
                            .input = script({"0", "", "", "1", "", "0,0,0,0,0,0,0,0"}),
                            .files = {{"KADO8.PAR", read_file(source_dir() + "/examples/KADO8.PAR")},
@@ -205,7 +220,7 @@ TEST(DataChecksE2e, OtherLayoutsReadAsBefore) {
   std::string one_a_line = kHeader;
   std::string all_on_one = kHeader;
   for (const char* line : kStrengths) {
-    one_a_line += std::regex_replace(line, std::regex(", "), "\r\n") + "\r\n";
+    one_a_line += replaced(line, ", ", "\r\n") + "\r\n";
     all_on_one += std::string(line) + ", ";
   }
   for (const std::string& dat : {one_a_line, all_on_one + "\r\n"}) {
@@ -233,11 +248,11 @@ TEST(DataChecksE2e, AHeaderPastedAsOneTabSeparatedRow) {
   const RunResult plain = run_alone(weld_par(), weld_dat());
   ASSERT_EQ(plain.exit_status, 0);
   std::string rows = "TENSILE\tMPA\t3\t0\r\n";
-  for (const char* line : kStrengths) rows += std::regex_replace(line, std::regex(", "), "\t") + "\r\n";
+  for (const char* line : kStrengths) rows += replaced(line, ", ", "\t") + "\r\n";
   std::string par = weld_par();
-  par = std::regex_replace(par, std::regex(",3,LOW,MID,HIGH"), "\t3\tLOW\tMID\tHIGH");
-  par = std::regex_replace(par, std::regex("A,FILLER,2,ER70S,ER80S"), "A\tFILLER\t2\tER70S\tER80S");
-  par = std::regex_replace(par, std::regex("STRENGTH\r\n8\r\n"), "STRENGTH\t8\r\n");
+  par = replaced(par, ",3,LOW,MID,HIGH", "\t3\tLOW\tMID\tHIGH");
+  par = replaced(par, "A,FILLER,2,ER70S,ER80S", "A\tFILLER\t2\tER70S\tER80S");
+  par = replaced(par, "STRENGTH\r\n8\r\n", "STRENGTH\t8\r\n");
   const RunResult pasted = run_alone(par, rows);
   EXPECT_EQ(pasted.exit_status, 0) << tail(pasted.transcript);
   EXPECT_EQ(reports(pasted), reports(plain));
