@@ -238,7 +238,8 @@ void write_anova_rows(const FactorSet& factors, const Anova& anova, const Poolin
                       Printer& out) {
   for (int f = 1; f <= factors.NF; ++f) {
     const AnovaRow& row = anova.row[f];
-    out.text("|  ").text(anova.FACTLABEL[f]);
+    // The label is the parameter file's text: one column a character, UTF-8 or not.
+    out.text("|  ").text(anova.FACTLABEL[f], factors.utf8 ? Encoding::kUtf8 : Encoding::kBytes);
     out.tab(20).text(six_char_form(anova.MFCT[f][1]));
     out.tab(28).text(six_char_form(anova.MFCT[f][2]));
     if (factors.factor[f].NLEV == 3) out.tab(36).text(six_char_form(anova.MFCT[f][3]));

@@ -45,13 +45,15 @@ void write_effects_rows(const FactorSet& factors, const Anova& anova, const Opti
   for (int f = 1; f <= factors.NF; ++f) {
     const FactorRecord& factor = factors.factor[f];
     const AnovaRow& row = anova.row[f];
-    out.text("    |  ").text(anova.FACTLABEL[f]);
-    out.tab(25).text(optimum.OPTMARK(f, 1)).text(factor.LTEXT[1]);
+    // The label and the level texts are the parameter file's: one column a character.
+    const Encoding e = factors.utf8 ? Encoding::kUtf8 : Encoding::kBytes;
+    out.text("    |  ").text(anova.FACTLABEL[f], e);
+    out.tab(25).text(optimum.OPTMARK(f, 1)).text(factor.LTEXT[1], e);
     out.tab(53).text(six_char_form(anova.MFCT[f][1]));
     out.tab(83).text("|").end_line();
 
     out.text("    |  ");
-    out.tab(25).text(optimum.OPTMARK(f, 2)).text(factor.LTEXT[2]);
+    out.tab(25).text(optimum.OPTMARK(f, 2)).text(factor.LTEXT[2], e);
     out.tab(53).text(six_char_form(anova.MFCT[f][2]));
     out.tab(62).text(six_char_form(row.MEANSQ));
     out.tab(72).integer(row.EFFPCT).text("%");
@@ -60,7 +62,7 @@ void write_effects_rows(const FactorSet& factors, const Anova& anova, const Opti
 
     if (factor.NLEV == 3) {
       out.text("    |  ");
-      out.tab(25).text(optimum.OPTMARK(f, 3)).text(factor.LTEXT[3]);
+      out.tab(25).text(optimum.OPTMARK(f, 3)).text(factor.LTEXT[3], e);
       out.tab(53).text(six_char_form(anova.MFCT[f][3]));
       out.tab(62);
       out.tab(83).text("|").end_line();

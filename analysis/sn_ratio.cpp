@@ -2,7 +2,9 @@
 
 #include <cassert>
 #include <cmath>
+#include <string>
 
+#include "core/run_end.h"
 #include "format/arith.h"
 #include "format/number_form.h"
 
@@ -90,6 +92,58 @@ ExperimentSn experiment_sn(SnType type, const ObservationRow& d, int nobs) {
   return {m.mean, sn_of(type, m)};
 }
 
+std::string sn_failure_reason(SnType type, const ObservationRow& d, int nobs) {
+  // The moments again, without the checks: the sums that failed are not needed, only whether
+  // MSD or V came out 0 in single precision.
+  float sum_sq = 0.0f;
+  float sum = 0.0f;
+  for (int k = 1; k <= nobs; ++k) {
+    sum = sum + d[k];
+    sum_sq = sum_sq + d[k] * d[k];
+  }
+  switch (type) {
+    case SnType::kSmallerTheBetter:
+      if (sum_sq / static_cast<float>(nobs) == 0.0f)
+        return "ALL ITS OBSERVATIONS EQUAL THE IDEAL VALUE";
+      break;
+    case SnType::kLargerTheBetter:
+      for (int k = 1; k <= nobs; ++k)
+        if (d[k] * d[k] == 0.0f) return "OBSERVATION " + std::to_string(k) + " IS 0";
+      break;
+    case SnType::kNominalTheBest: {
+      if (nobs == 1) return "NOMINAL-THE-BEST NEEDS 2 OR MORE OBSERVATIONS";
+      const float mean = sum / static_cast<float>(nobs);
+      float sum_dev = 0.0f;
+      for (int k = 1; k <= nobs; ++k) sum_dev = sum_dev + (d[k] - mean) * (d[k] - mean);
+      if (sum_dev / static_cast<float>(nobs - 1) == 0.0f) return "ALL ITS OBSERVATIONS ARE EQUAL";
+      return "ITS MEAN IS 0";
+    }
+    case SnType::kFourth:
+      return "ITS MEAN IS 0";
+  }
+  return {};
+}
+
+namespace {
+
+// Experiment i's mean and S/N ratio; when they cannot be computed, the console says which
+// experiment and why before the fatal error goes on (an overflow has no reason of its own).
+ExperimentSn sn_or_end(SnType type, int i, const ObservationRow& d, int nobs, Printer& console) {
+  try {
+    return experiment_sn(type, d, nobs);
+  } catch (const FatalError& error) {
+    const std::string reason = sn_failure_reason(type, d, nobs);
+    if (error.message != "Overflow" && !reason.empty()) {
+      console.text(" THE S/N RATIO OF EXPERIMENT " + std::to_string(i) + " CANNOT BE COMPUTED:")
+          .end_line();
+      console.text(" " + reason).end_line();
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
 void write_summary_header(const FactorSet& factors, const Response& response, Printer& out) {
   out.text(" ").end_line();
   out.text("    .          TABLE 4.5 DATA SUMMARY BY EXPERIMENTS             ").end_line();
@@ -119,7 +173,7 @@ void run_sn_summary(SnType type, const PlanCoding& plan, const Response& respons
                     const Observations& obs, SnSummary& sn, Printer& console, Printer& trace,
                     Printer& out) {
   for (int i = 1; i <= kExperiments; ++i) {
-    const ExperimentSn e = experiment_sn(type, obs.TCVALUE[i], response.NOBS);
+    const ExperimentSn e = sn_or_end(type, i, obs.TCVALUE[i], response.NOBS, console);
     sn.YMEAN[i] = e.YMEAN;
     sn.SNVAL[i] = e.SNVAL;
     console.text("SNVAL(").integer(i).text(")=").text(six_char_form(e.SNVAL)).end_line();

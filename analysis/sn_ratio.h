@@ -6,7 +6,9 @@
 //   nominal-the-best     10 log10(YMEAN*YMEAN / V), V = sum (d - YMEAN)^2 / (NOBS - 1)
 //   the fourth form      10 log10(YMEAN)
 // An experiment for which its form is undefined ends the run: "Illegal function call" for
-// the logarithm of a value that is not positive, "Division by zero" for a zero divisor.
+// the logarithm of a value that is not positive, "Division by zero" for a zero divisor. The
+// console says first which experiment it was and why (all at the ideal value, an observation
+// of 0, a single observation or equal ones for nominal-the-best, a mean of 0).
 #pragma once
 
 #include <array>
@@ -24,6 +26,10 @@ struct ExperimentSn {
   float SNVAL;
 };
 ExperimentSn experiment_sn(SnType type, const ObservationRow& d, int nobs);
+
+// Why the S/N ratio of an experiment whose form failed (other than by an overflow) cannot be
+// computed, decided on the stored observations: "OBSERVATION 2 IS 0", "ITS MEAN IS 0" ...
+std::string sn_failure_reason(SnType type, const ObservationRow& d, int nobs);
 
 // The header of Table 4.5.
 void write_summary_header(const FactorSet& factors, const Response& response, Printer& table);

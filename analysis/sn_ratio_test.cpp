@@ -72,6 +72,32 @@ TEST(ExperimentSn, UndefinedFormsEndTheRun) {
   EXPECT_EQ(fatal_message(SnType::kFourth, {0, 0, 0}), "Illegal function call");
 }
 
+// The reason the console gives, decided on the single values in a fixed order.
+TEST(SnFailureReason, NamesTheCause) {
+  const struct {
+    SnType type;
+    std::vector<float> d;
+    std::string reason;
+  } cases[] = {
+      {SnType::kSmallerTheBetter, {0, 0, 0}, "ALL ITS OBSERVATIONS EQUAL THE IDEAL VALUE"},
+      {SnType::kSmallerTheBetter, {1e-30f, 0, 0}, "ALL ITS OBSERVATIONS EQUAL THE IDEAL VALUE"},
+      {SnType::kLargerTheBetter, {3, 0, 0}, "OBSERVATION 2 IS 0"},
+      {SnType::kLargerTheBetter, {1e-25f, 4}, "OBSERVATION 1 IS 0"},  // its square is 0
+      {SnType::kNominalTheBest, {5}, "NOMINAL-THE-BEST NEEDS 2 OR MORE OBSERVATIONS"},
+      {SnType::kNominalTheBest, {0}, "NOMINAL-THE-BEST NEEDS 2 OR MORE OBSERVATIONS"},
+      {SnType::kNominalTheBest, {4, 4, 4}, "ALL ITS OBSERVATIONS ARE EQUAL"},
+      {SnType::kNominalTheBest, {0, 0}, "ALL ITS OBSERVATIONS ARE EQUAL"},
+      {SnType::kFourth, {0, 0, 0}, "ITS MEAN IS 0"},
+  };
+  for (const auto& c : cases) {
+    ObservationRow row{};
+    for (std::size_t k = 0; k < c.d.size(); ++k) row[k + 1] = c.d[k];
+    const int n = static_cast<int>(c.d.size());
+    EXPECT_EQ(sn_failure_reason(c.type, row, n), c.reason) << c.reason;
+    EXPECT_THROW(experiment_sn(c.type, row, n), FatalError) << "the form fails: " << c.reason;
+  }
+}
+
 TEST(SummaryRow, LevelNumbersMeanAndSnInTheirColumns) {
   PlanCoding plan;
   const float row10[] = {0, 2, 1, 1, 3, 3, 2, 2, 1};

@@ -87,7 +87,9 @@ struct FactorRecord {
 
 // What the parameter file gives.
 struct FactorSet {
-  std::string base_name;  // stem of every file name, at most 7 characters
+  std::string base_name;  // stem of every report file's name, 0 to 200 characters
+  std::string folder;     // the parameter file's folder, up to its last "/"; "" for the current
+  bool utf8 = false;      // the file's texts are UTF-8: cut, padded and counted in characters
   std::string TITLE;
   int NF = 0;  // 5 to 8 once accepted
   std::array<FactorRecord, kFactorSlots + 1> factor{};  // 1..8
@@ -101,6 +103,7 @@ struct Response {
   std::string ratio_label;  // " stdev/u RATIO"
   int NOBS = 0;             // 1 to 10 once accepted
   float ideal_as_read = 0.0f;
+  bool utf8 = false;        // the file's texts are UTF-8: cut, padded and counted in characters
 };
 
 // The L18 array in its coded (-1, 0, +1) and numbered (1, 2, 3) forms.
@@ -113,6 +116,8 @@ struct Observations {
   // y(i, k): observation k of experiment i as read, and TCVALUE(i, k) = |YIDEAL - y|.
   std::array<std::array<float, kMaxObservations + 1>, kExperiments + 1> y{};
   std::array<std::array<float, kMaxObservations + 1>, kExperiments + 1> TCVALUE{};
+  // The line of the measured-data file that observation k of experiment i stands on.
+  std::array<std::array<int, kMaxObservations + 1>, kExperiments + 1> line{};
   float YIDEAL = 0.0f;
   float YMAX = -1e15f;
   float YMIN = 1e15f;

@@ -88,12 +88,14 @@ void show_output_files(const std::string& base_name, const CommandLine& command,
   line(console, " ");
 }
 
-void show_contact_block(Console& console) {
-  line(console, "       MAINTAINER : THE ROBUST8 / ROBUST6 PROJECT");
-  line(console, "       E-MAIL     : NONE - SEE THE PROJECT'S README.md");
-  line(console, "       FAX        : NONE");
-  line(console, "       PHONE      : NONE");
-  line(console, "       PHONE      : NONE");
+// Where help is: the manual page, the options, the README, the examples, the project.
+void show_contact_block(const BuildConfig& config, Console& console) {
+  const std::string program(config.program_name);
+  line(console, "       MANUAL   : man " + program);
+  line(console, "       OPTIONS  : " + program + " --help");
+  line(console, "       README   : README.md OF THE SOURCES (INPUT FILES, REPORTS, CHECKS)");
+  line(console, "       EXAMPLES : share/doc/robust/examples (A WHOLE RUN TO COPY AND TRY)");
+  line(console, "       PROJECT  : THE ROBUST8 / ROBUST6 PROJECT (SEE ITS README.md)");
 }
 
 // "Hit any key to return to system", only on a terminal.
@@ -194,7 +196,8 @@ RunOutcome run_steps(const BuildConfig& config, const CommandLine& command, Cons
     return RunOutcome::kFactorsOutOfRange;
   if (refuse_misfit(config, answers, st.factors, console)) return RunOutcome::kRefusedAnswer;
   ItemReader data =                                                         // 5
-      open_data_file(st.factors.base_name, console, st.response, answers.data_file());
+      open_data_file(st.factors.folder + st.factors.base_name, console, st.response,
+                     answers.data_file());
   line(console, st.factors.TITLE);                                          // 6
   line(console, "");
   st.sn_type = ask_for_sn_type(console, answers.sn_type());                 // 7
@@ -223,7 +226,8 @@ RunOutcome run_steps(const BuildConfig& config, const CommandLine& command, Cons
                        files.out(ReportFile::kObservations));
   }
 
-  write_extremes(st.obs, screen, trace);                                    // 13
+  check_nothing_left(st.response, data, screen);                            // 13
+  write_extremes(st.obs, screen, trace);
   close_plan_tables(config, st.factors, files);
   close_observation_table(files.out(ReportFile::kObservations), trace);
   files.flush_all();
@@ -263,7 +267,7 @@ RunOutcome run_steps(const BuildConfig& config, const CommandLine& command, Cons
   write_results(config, command, st, ResultsEnd::kNormal, console);
 
   show_output_files(st.factors.base_name, command, console);                // 19
-  show_contact_block(console);                                              // 20
+  show_contact_block(config, console);                                      // 20
   line(console, "");                                                        // 21
   line(console, " TYPE <CR> OR <ENTER> TO END THE SESSION");
   console.wait_for_key();

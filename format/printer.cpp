@@ -13,10 +13,10 @@ constexpr int kReportColumnModulus = 256;
 
 Printer::Printer(Kind kind) : kind_(kind) {}
 
-void Printer::write(std::string_view s) {
+void Printer::write(std::string_view s, Encoding encoding) {
   buffer_ += s;
   if (kind_ == Kind::kConsole) {
-    used_ += static_cast<int>(s.size());
+    used_ += static_cast<int>(text_width(s, encoding));
     // The screen wraps a long line onto the next row; a full row stays full until the next
     // character arrives.
     if (used_ > kConsoleWidth) used_ = (used_ - 1) % kConsoleWidth + 1;
@@ -25,6 +25,9 @@ void Printer::write(std::string_view s) {
   // Counted first, then wrapped once: the same as wrapping at each character.
   int printable = 0;
   for (char ch : s) printable += static_cast<unsigned char>(ch) >= 32;
+  // A UTF-8 character's continuation bytes (all above 127) share its one column.
+  if (encoding == Encoding::kUtf8)
+    printable -= static_cast<int>(s.size() - text_width(s, encoding));
   used_ = (used_ + printable) % kReportColumnModulus;
 }
 
@@ -36,6 +39,12 @@ void Printer::make_room(std::size_t length) {
 Printer& Printer::text(std::string_view s) {
   make_room(s.size());
   write(s);
+  return *this;
+}
+
+Printer& Printer::text(std::string_view s, Encoding encoding) {
+  make_room(text_width(s, encoding));
+  write(s, encoding);
   return *this;
 }
 

@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "format/number_form.h"
+#include "format/utf8.h"
 
 namespace robust {
 
@@ -32,6 +33,9 @@ class Printer {
 
   // A text item, written unchanged (after the console's room check).
   Printer& text(std::string_view s);
+  // A text of an input file, written unchanged; with kUtf8 each character (not each byte)
+  // takes one column, for the room check and for the column and zone rules after it.
+  Printer& text(std::string_view s, Encoding encoding);
   // A single in the free number form followed by one blank.
   Printer& number(float x);
   template <typename T>
@@ -67,7 +71,7 @@ class Printer {
  private:
   // Appends s and advances the column (console: every character, wrapping at 80; report
   // file: only characters from code 32 up, the counter wrapping at 256).
-  void write(std::string_view s);
+  void write(std::string_view s, Encoding encoding = Encoding::kBytes);
   // The console's room check: ends a non-empty line that cannot hold `length` more columns.
   void make_room(std::size_t length);
   // A number's form followed by one blank, checked for room as one text item.

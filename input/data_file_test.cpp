@@ -28,6 +28,9 @@ TEST(DataFile, Names) {
       {".dat", "KADO8", ".dat"},
       {"A-VERY-LONG-MEASUREMENT-NAME", "KADO8", "A-VERY-LONG-MEASUREMENT-NAME.DAT"},
       {"", "", ".DAT"},  // the empty base name of the parameter file ".PAR"
+      // the default stands beside the parameter file; a typed name is used as typed
+      {"", "../weld/w", "../weld/w.DAT"},
+      {"RUN1", "../weld/w", "RUN1.DAT"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(data_file_name_for(c.typed, c.base_name), c.opened) << "'" << c.typed << "'";
@@ -45,6 +48,22 @@ TEST(DataFile, ResponseNameIsCentredInTwelve) {
   EXPECT_EQ(centred_response_name("DIAMETER"), "  DIAMETER  ");
   EXPECT_EQ(centred_response_name("THICKNESSES"), "THICKNESSES ");
   EXPECT_EQ(centred_response_name("SURFACE ROUGHNE"), "SURFACE ROUG");
+}
+
+// In a UTF-8 file the name and the unit are cut, centred and padded in characters.
+TEST(DataFile, Utf8ResponseNameAndUnit) {
+  // 11 characters: (12 - 11) / 2 = 0.5 rounds to the even 0.
+  EXPECT_EQ(centred_response_name("Spannung \xC2\xB5V", Encoding::kUtf8), "Spannung \xC2\xB5V ");
+  EXPECT_EQ(centred_response_name("\xC3\x84" "nderung", Encoding::kUtf8), "  \xC3\x84" "nderung  ");
+  EXPECT_EQ(centred_response_name("\xC3\x84" "nderung"), "  \xC3\x84" "nderung ")
+      << "as bytes: 9 of them, 2 blanks in front, 1 behind";
+  ItemReader data("Z\xC3\xA4higkeit der Naht\r\n\xC2\xB5m/m\xC2\xB2" "xyz\r\n");
+  Response r;
+  read_response_header(data, r);
+  EXPECT_TRUE(r.utf8);
+  EXPECT_EQ(r.YNAME, "Z\xC3\xA4higkeit de");
+  EXPECT_EQ(r.YUNIT, " \xC2\xB5m/m\xC2\xB2xyz   ");
+  EXPECT_EQ(r.YUNIT7, " \xC2\xB5m/m\xC2\xB2x");
 }
 
 Response header_of(const std::string& text) {

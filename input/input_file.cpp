@@ -97,12 +97,14 @@ std::optional<std::string> read_input_file(const std::string& name) {
   return bytes;
 }
 
+void end_with_file_not_found(const std::string& name, Site site, Printer& console) {
+  console.text(" FILE NOT FOUND: ").text(name).end_line();
+  fatal("File not found", site);
+}
+
 std::string read_input_file_or_end(const std::string& name, Site site, Printer& console) {
   std::optional<std::string> bytes = read_input_file(name);
-  if (!bytes) {
-    console.text(" FILE NOT FOUND: ").text(name).end_line();
-    fatal("File not found", site);
-  }
+  if (!bytes) end_with_file_not_found(name, site, console);
   return std::move(*bytes);
 }
 

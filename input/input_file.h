@@ -15,6 +15,10 @@ namespace robust {
 // when no such file exists, several match, it is a folder, or it cannot be opened or read.
 std::optional<std::string> read_input_file(const std::string& name);
 
+// Ends the run for a file that cannot be read: the console line " FILE NOT FOUND: " and the
+// name looked up, then fatal "File not found" at `site`.
+[[noreturn]] void end_with_file_not_found(const std::string& name, Site site, Printer& console);
+
 // As read_input_file; a file that cannot be read ends the run: the console line
 // " FILE NOT FOUND: " and the name looked up, then fatal "File not found" at `site`.
 std::string read_input_file_or_end(const std::string& name, Site site, Printer& console);

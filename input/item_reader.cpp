@@ -34,9 +34,51 @@ ItemReader::ItemReader(std::string bytes) : bytes_(std::move(bytes)) {
   if (eof_mark != std::string::npos) bytes_.resize(eof_mark);
   std::erase(bytes_, '\0');
   end_ = bytes_.size();
+  if (is_utf8(bytes_)) encoding_ = Encoding::kUtf8;
 }
 
 bool ItemReader::at_end() const { return pos_ >= end_; }
+
+bool ItemReader::has_item() const {
+  for (std::size_t k = pos_; k < end_; ++k)
+    if (!is_blank(bytes_[k])) return true;
+  return false;
+}
+
+int ItemReader::line_at(std::size_t pos) {
+  for (; counted_to_ < pos && counted_to_ < end_; ++counted_to_) {
+    const char c = bytes_[counted_to_];
+    if (c == '\r' || (c == '\n' && (counted_to_ == 0 || bytes_[counted_to_ - 1] != '\r')))
+      ++counted_line_;
+  }
+  return counted_line_;
+}
+
+std::optional<int> ItemReader::first_line_of_numbers() const {
+  // Counted from the line of the read position on, without moving the reader's own count.
+  int line = counted_line_;
+  for (std::size_t k = counted_to_; k < pos_; ++k) {
+    const char c = bytes_[k];
+    if (c == '\r' || (c == '\n' && (k == 0 || bytes_[k - 1] != '\r'))) ++line;
+  }
+  bool digit = false;
+  bool numbers_only = true;
+  for (std::size_t k = pos_; k <= end_; ++k) {
+    const char c = k < end_ ? bytes_[k] : '\n';
+    if (c == '\n' && k > 0 && k < end_ && bytes_[k - 1] == '\r') continue;  // CR LF: one end
+    if (c == '\r' || c == '\n') {
+      if (digit && numbers_only) return line;
+      ++line;
+      digit = false;
+      numbers_only = true;
+    } else if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (!is_blank(c) && std::string_view(",;.+-").find(c) == std::string_view::npos) {
+      numbers_only = false;
+    }
+  }
+  return std::nullopt;
+}
 
 void ItemReader::skip_blanks() {
   while (pos_ < end_ && is_blank(bytes_[pos_])) ++pos_;
@@ -59,6 +101,8 @@ bool ItemReader::take_line_end() {
 ItemReader::Item ItemReader::read_item(Kind kind) {
   skip_blanks();
   if (at_end()) fatal("Input past end of file", "2000:0010");
+  item_line_ = line_at(pos_);
+  ended_at_comma_ = false;
   Item item;
   if (kind == Kind::kText && bytes_[pos_] == '"') {
     read_quoted(item);
@@ -91,17 +135,21 @@ void ItemReader::read_plain(Kind kind, Item& item) {
   const std::size_t start = pos_;
   while (pos_ < end_) {
     const char c = bytes_[pos_];
-    if (c == ',' || c == '\r' || c == '\n' || (kind == Kind::kNumber && is_blank(c))) break;
+    // A number ends at a blank or a tab, a text at a tab only (its blanks are its own).
+    if (c == ',' || c == '\r' || c == '\n' || c == '\t' || (kind == Kind::kNumber && c == ' '))
+      break;
     ++pos_;
   }
   item.chars.assign(bytes_, start, pos_ - start);
   if (at_end()) return;
   if (bytes_[pos_] == ',') {
     ++pos_;
+    ended_at_comma_ = true;
   } else if (is_blank(bytes_[pos_])) {
     skip_blanks();
     if (pos_ < end_ && bytes_[pos_] == ',') {
       ++pos_;
+      ended_at_comma_ = true;
     } else {
       take_line_end();
     }
@@ -121,7 +169,9 @@ NumberItem ItemReader::read_number_item() {
   const NumberPrefix number = scan_number(item.chars);
   const std::optional<float> value = number_to_single(number);
   if (!value) fatal("Overflow", "2000:0011");
-  return {number.found, *value, trimmed(item.chars)};
+  const std::string_view tail = std::string_view(item.chars).substr(number.length);
+  const bool digit_after = tail.find_first_of("0123456789") != std::string_view::npos;
+  return {number.found, *value, trimmed(item.chars), number.found && digit_after, item_line_};
 }
 
 float ItemReader::read_number() { return read_number_item().value; }

@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/run_end.h"
+#include "tests/param_name.h"
 #include "tests/temp_folder.h"
 
 namespace robust {
@@ -94,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     case_name);
 
 // A tab is a blank: skipped before an item, ending a number, skipped after one, removed from
-// the end of a text; kept between quotes.
+// the end of a text; kept between quotes. Outside quotes it also ends a text.
 INSTANTIATE_TEST_SUITE_P(
     Tabs, ItemReaderTest,
     ::testing::Values(
@@ -109,7 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {N(1), N(2), N(3), N(4, true)}},
         ItemCase{"EndingAnIntegerItem", "3\t2", {I(3), I(2, true)}},
         ItemCase{"AroundAText", "\tWEIGHT\t \t,\tGRAMS\t\r\n", {T("WEIGHT"), T("GRAMS", true)}},
-        ItemCase{"InsideATextKept", "MEAN\tDIAMETER\r\n", {T("MEAN\tDIAMETER", true)}},
+        ItemCase{"EndsAText", "MEAN\tDIAMETER\r\n", {T("MEAN"), T("DIAMETER", true)}},
+        // A row pasted from a spreadsheet: one item a cell, the blanks inside a cell kept.
+        ItemCase{"SpreadsheetRow", "TENSILE STRENGTH\tMPA\t3\t0\r\nNEXT",
+                 {T("TENSILE STRENGTH"), T("MPA"), N(3), N(0), T("NEXT", true)}},
+        ItemCase{"ThenBlanksAndOneComma", "A \t ,B", {T("A"), T("B", true)}},
+        ItemCase{"ThenBlanksAndOneLineEnd", "A\t \r\n\r\nB", {T("A"), T(""), T("B", true)}},
+        ItemCase{"TwoTabsAreOneEnd", "A\t\tB", {T("A"), T("B", true)}},
         ItemCase{"LineOfTabsIsAnEmptyText", "\t\t\r\nNEXT", {T(""), T("NEXT", true)}},
         ItemCase{"KeptInsideQuotes", "\"\tLOW \t\",X", {T("\tLOW \t"), T("X", true)}},
         ItemCase{"SkippedAfterTheClosingQuote", "\"A\"\t\t\r\nB", {T("A"), T("B", true)}},
@@ -318,6 +326,154 @@ TEST(ItemReader, TenMegabyteLinesReadInLinearTime) {
 
   // A quadratic reader would take minutes here.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+}  // namespace
+}  // namespace robust
+
+namespace robust {
+namespace {
+
+using namespace std::string_literals;
+
+// A digit after the number makes the item no reading; a unit or other letters do not.
+struct TailCase {
+  std::string field;
+  bool plain;  // is_plain_number
+};
+class NumberTailTest : public ::testing::TestWithParam<TailCase> {};
+
+TEST_P(NumberTailTest, ADigitAfterTheNumberIsNoNumber) {
+  ItemReader reader(GetParam().field + "\r\n");
+  const NumberItem item = reader.read_number_item();
+  EXPECT_EQ(is_plain_number(item), GetParam().plain);
+  EXPECT_EQ(item.text, GetParam().field);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tails, NumberTailTest,
+    ::testing::Values(TailCase{"45O.2", false}, TailCase{"415.5;420.1", false},
+                      TailCase{"1/2", false}, TailCase{"12-3", false}, TailCase{"&H1G2", false},
+                      TailCase{"5E+X7", false}, TailCase{"12.3MM", true},
+                      TailCase{"415.5MPa", true}, TailCase{"5E", true}, TailCase{"7%X", true},
+                      TailCase{"1.5E2", true}, TailCase{"-0.25", true}, TailCase{"N/A", false},
+                      TailCase{"H2O", false}),
+    [](const ::testing::TestParamInfo<TailCase>& info) { return text_param_name(info.param.field); });
+
+// The line of each item read in turn.
+struct LineCase {
+  std::string name;
+  std::string bytes;
+  std::vector<int> lines;
+};
+class ItemLineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(ItemLineTest, CountsLinesFromOne) {
+  ItemReader reader(GetParam().bytes);
+  EXPECT_EQ(reader.line(), 1);
+  for (std::size_t k = 0; k < GetParam().lines.size(); ++k) {
+    const NumberItem item = reader.read_number_item();
+    EXPECT_EQ(item.line, GetParam().lines[k]) << "item " << k + 1;
+    EXPECT_EQ(reader.line(), GetParam().lines[k]) << "item " << k + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ItemLineTest,
+    ::testing::Values(
+        LineCase{"CrLf", "1 2\r\n3\r\n\r\n4", {1, 1, 2, 3, 4}},
+        LineCase{"CrAlone", "1 2\r3\r\r4", {1, 1, 2, 3, 4}},
+        LineCase{"LfAlone", "1 2\n3\n\n4", {1, 1, 2, 3, 4}},
+        LineCase{"Mixed", "1\r\n2\r3\n4", {1, 2, 3, 4}},
+        LineCase{"LfCrIsTwoEnds", "1\n\r2", {1, 2, 3}},
+        // The byte-order mark is no line; blanks and tabs ahead of an item are skipped first.
+        LineCase{"ByteOrderMark", "\xEF\xBB\xBF" "1\r\n \t 2", {1, 2}},
+        LineCase{"NulInsideALineEnd", "1\r\0\n2"s, {1, 2}},
+        // The empty item a comma leaves at the line end stands on that line.
+        LineCase{"ItemAfterAnEmptyOne", "1,\r\n2", {1, 1, 2}}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+
+TEST(ItemReader, LineEndsInsideQuotesCount) {
+  ItemReader reader("\"A\r\nB\nC\rD\",E\r\nF");
+  EXPECT_EQ(reader.read_text(), "A\r\nBC\rD");
+  EXPECT_EQ(reader.line(), 1);
+  EXPECT_EQ(reader.read_text(), "E");
+  EXPECT_EQ(reader.line(), 4);
+  EXPECT_EQ(reader.read_text(), "F");
+  EXPECT_EQ(reader.line(), 5);
+}
+
+// Numbers left behind after the last item read: the rest of its line, then every later line.
+struct RestCase {
+  std::string name;
+  std::string bytes;  // one number item is read first
+  std::optional<int> line;
+};
+class NumbersLeftTest : public ::testing::TestWithParam<RestCase> {};
+
+TEST_P(NumbersLeftTest, FindsTheFirstLineOfNumbers) {
+  ItemReader reader(GetParam().bytes);
+  reader.read_number_item();
+  EXPECT_EQ(reader.first_line_of_numbers(), GetParam().line);
+  EXPECT_EQ(reader.first_line_of_numbers(), GetParam().line) << "the reader stays where it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rest, NumbersLeftTest,
+    ::testing::Values(
+        RestCase{"Nothing", "1\r\n", std::nullopt},
+        RestCase{"EmptyLinesAndBlanks", "1\r\n\r\n  \t\r\n", std::nullopt},
+        RestCase{"RestOfTheLine", "1,2\r\n", 1},
+        RestCase{"RestOfTheLineAfterABlank", "1 2\r\n", 1},
+        RestCase{"NextLine", "1\r\n2\r\n", 2},
+        RestCase{"DecimalComma", "1\r\n415,5\t420,1\r\n", 2},
+        RestCase{"Semicolons", "1\n\n415.5;420.1;-3\n", 3},
+        RestCase{"SignsAndPoints", "1\r+.5 -2\r", 2},
+        RestCase{"ANote", "1\r\n12 MAY 2026 - MEASURED BY J. DOE\r\n", std::nullopt},
+        RestCase{"ANoteThenNumbers", "1\r\nMEASURED ON 12 MAY\r\n3 4\r\n", 3},
+        RestCase{"PunctuationWithoutADigit", "1\r\n---- ;;; ,,,\r\n", std::nullopt},
+        RestCase{"AfterCtrlZNothing", "1\r\n\x1A" "2 3\r\n", std::nullopt},
+        RestCase{"ByLfOnly", "1\nNOTE\n\n7\n", 4}),
+    [](const ::testing::TestParamInfo<RestCase>& info) { return info.param.name; });
+
+TEST(ItemReader, ATextEndedByACommaIsTold) {
+  ItemReader reader("WELD, SERIES 2\r\n\"A, B\",C\r\nD\tE");
+  EXPECT_EQ(reader.read_text(), "WELD");
+  EXPECT_TRUE(reader.last_text_ended_at_comma());
+  EXPECT_EQ(reader.read_text(), "SERIES 2");
+  EXPECT_FALSE(reader.last_text_ended_at_comma());
+  EXPECT_EQ(reader.read_text(), "A, B");
+  EXPECT_FALSE(reader.last_text_ended_at_comma()) << "a quoted text is whole";
+  EXPECT_EQ(reader.read_text(), "C");
+  EXPECT_EQ(reader.read_text(), "D");
+  EXPECT_FALSE(reader.last_text_ended_at_comma());
+}
+
+TEST(ItemReader, HasAnItemUnlessOnlyBlanksAreLeft) {
+  ItemReader reader("5, \t 6\r\n \t ");
+  EXPECT_TRUE(reader.has_item());
+  reader.read_number();
+  EXPECT_TRUE(reader.has_item());
+  reader.read_number();
+  EXPECT_FALSE(reader.has_item());
+  EXPECT_FALSE(reader.at_end());
+}
+
+// The file's texts are UTF-8 when the whole text is; any byte that breaks it makes every
+// text of the file bytes.
+TEST(ItemReader, EncodingOfTheWholeText) {
+  const struct {
+    std::string bytes;
+    Encoding encoding;
+  } cases[] = {
+      {"PLAIN ASCII\r\n", Encoding::kUtf8},
+      {"\xEF\xBB\xBF" "Temp \xC2\xB0" "C\r\n", Encoding::kUtf8},
+      {"Temp \xB0" "C\r\n", Encoding::kBytes},
+      {"Spannung \xC2\xB5V\r\n\xB0", Encoding::kBytes},
+      {"Spannung \xC2\xB5V\r\n\x1A\xB0", Encoding::kUtf8},  // after the Ctrl-Z: not the text
+      {"cut \xC2", Encoding::kBytes},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ItemReader(c.bytes).encoding(), c.encoding) << c.bytes;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -16,14 +17,7 @@ namespace {
 
 constexpr const char* kOpenSite = "2000:0110";
 constexpr std::string_view kExtension = ".PAR";
-constexpr std::size_t kMaxNameWithExtension = 11;
-constexpr std::size_t kMaxBaseName = 7;
-
-// Cut or padded with blanks to `width` characters.
-std::string fit(std::string s, std::size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
+constexpr std::size_t kCutBaseName = 7;
 
 void line(Printer& out, std::string_view text) { out.text(text).end_line(); }
 
@@ -39,6 +33,22 @@ void ask_for_name(const BuildConfig& config, Console& console) {
 void report_factor_count(Printer& out, float nf, std::string_view verdict) {
   out.text("  NUMBER OF FACTORS =").number(nf).text(verdict).end_line();
   line(out, "  CHECK YOUR .PAR FILE  FOR NUMBER OF FACTORS");
+}
+
+// The program that writes Table 4.3, the optimum levels and the comparison for `nf` factors
+// when this one does not.
+std::string_view program_for(const BuildConfig& config, int nf) {
+  if (config.reports_nf(nf)) return {};
+  for (const BuildConfig* other : {&config_8factor(), &config_6factor()})
+    if (other->reports_nf(nf)) return other->program_name;
+  return {};
+}
+
+void note_other_program(Printer& out, int nf, std::string_view program) {
+  out.text(" NOTE: WITH " + std::to_string(nf) + " FACTORS, " + std::string(program) +
+           " WRITES TABLE 4.3, THE OPTIMUM LEVELS")
+      .end_line();
+  line(out, " AND THE SETTINGS COMPARISON");
 }
 
 // The number of factors: the first number item that is not 0.
@@ -90,8 +100,9 @@ void make_default(FactorRecord& record) {
 
 // Reads factor f's items into `record`; false after the messages of a rejection.
 bool read_factor(ItemReader& file, Printer& out, int f, FactorRecord& record) {
-  record.FLETTER = file.read_text().substr(0, 1);
-  record.FDESC = "  " + fit(file.read_text(), 10);
+  const Encoding encoding = file.encoding();
+  record.FLETTER = first_characters(file.read_text(), 1, encoding);
+  record.FDESC = "  " + fit_to_width(file.read_text(), 10, encoding);
   record.NLEV = file.read_integer();
   if (f > 1 && record.NLEV == 2) {
     reject_second_two_level(out, record.FDESC);
@@ -101,32 +112,47 @@ bool read_factor(ItemReader& file, Printer& out, int f, FactorRecord& record) {
     reject_level_count(out, record.FDESC, record.NLEV);
     return false;
   }
-  for (int k = 1; k <= record.NLEV; ++k) record.LTEXT[k] = fit(file.read_text(), 6);
+  for (int k = 1; k <= record.NLEV; ++k)
+    record.LTEXT[k] = fit_to_width(file.read_text(), 6, encoding);
   return true;
 }
 
 }  // namespace
 
 BaseNameResult base_name_for(const std::string& typed_name) {
-  if (has_extension(typed_name, kExtension)) {
-    if (typed_name.size() > kMaxNameWithExtension) return {true, "", ""};
-    // At most 11 characters: the part before the extension is the whole base name.
-    return {false, typed_name.substr(0, typed_name.size() - kExtension.size()), typed_name};
+  BaseNameResult r;
+  const std::size_t slash = typed_name.rfind('/');
+  const std::size_t leaf = slash == std::string::npos ? 0 : slash + 1;
+  r.folder = typed_name.substr(0, leaf);
+  r.base_name = typed_name.substr(leaf);
+  // The extension as typed: of weld8.par and WELD8.PAR side by side, each name opens its own.
+  std::string extension(kExtension);
+  if (has_extension(r.base_name, kExtension)) {
+    extension = r.base_name.substr(r.base_name.size() - kExtension.size());
+    r.base_name.resize(r.base_name.size() - kExtension.size());
   }
-  std::string base_name = typed_name.substr(0, std::min(kMaxBaseName, typed_name.size()));
-  std::string file_name = base_name + std::string(kExtension);
-  return {false, std::move(base_name), std::move(file_name)};
+  if (r.base_name.size() > kMaxBaseNameLength) return {.too_long = true};
+  r.file_name = r.folder + r.base_name + extension;
+  r.cut_base_name = r.base_name.substr(0, kCutBaseName);
+  r.cut_file_name = r.folder + r.cut_base_name + extension;
+  return r;
 }
 
-ParameterVerdict read_parameter_file(ItemReader& file, Printer& out, FactorSet& factors) {
-  const std::string base_name = factors.base_name;
-  factors = FactorSet{};
-  factors.base_name = base_name;
+ParameterVerdict read_parameter_file(const BuildConfig& config, ItemReader& file, Printer& out,
+                                     FactorSet& factors) {
+  FactorSet fresh;
+  fresh.base_name = std::move(factors.base_name);
+  fresh.folder = std::move(factors.folder);
+  fresh.utf8 = file.encoding() == Encoding::kUtf8;
+  factors = std::move(fresh);
 
   factors.TITLE = file.read_text();
+  const bool title_cut_at_comma = file.last_text_ended_at_comma();
   const float count = read_factor_count(file);
   if (count < 5.0f || count > 8.0f) {
     report_factor_count(out, count, "  IS OUT OF RANGE (5 TO 8)");
+    if (title_cut_at_comma)
+      line(out, "  A TITLE THAT HOLDS A COMMA MUST STAND BETWEEN DOUBLE QUOTES");
     return ParameterVerdict::kFactorsOutOfRange;
   }
   // Every later phase counts whole factors; a fractional count would leave one half-read.
@@ -136,6 +162,8 @@ ParameterVerdict read_parameter_file(ItemReader& file, Printer& out, FactorSet& 
   }
   factors.NF = static_cast<int>(count);
   out.text(" NF =").integer(factors.NF).end_line();
+  if (const std::string_view other = program_for(config, factors.NF); !other.empty())
+    note_other_program(out, factors.NF, other);
 
   const int nf = factors.NF;
   bool first_has_two_levels = false;
@@ -168,12 +196,19 @@ ParameterVerdict obtain_parameter_file(const BuildConfig& config, Console& conso
     if (typed.empty()) typed = std::string(config.default_parameter_file);
     const BaseNameResult name = base_name_for(typed);
     if (name.too_long) {
-      line(console.out(), " FILENAME TOO LONG, ONLY ???????.PAR ALLOWED ");
+      line(console.out(), " FILENAME TOO LONG, AT MOST 200 CHARACTERS BEFORE .PAR ");
       continue;
     }
+    factors.folder = name.folder;
     factors.base_name = name.base_name;
-    ItemReader file(read_input_file_or_end(name.file_name, kOpenSite, console.out()));
-    const ParameterVerdict verdict = read_parameter_file(file, console.out(), factors);
+    std::optional<std::string> bytes = read_input_file(name.file_name);
+    if (!bytes && name.cut_base_name != name.base_name) {
+      bytes = read_input_file(name.cut_file_name);
+      if (bytes) factors.base_name = name.cut_base_name;
+    }
+    if (!bytes) end_with_file_not_found(name.file_name, kOpenSite, console.out());
+    ItemReader file(std::move(*bytes));
+    const ParameterVerdict verdict = read_parameter_file(config, file, console.out(), factors);
     // A rejected file is dropped with `file`, and the name is asked again.
     if (verdict != ParameterVerdict::kRejected) return verdict;
   }

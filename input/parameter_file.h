@@ -33,20 +33,35 @@ ParameterVerdict obtain_parameter_file(const BuildConfig& config, Console& conso
                                        FactorSet& factors,
                                        const std::optional<std::string>& answer = std::nullopt);
 
-// The base name for a typed parameter file name, and the name of the file to open. A name
-// that ends with ".PAR" in any letter case (weld8.par) is opened as typed, its base name the
-// part in front of the extension, and is too long beyond 11 characters; any other name is cut
-// to 7 characters and opened with ".PAR" appended (EXPERIMENT: EXPERIM.PAR).
+// The names for a typed parameter file name. The name may hold a folder part, up to its last
+// "/"; the base name is the last part without its ".PAR" (in any letter case), and the file
+// looked up is the folder part, the base name and ".PAR" (as typed, when it was). When that
+// file is not found, the
+// base name cut to 7 characters is tried the same way (the 8.3 habit: EXPERIMENT finds
+// EXPERIM.PAR). A base name longer than 200 characters is too long.
 struct BaseNameResult {
   bool too_long = false;
+  std::string folder;  // with its last "/"; empty for the current folder
   std::string base_name;
   std::string file_name;
+  std::string cut_base_name;
+  std::string cut_file_name;
 };
 BaseNameResult base_name_for(const std::string& typed_name);
 
 // Reads and validates one parameter file from `file`, writing " NF =" and the messages of a
-// rejection to `out`. Starts from a fresh factor set (keeping only the base name), so nothing
-// of an earlier attempt survives. Fatal when the file ends too early.
-ParameterVerdict read_parameter_file(ItemReader& file, Printer& out, FactorSet& factors);
+// rejection to `out`. Starts from a fresh factor set (keeping only the base name and the
+// folder), so nothing of an earlier attempt survives. Texts are cut and padded in characters
+// when the file is UTF-8. Fatal when the file ends too early.
+//
+// A number of factors this build writes no Table 4.3, optimum levels or settings comparison
+// for (5 or 6 in robust8, 7 or 8 in robust6) is accepted with a note naming the other program.
+// A count out of range after a title that a comma cut short gets a hint about the quotes.
+ParameterVerdict read_parameter_file(const BuildConfig& config, ItemReader& file, Printer& out,
+                                     FactorSet& factors);
+
+// The longest base name: the report names and their temporary names still fit the file
+// systems' 255 bytes.
+inline constexpr std::size_t kMaxBaseNameLength = 200;
 
 }  // namespace robust

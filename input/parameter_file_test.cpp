@@ -15,41 +15,45 @@ namespace {
 TEST(ParameterFile, BaseNames) {
   struct Case {
     std::string typed;
-    bool too_long;
-    std::string base_name;
-    std::string file_name;
+    std::string folder, base_name, file_name;  // looked up first
+    std::string cut_base_name;                 // then, when not found, the 8.3 habit's cut
   };
+  const std::string long_base(200, 'W');
   const std::vector<Case> cases = {
-      {"KADO8.PAR", false, "KADO8", "KADO8.PAR"},
-      {"DATA.PAR", false, "DATA", "DATA.PAR"},
-      {"EXPERIMENT", false, "EXPERIM", "EXPERIM.PAR"},  // cut to 7 without a message
-      {"ABCDEFG.PAR", false, "ABCDEFG", "ABCDEFG.PAR"},  // 11 characters: the longest allowed
-      {"ABCDEFGH.PAR", true, "", ""},                    // 12 characters
-      // the extension in any letter case: the file is opened as typed
-      {"weld8.par", false, "weld8", "weld8.par"},
-      {"WELD8.PAR", false, "WELD8", "WELD8.PAR"},
-      {"Weld8.Par", false, "Weld8", "Weld8.Par"},
-      {"exp.pAR", false, "exp", "exp.pAR"},
-      {"abcdefg.par", false, "abcdefg", "abcdefg.par"},
-      {"ABCDEFGH.par", true, "", ""},
-      {"experiment.Par", true, "", ""},
-      {".PAR", false, "", ".PAR"},
-      {".par", false, "", ".par"},
-      {"A.PAR.PAR", false, "A.PAR", "A.PAR.PAR"},
-      {"A.PAR.par", false, "A.PAR", "A.PAR.par"},
-      {"X", false, "X", "X.PAR"},
-      {"DATA.PA", false, "DATA.PA", "DATA.PA.PAR"},
-      {"DATA.PARX", false, "DATA.PA", "DATA.PA.PAR"},  // no extension: cut to 7
-      {"PAR", false, "PAR", "PAR.PAR"},
+      {"KADO8.PAR", "", "KADO8", "KADO8.PAR", "KADO8"},
+      {"DATA.PAR", "", "DATA", "DATA.PAR", "DATA"},
+      {"EXPERIMENT", "", "EXPERIMENT", "EXPERIMENT.PAR", "EXPERIM"},
+      {"weldstrength.par", "", "weldstrength", "weldstrength.par", "weldstr"},
+      {"ABCDEFGH.PAR", "", "ABCDEFGH", "ABCDEFGH.PAR", "ABCDEFG"},
+      // the extension in any letter case, kept as typed
+      {"weld8.par", "", "weld8", "weld8.par", "weld8"},
+      {"Weld8.Par", "", "Weld8", "Weld8.Par", "Weld8"},
+      {".PAR", "", "", ".PAR", ""},
+      {".par", "", "", ".par", ""},
+      {"A.PAR.PAR", "", "A.PAR", "A.PAR.PAR", "A.PAR"},
+      {"X", "", "X", "X.PAR", "X"},
+      {"DATA.PA", "", "DATA.PA", "DATA.PA.PAR", "DATA.PA"},
+      {"DATA.PARX", "", "DATA.PARX", "DATA.PARX.PAR", "DATA.PA"},
+      // a folder part: the rules apply to the last part
+      {"../weld/w.PAR", "../weld/", "w", "../weld/w.PAR", "w"},
+      {"/data/weldstrength", "/data/", "weldstrength", "/data/weldstrength.PAR", "weldstr"},
+      {"my.runs/EXPERIMENT.PAR", "my.runs/", "EXPERIMENT", "my.runs/EXPERIMENT.PAR", "EXPERIM"},
+      {"weld/", "weld/", "", "weld/.PAR", ""},
+      {long_base + ".PAR", "", long_base, long_base + ".PAR", "WWWWWWW"},
+      {"../" + long_base, "../", long_base, "../" + long_base + ".PAR", "WWWWWWW"},
   };
   for (const Case& c : cases) {
     const BaseNameResult r = base_name_for(c.typed);
-    EXPECT_EQ(r.too_long, c.too_long) << c.typed;
-    if (!c.too_long) {
-      EXPECT_EQ(r.base_name, c.base_name) << c.typed;
-      EXPECT_EQ(r.file_name, c.file_name) << c.typed;
-    }
+    EXPECT_FALSE(r.too_long) << c.typed;
+    EXPECT_EQ(r.folder, c.folder) << c.typed;
+    EXPECT_EQ(r.base_name, c.base_name) << c.typed;
+    EXPECT_EQ(r.file_name, c.file_name) << c.typed;
+    EXPECT_EQ(r.cut_base_name, c.cut_base_name) << c.typed;
+    EXPECT_EQ(r.cut_file_name, c.folder + c.cut_base_name + c.file_name.substr(c.file_name.size() - 4))
+        << c.typed;
   }
+  for (const std::string& typed : {long_base + "W", long_base + "W.par", "x/" + long_base + "W"})
+    EXPECT_TRUE(base_name_for(typed).too_long) << typed.size();
 }
 
 // A three-level factor's items on one line.
@@ -71,11 +75,22 @@ struct Read {
   FactorSet factors;
 };
 
-Read read(const std::string& file_text, FactorSet factors = {}) {
+Read read(const std::string& file_text, FactorSet factors = {},
+          const BuildConfig& config = config_8factor()) {
   ItemReader file(file_text);
   Printer out(Printer::Kind::kConsole);
-  const ParameterVerdict verdict = read_parameter_file(file, out, factors);
+  const ParameterVerdict verdict = read_parameter_file(config, file, out, factors);
   return {verdict, out.take(), factors};
+}
+
+// " NF =" and, in robust8 with 5 or 6 factors, the note that names robust6.
+std::string nf_line(int nf) {
+  std::string text = " NF = " + std::to_string(nf) + " \n";
+  if (nf == 5 || nf == 6)
+    text += " NOTE: WITH " + std::to_string(nf) +
+            " FACTORS, robust6 WRITES TABLE 4.3, THE OPTIMUM LEVELS\n"
+            " AND THE SETTINGS COMPARISON\n";
+  return text;
 }
 
 TEST(ParameterFile, EightFactorsWithATwoLevelFirstFactor) {
@@ -120,7 +135,7 @@ TEST(ParameterFile, TitleWithACommaFeedsTheFactorCount) {
 TEST(ParameterFile, FiveFactorsLeaveDefaultsAbove) {
   const Read r = read("SMALL RUN\n5\n" + factors_from(1, 5) + "0\n0\n");
   ASSERT_EQ(r.verdict, ParameterVerdict::kAccepted) << r.console;
-  EXPECT_EQ(r.console, " NF = 5 \n");
+  EXPECT_EQ(r.console, nf_line(5));
   for (int f = 6; f <= 8; ++f) {
     const FactorRecord& d = r.factors.factor[f];
     EXPECT_EQ(d.FLETTER, " ");
@@ -170,24 +185,24 @@ TEST(ParameterFile, Rejections) {
        "T\n6\n" + factors_from(1, 2) + "C,COOLANT FLOW RATE,2,LOW,HIGH\n" + factors_from(4, 6) +
            "0,0\n",
        ParameterVerdict::kRejected,
-       " NF = 6 \n"
+       nf_line(6) +
        " ERROR IN PARAMETER FILE!  PARAMETER    COOLANT FL SHOULD BE A 3-LEVEL FACTOR\n"
        " ONLY ONE 2-LEVEL FACTOR ALLOWED AND THAT TOO AS THE FIRST FACTOR\n"
        " =======\n"},
       {"end markers 0 and 1", "T\n5\n" + factors_from(1, 5) + "0,1\n", ParameterVerdict::kRejected,
-       " NF = 5 \n"
+       nf_line(5) +
        " CHAR1$  =0    PROCESS$ =1\n"
        " PARAMETER FILE HAVING MORE DATA ???\n"
        " ????\n"},
       {"end markers 0.0 and 0", "T\n5\n" + factors_from(1, 5) + "0.0,0\n",
        ParameterVerdict::kRejected,
-       " NF = 5 \n"
+       nf_line(5) +
        " CHAR1$  =0.0  PROCESS$ =0\n"
        " PARAMETER FILE HAVING MORE DATA ???\n"
        " ????\n"},
       {"more data before the markers", "T\n5\n" + factors_from(1, 5) + "F,EXTRA,3\n",
        ParameterVerdict::kRejected,
-       " NF = 5 \n"
+       nf_line(5) +
        " CHAR1$  =F    PROCESS$ =EXTRA\n"
        " PARAMETER FILE HAVING MORE DATA ???\n"
        " ????\n"},
@@ -195,18 +210,18 @@ TEST(ParameterFile, Rejections) {
       // back like the other faults of the file.
       {"first factor with four levels", "T\n5\nA,SPEED,4,1,2,3,4\n" + factors_from(2, 5) + "0,0\n",
        ParameterVerdict::kRejected,
-       " NF = 5 \n"
+       nf_line(5) +
        " ERROR IN PARAMETER FILE!  PARAMETER    SPEED      HAS 4 LEVELS\n"
        " ONLY 2 OR 3 LEVELS ALLOWED, AND 2 FOR THE FIRST FACTOR ONLY\n"
        " =======\n"},
       {"later factor with one level", "T\n5\n" + factors_from(1, 3) + "D,DWELL,1,10S\n",
        ParameterVerdict::kRejected,
-       " NF = 5 \n"
+       nf_line(5) +
        " ERROR IN PARAMETER FILE!  PARAMETER    DWELL      HAS 1 LEVELS\n"
        " ONLY 2 OR 3 LEVELS ALLOWED, AND 2 FOR THE FIRST FACTOR ONLY\n"
        " =======\n"},
       {"factor with no levels", "T\n5\nA,SPEED,0\n", ParameterVerdict::kRejected,
-       " NF = 5 \n"
+       nf_line(5) +
        " ERROR IN PARAMETER FILE!  PARAMETER    SPEED      HAS 0 LEVELS\n"
        " ONLY 2 OR 3 LEVELS ALLOWED, AND 2 FOR THE FIRST FACTOR ONLY\n"
        " =======\n"},
@@ -240,6 +255,65 @@ TEST(ParameterFile, QuotedItemsKeepTheirCommas) {
   EXPECT_EQ(r.factors.factor[1].LTEXT[1], "1,5   ");
   EXPECT_EQ(r.factors.factor[1].LTEXT[2], "2.0   ");
   EXPECT_EQ(r.factors.factor[1].LTEXT[3], "3     ");
+}
+
+// Each program notes the counts it accepts but writes Table 4.3, the optimum levels and the
+// comparison for in the other program only, directly after " NF =".
+TEST(ParameterFile, TheFactorCountNoteNamesTheOtherProgram) {
+  const struct {
+    const BuildConfig& config;
+    int nf;
+    std::string note;
+  } cases[] = {
+      {config_8factor(), 5, "robust6"}, {config_8factor(), 6, "robust6"},
+      {config_8factor(), 7, ""},        {config_8factor(), 8, ""},
+      {config_6factor(), 5, ""},        {config_6factor(), 6, ""},
+      {config_6factor(), 7, "robust8"}, {config_6factor(), 8, "robust8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.config.program_name) + " with " + std::to_string(c.nf));
+    const std::string first = c.nf == 8 ? "A,X,2,P,Q\n" + factors_from(2, 8) : factors_from(1, c.nf);
+    const Read r = read("T\n" + std::to_string(c.nf) + "\n" + first + "0,0\n", {}, c.config);
+    EXPECT_EQ(r.verdict, ParameterVerdict::kAccepted);
+    std::string expected = " NF = " + std::to_string(c.nf) + " \n";
+    if (!c.note.empty())
+      expected += " NOTE: WITH " + std::to_string(c.nf) + " FACTORS, " + c.note +
+                  " WRITES TABLE 4.3, THE OPTIMUM LEVELS\n AND THE SETTINGS COMPARISON\n";
+    EXPECT_EQ(r.console, expected);
+  }
+}
+
+// A count out of range after a title that a comma cut short: the hint about the quotes. A
+// quoted title, or one cut by nothing, gets no hint.
+TEST(ParameterFile, ATitleCutByACommaGetsTheQuotingHint) {
+  const std::string out_of_range =
+      "  NUMBER OF FACTORS = 2   IS OUT OF RANGE (5 TO 8)\n"
+      "  CHECK YOUR .PAR FILE  FOR NUMBER OF FACTORS\n";
+  const std::string hint = "  A TITLE THAT HOLDS A COMMA MUST STAND BETWEEN DOUBLE QUOTES\n";
+  EXPECT_EQ(read("WELD STUDY, 2 PLATES, 8 FACTORS\n8\n").console, out_of_range + hint);
+  EXPECT_EQ(read("\"WELD STUDY, 2 PLATES\"\n2\n").console, out_of_range);
+  EXPECT_EQ(read("WELD STUDY\n2\n").console, out_of_range);
+  EXPECT_EQ(read("WELD STUDY\t2\n").console, out_of_range) << "a tab ended it";
+}
+
+// A UTF-8 file's texts are cut and padded in characters; a file that is not UTF-8 as a whole
+// keeps every byte one character.
+TEST(ParameterFile, TextsOfAUtf8FileCountCharacters) {
+  const std::string factor_a = "\xC3\x84,Temp \xC2\xB0" "C,2,20 \xC2\xB0" "C,\xC2\xB5\xC2\xB5\xC2\xB5\xC2\xB5\xC2\xB5\xC2\xB5\xC2\xB5\n";
+  const Read utf8 = read("T\n5\n" + factor_a + factors_from(2, 5) + "0,0\n");
+  ASSERT_EQ(utf8.verdict, ParameterVerdict::kAccepted) << utf8.console;
+  EXPECT_TRUE(utf8.factors.utf8);
+  const FactorRecord& a = utf8.factors.factor[1];
+  EXPECT_EQ(a.FLETTER, "\xC3\x84");
+  EXPECT_EQ(a.FDESC, "  Temp \xC2\xB0" "C   ");
+  EXPECT_EQ(a.LTEXT[1], "20 \xC2\xB0" "C ");
+  EXPECT_EQ(a.LTEXT[2], "\xC2\xB5\xC2\xB5\xC2\xB5\xC2\xB5\xC2\xB5\xC2\xB5") << "the 7th character left out";
+
+  const Read bytes = read("T\n5\n\xC4,Temp \xB0" "C,2,20 \xB0" "C,LOW\n" + factors_from(2, 5) + "0,0\n");
+  ASSERT_EQ(bytes.verdict, ParameterVerdict::kAccepted) << bytes.console;
+  EXPECT_FALSE(bytes.factors.utf8);
+  EXPECT_EQ(bytes.factors.factor[1].FDESC, "  Temp \xB0" "C   ");
+  EXPECT_EQ(bytes.factors.factor[1].LTEXT[1], "20 \xB0" "C ");
 }
 
 TEST(ParameterFile, AFileEndingEarlyIsFatal) {

@@ -1,6 +1,8 @@
 #include "observe/observations.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "core/run_end.h"
 #include "format/number_form.h"
@@ -11,7 +13,11 @@ namespace {
 
 constexpr const char* kCountOutOfRangeSite = "4000:0010";
 constexpr const char* kCountNotWholeSite = "4000:0012";
+constexpr const char* kIdealNotANumberSite = "4000:0014";
 constexpr const char* kNotANumberSite = "4000:0020";
+constexpr const char* kFileEndsSite = "4000:0022";
+constexpr const char* kLayoutSite = "4000:0024";
+constexpr const char* kNumbersLeftSite = "4000:0026";
 
 // How much of a non-number the message shows.
 constexpr std::size_t kShownTextLength = 20;
@@ -23,6 +29,24 @@ constexpr const char* kTableBlank =
     "  |                                                                               |";
 
 bool is_whole(float x) { return std::floor(x) == x; }
+
+// An item as a message quotes it: cut to 20 characters, in the file's own encoding.
+std::string shown(const std::string& text, Encoding encoding) {
+  return "\"" + first_characters(text, kShownTextLength, encoding) + "\"";
+}
+
+// "54 OBSERVATIONS (18 x 3)": how many the file must hold.
+std::string observations_due(int nobs) {
+  return std::to_string(kExperiments * nobs) + " OBSERVATIONS (18 x " + std::to_string(nobs) + ")";
+}
+
+// Whether experiment 1 stands on one line and experiment 2 starts on a later one; asked once
+// experiment 2's first observation is stored.
+bool one_experiment_a_line(int nobs, const Observations& obs) {
+  for (int k = 2; k <= nobs; ++k)
+    if (obs.line[1][k] != obs.line[1][1]) return false;
+  return obs.line[2][1] > obs.line[1][nobs];
+}
 
 // Print column of the cell of observation k: eight cells to a line, nine columns apart.
 int cell_column(int k) { return ((k - 1) % 8) * 9 + 11; }
@@ -70,6 +94,14 @@ void read_count_and_ideal(SnType sn_type, ItemReader& data, Response& response,
       fatal("Number of observations out of range", kCountOutOfRangeSite);
     fatal("Number of observations not a whole number", kCountNotWholeSite);
   }
+  // Smaller-the-better measures every observation from the ideal value; one that is not a
+  // number would silently be 0.
+  if (sn_type == SnType::kSmallerTheBetter && !is_plain_number(header.ideal_item)) {
+    console.text(" THE IDEAL VALUE IS NOT A NUMBER: " +
+                 shown(header.ideal_item.text, data.encoding()))
+        .end_line();
+    fatal("Ideal value not a number", kIdealNotANumberSite);
+  }
   response.NOBS = static_cast<int>(header.count);
   response.ideal_as_read = header.ideal;
   obs.YIDEAL = working_ideal(sn_type, response.ideal_as_read);
@@ -102,13 +134,36 @@ void write_observation_row(int i, int nobs, const Observations& obs, Printer& ou
   out.tab(83).text("|").end_line();
 }
 
-// The next observation, k of experiment j; a non-number ends the run, naming it.
-float read_observation(int j, int k, ItemReader& data, Printer& console) {
-  const NumberItem item = data.read_number_item();
-  if (item.is_number) return item.value;
+std::string layout_slip(int i, int k, int nobs, const Observations& obs) {
+  if (i < 2 || !one_experiment_a_line(nobs, obs)) return {};
+  const auto line = [](int n) { return " LINE " + std::to_string(n) + " OF THE DATA FILE HOLDS "; };
+  // The first observation on the line of the last one before it: that line holds too many.
+  if (k == 1) {
+    if (obs.line[i][1] != obs.line[i - 1][nobs]) return {};
+    return line(obs.line[i][1]) + "MORE THAN " + std::to_string(nobs) +
+           " OBSERVATIONS (EXPERIMENT " + std::to_string(i - 1) + ")";
+  }
+  // A later observation on another line than the first: the first one's holds too few.
+  if (obs.line[i][k] == obs.line[i][1]) return {};
+  return line(obs.line[i][1]) + "ONLY " + std::to_string(k - 1) + " OF THE " +
+         std::to_string(nobs) + " OBSERVATIONS OF EXPERIMENT " + std::to_string(i);
+}
+
+// The next observation, k of experiment j, and its line; a non-number ends the run, naming
+// it, and so does the end of the file, saying how much of the data it held.
+NumberItem read_observation(int j, int k, int nobs, ItemReader& data, Printer& console) {
+  if (!data.has_item()) {
+    console
+        .text(" THE DATA FILE ENDS AFTER " + std::to_string((j - 1) * nobs + k - 1) + " OF THE " +
+              observations_due(nobs))
+        .end_line();
+    fatal("Input past end of file", kFileEndsSite);
+  }
+  NumberItem item = data.read_number_item();
+  if (is_plain_number(item)) return item;
   console
       .text(" OBSERVATION " + std::to_string(k) + " OF EXPERIMENT " + std::to_string(j) +
-            " IS NOT A NUMBER: \"" + item.text.substr(0, kShownTextLength) + "\"")
+            " IS NOT A NUMBER: " + shown(item.text, data.encoding()))
       .end_line();
   fatal("Observation not a number", kNotANumberSite);
 }
@@ -116,13 +171,33 @@ float read_observation(int j, int k, ItemReader& data, Printer& console) {
 void acquire_experiment(int j, const Response& response, ItemReader& data, Observations& obs,
                         Printer& console, Printer& trace, Printer& table) {
   for (int k = 1; k <= response.NOBS; ++k) {
-    const float y = read_observation(j, k, data, console);
+    const NumberItem item = read_observation(j, k, response.NOBS, data, console);
+    obs.line[j][k] = item.line;
+    if (const std::string slip = layout_slip(j, k, response.NOBS, obs); !slip.empty()) {
+      console.text(slip).end_line();
+      fatal("Wrong number of observations", kLayoutSite);
+    }
+    const float y = item.value;
     record_observation(j, k, y, obs);
     for (Printer* out : {&console, &trace})
       out->text(" TCVALUE(").integer(j).text(",").integer(k).text(")=").number(y).end_line();
   }
   trace.text(" ").end_line();
   write_observation_row(j, response.NOBS, obs, table);
+}
+
+void check_nothing_left(const Response& response, const ItemReader& data, Printer& console) {
+  const std::optional<int> line = data.first_line_of_numbers();
+  if (!line) return;
+  console
+      .text(" LINE " + std::to_string(*line) +
+            " OF THE DATA FILE HOLDS NUMBERS AFTER THE LAST OBSERVATION")
+      .end_line();
+  console
+      .text(" " + observations_due(response.NOBS) +
+            " READ: CHECK THE COUNT; WRITE 415.5, NOT 415,5")
+      .end_line();
+  fatal("Wrong number of observations", kNumbersLeftSite);
 }
 
 void write_extremes(const Observations& obs, Printer& console, Printer& trace) {

@@ -4,8 +4,19 @@
 // Each observation y is kept as read and as its distance from the working ideal value,
 // TCVALUE(i, k) = |YIDEAL - y|; YIDEAL is the ideal value as read for smaller-the-better and 0
 // for every other S/N form. The extremes are those of the observations as read, and so are
-// the cells of Table 4.4. An observation item that holds no number at all ends the run: a
-// word, a lone sign or point, or an empty field is never taken for 0.
+// the cells of Table 4.4.
+//
+// A slip in typing or pasting the data never passes for data. The run ends, naming the line
+// and the experiment, when:
+// - an observation item holds no number (a word, a lone sign or point, an empty field) or a
+//   digit after its number (45O.2, 415.5;420.1): never taken for 0 or for its first number;
+// - the file lays out one experiment a line (experiment 1 on one line, experiment 2 starting
+//   on a later one) and a line holds more or fewer observations than NOBS;
+// - numbers stand after the last observation (a decimal comma, a wrong count, an extra
+//   value leave them); a note after the data is no number line and is allowed;
+// - the file ends before the last observation: how many of how many were read is said.
+// With smaller-the-better, the one form that uses it, an ideal value that is not a number
+// ends the run as well.
 #pragma once
 
 #include <string>
@@ -27,8 +38,8 @@ std::string observation_count_problem(float count);
 float working_ideal(SnType sn_type, float ideal_as_read);
 
 // Reads NOBS and the ideal value, rejects a count outside 1..10 or not whole (fatal, before
-// any observation is read), sets YIDEAL by the SN type, shows the count line and resets the
-// extremes.
+// any observation is read) and, for smaller-the-better, an ideal value that is not a number,
+// sets YIDEAL by the SN type, shows the count line and resets the extremes.
 void read_count_and_ideal(SnType sn_type, ItemReader& data, Response& response,
                           Observations& obs, Printer& console);
 
@@ -41,12 +52,21 @@ void record_observation(int i, int k, float y, Observations& obs);
 // eight to a line, the ninth and tenth on a continuation line.
 void write_observation_row(int i, int nobs, const Observations& obs, Printer& out);
 
-// Reads experiment j's observations, traces them (console and file 7) and writes its
-// Table 4.4 row. An item that is not a number ends the run: the console line
-// ` OBSERVATION k OF EXPERIMENT j IS NOT A NUMBER: "TEXT"`, then fatal
-// "Observation not a number".
+// The console line that observation k of experiment i (on line obs.line[i][k], the earlier
+// ones already stored) breaks the layout of one experiment a line with; empty when it does
+// not, or when the file is laid out otherwise.
+std::string layout_slip(int i, int k, int nobs, const Observations& obs);
+
+// Reads experiment j's observations, checks each (not a number; the layout), traces it
+// (console and file 7) and writes the Table 4.4 row. A slip ends the run: its console line,
+// then fatal "Observation not a number", "Wrong number of observations" or, when the file
+// ends, "Input past end of file".
 void acquire_experiment(int j, const Response& response, ItemReader& data, Observations& obs,
                         Printer& console, Printer& trace, Printer& table);
+// After the last observation: numbers left in the rest of the file end the run with the
+// line they stand on and the hint about the count and the decimal point, then fatal
+// "Wrong number of observations".
+void check_nothing_left(const Response& response, const ItemReader& data, Printer& console);
 // The extremes line (console and file 7).
 void write_extremes(const Observations& obs, Printer& console, Printer& trace);
 // The closing lines of Table 4.4 and the blank line of file 7.

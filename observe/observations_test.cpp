@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <string>
+#include <vector>
+
+#include "core/run_end.h"
+#include "input/data_file.h"
 
 namespace robust {
 namespace {
@@ -78,6 +81,129 @@ TEST(ObservationRow, NinthAndTenthContinueOnASecondLine) {
   EXPECT_EQ(second.size(), 83u);
   EXPECT_EQ(out.take(), first + "\r\n" + second + "\r\n");
 }
+
+}  // namespace
+}  // namespace robust
+
+namespace robust {
+namespace {
+
+// The lines of the observations of experiments 1 to 3, NOBS = 3, given line by line; the
+// slip (if any) of the last observation given.
+struct LayoutCase {
+  std::string name;
+  std::vector<std::vector<int>> lines;  // lines[i - 1][k - 1]: the line of observation k of i
+  std::string slip;
+};
+class LayoutSlipTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutSlipTest, OneExperimentALineIsKeptOnce) {
+  const LayoutCase& c = GetParam();
+  Observations obs;
+  std::string slip;
+  for (std::size_t i = 1; i <= c.lines.size(); ++i) {
+    for (std::size_t k = 1; k <= c.lines[i - 1].size(); ++k) {
+      obs.line[i][k] = c.lines[i - 1][k - 1];
+      slip = layout_slip(static_cast<int>(i), static_cast<int>(k), 3, obs);
+      const bool last = i == c.lines.size() && k == c.lines[i - 1].size();
+      if (!last) {
+        ASSERT_EQ(slip, "") << "experiment " << i << ", observation " << k;
+      }
+    }
+  }
+  EXPECT_EQ(slip, c.slip);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, LayoutSlipTest,
+    ::testing::Values(
+        LayoutCase{"OneALine", {{5, 5, 5}, {6, 6, 6}, {8, 8, 8}}, ""},
+        LayoutCase{"NextExperimentOnTheNextLine", {{5, 5, 5}, {6, 6, 6}, {7}}, ""},
+        LayoutCase{"FirstOnTheLineOfTheLast", {{5, 5, 5}, {6, 6, 6}, {6}},
+                   " LINE 6 OF THE DATA FILE HOLDS MORE THAN 3 OBSERVATIONS (EXPERIMENT 2)"},
+        LayoutCase{"MissingValue", {{5, 5, 5}, {6, 6, 7}},
+                   " LINE 6 OF THE DATA FILE HOLDS ONLY 2 OF THE 3 OBSERVATIONS OF EXPERIMENT 2"},
+        LayoutCase{"OnlyOne", {{5, 5, 5}, {6, 6, 6}, {7, 8}},
+                   " LINE 7 OF THE DATA FILE HOLDS ONLY 1 OF THE 3 OBSERVATIONS OF EXPERIMENT 3"},
+        // Other layouts are not checked this way.
+        LayoutCase{"OneObservationALine", {{5, 6, 7}, {8, 9, 10}, {11, 12, 12}}, ""},
+        LayoutCase{"AllOnOneLine", {{5, 5, 5}, {5, 5, 5}, {5, 5, 6}}, ""},
+        LayoutCase{"TwoExperimentsALine", {{5, 5, 5}, {5, 5, 5}, {6, 6, 7}}, ""},
+        LayoutCase{"Experiment1Split", {{5, 5, 6}, {7, 7, 7}, {8, 8, 9}}, ""}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+// Observations read from a file: the not-a-number rule, the layout, the numbers left, the end.
+struct AcquireCase {
+  std::string name;
+  std::string observations;  // after a header "Y, MM, 2, 0" on lines 1 to 4
+  std::string console_tail;  // the last console line before the fatal error
+  std::string message;       // the fatal error's, empty when all 18 experiments are read
+};
+class AcquireTest : public ::testing::TestWithParam<AcquireCase> {};
+
+TEST_P(AcquireTest, StopsAtTheSlip) {
+  const AcquireCase& c = GetParam();
+  ItemReader data("Y\r\nMM\r\n2\r\n0\r\n" + c.observations);
+  Response response;
+  read_response_header(data, response);
+  Observations obs;
+  Printer console(Printer::Kind::kConsole);
+  Printer trace(Printer::Kind::kReportFile);
+  Printer table(Printer::Kind::kReportFile);
+  std::string message;
+  try {
+    read_count_and_ideal(SnType::kLargerTheBetter, data, response, obs, console);
+    for (int j = 1; j <= kExperiments; ++j) acquire_experiment(j, response, data, obs, console, trace, table);
+    check_nothing_left(response, data, console);
+  } catch (const FatalError& error) {
+    message = error.message;
+  }
+  EXPECT_EQ(message, c.message);
+  const std::string out = console.take();
+  const std::size_t end = out.rfind('\n');
+  const std::size_t begin = out.rfind('\n', end - 1) + 1;
+  EXPECT_EQ(out.substr(begin, end - begin), c.console_tail) << out;
+}
+
+std::string pairs(int n, const std::string& last_line = "") {
+  std::string text;
+  for (int j = 1; j <= n; ++j) text += std::to_string(j) + ", " + std::to_string(j + 1) + "\r\n";
+  return text + last_line;
+}
+
+std::string micro_signs(int n) {
+  std::string text;
+  for (int k = 0; k < n; ++k) text += "\xC2\xB5";
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AcquireTest,
+    ::testing::Values(
+        AcquireCase{"Whole", pairs(18), " TCVALUE( 18 , 2 )= 19 ", ""},
+        AcquireCase{"ANoteAfter", pairs(18, "MEASURED 12 MAY\r\n"), " TCVALUE( 18 , 2 )= 19 ", ""},
+        AcquireCase{"NumbersAfter", pairs(18, "\r\n7 8\r\n"),
+                    " 36 OBSERVATIONS (18 x 2) READ: CHECK THE COUNT; WRITE 415.5, NOT 415,5",
+                    "Wrong number of observations"},
+        AcquireCase{"RestOfTheLastLine", pairs(17, "18, 19, 20\r\n"),
+                    " 36 OBSERVATIONS (18 x 2) READ: CHECK THE COUNT; WRITE 415.5, NOT 415,5",
+                    "Wrong number of observations"},
+        AcquireCase{"DigitAfterTheNumber", pairs(2, "3, 4O.5\r\n"),
+                    " OBSERVATION 2 OF EXPERIMENT 3 IS NOT A NUMBER: \"4O.5\"",
+                    "Observation not a number"},
+        // Cut to 20 characters, never inside one (the file is UTF-8).
+        AcquireCase{"NotANumberCutInCharacters", pairs(1, micro_signs(22) + ", 3\r\n"),
+                    " OBSERVATION 1 OF EXPERIMENT 2 IS NOT A NUMBER: \"" + micro_signs(20) + "\"",
+                    "Observation not a number"},
+        AcquireCase{"EndsEarly", pairs(3, "4\r\n"),
+                    " THE DATA FILE ENDS AFTER 7 OF THE 36 OBSERVATIONS (18 x 2)",
+                    "Input past end of file"},
+        AcquireCase{"EndsAtTheStart", "", " THE DATA FILE ENDS AFTER 0 OF THE 36 OBSERVATIONS (18 x 2)",
+                    "Input past end of file"},
+        AcquireCase{"OneTooMany", pairs(3, "4, 5, 6\r\n"),
+                    " LINE 8 OF THE DATA FILE HOLDS MORE THAN 2 OBSERVATIONS (EXPERIMENT 4)",
+                    "Wrong number of observations"}),
+    [](const ::testing::TestParamInfo<AcquireCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace robust

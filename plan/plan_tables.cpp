@@ -34,10 +34,15 @@ std::optional<ExperimentersLogShape> log_shape(const BuildConfig& config, int nf
   return std::nullopt;
 }
 
-void write_factor_line(Printer& p, const FactorRecord& factor) {
-  p.text("    | ").text(factor.FLETTER).text(". ").text(factor.FDESC).text("      ");
-  p.text(factor.LTEXT[1]).text("     ").text(factor.LTEXT[2]).text("     ");
-  p.text(factor.LTEXT[3]).text("  |").end_line();
+// The parameter file's texts take one column a character, in whichever encoding it holds them.
+Encoding encoding_of(const FactorSet& factors) {
+  return factors.utf8 ? Encoding::kUtf8 : Encoding::kBytes;
+}
+
+void write_factor_line(Printer& p, const FactorRecord& factor, Encoding e) {
+  p.text("    | ").text(factor.FLETTER, e).text(". ").text(factor.FDESC, e).text("      ");
+  p.text(factor.LTEXT[1], e).text("     ").text(factor.LTEXT[2], e).text("     ");
+  p.text(factor.LTEXT[3], e).text("  |").end_line();
 }
 
 void write_factors_table(const FactorSet& factors, Printer& p) {
@@ -49,7 +54,8 @@ void write_factors_table(const FactorSet& factors, Printer& p) {
   empty_box_line(p, kFactorsWidth);
   rule_line(p, kFactorsWidth);
   empty_box_line(p, kFactorsWidth);
-  for (int f = 1; f <= factors.NF; ++f) write_factor_line(p, factors.factor[f]);
+  for (int f = 1; f <= factors.NF; ++f)
+    write_factor_line(p, factors.factor[f], encoding_of(factors));
   empty_box_line(p, kFactorsWidth);
   rule_line(p, kFactorsWidth);
   p.end_line();
@@ -64,7 +70,7 @@ void write_assignment_line(const FactorSet& factors, Printer& p) {
   for (int f = 1; f <= kFactorSlots; ++f) {
     const FactorRecord& factor = factors.factor[f];
     if (factor.FCOL < 1 || factor.FCOL > kColumns) continue;
-    p.tab(array_column(factor.FCOL)).text(factor.FLETTER);
+    p.tab(array_column(factor.FCOL)).text(factor.FLETTER, encoding_of(factors));
   }
   p.tab(kArrayWidth).text("|").end_line();
 }
@@ -96,7 +102,7 @@ void write_log_header(const FactorSet& factors, const ExperimentersLogShape& sha
   expt_line(p, shape.width);
   p.text("    | No. ");
   for (int f = 1; f <= factors.NF; ++f)
-    p.tab(log_description_column(f)).text(factors.factor[f].FDESC);
+    p.tab(log_description_column(f)).text(factors.factor[f].FDESC, encoding_of(factors));
   p.tab(shape.width).text("|").end_line();
   empty_box_line(p, shape.width);
   rule_line(p, shape.width);
@@ -116,7 +122,8 @@ void write_log_row(const FactorSet& factors, const PlanCoding& plan,
                    const ExperimentersLogShape& shape, int j, Printer& p) {
   p.text("    | ").integer(j);
   for (int f = 1; f <= factors.NF; ++f)
-    p.tab(log_text_column(f)).text(factors.factor[f].LTEXT[level_of(factors, plan, f, j)]);
+    p.tab(log_text_column(f))
+        .text(factors.factor[f].LTEXT[level_of(factors, plan, f, j)], encoding_of(factors));
   p.tab(shape.width).text("|").end_line();
 }
 

@@ -35,36 +35,7 @@ std::string windows_1252_as_utf8(std::string_view bytes) {
   return out;
 }
 
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
 }  // namespace
-
-int utf8_sequence_length(std::string_view text, std::size_t pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  if (lead < 0x80) return 1;
-  int length = 0;
-  unsigned char low = 0x80;  // the range of the second byte, narrowed for the edge cases
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  for (int k = 1; k < length; ++k) {
-    if (pos + k >= text.size()) return -1;
-    const auto byte = static_cast<unsigned char>(text[pos + k]);
-    if (k == 1 ? byte < low || byte > high : !is_continuation(byte)) return 0;
-  }
-  return length;
-}
 
 std::string input_text_as_utf8(std::string_view bytes, std::size_t cut_width) {
   for (std::size_t pos = 0; pos < bytes.size();) {

@@ -11,12 +11,9 @@
 #include <string>
 #include <string_view>
 
-namespace robust {
+#include "format/utf8.h"  // utf8_sequence_length
 
-// The length of the UTF-8 sequence at `pos`: its full length when it is complete and well
-// formed (no overlong form, no surrogate, nothing above U+10FFFF); 0 when it is malformed;
-// -1 when it is a well-formed start that the end of the text cuts short.
-int utf8_sequence_length(std::string_view text, std::size_t pos);
+namespace robust {
 
 // `cut_width`: the width the field was cut to, 0 when it was not cut.
 std::string input_text_as_utf8(std::string_view bytes, std::size_t cut_width = 0);

@@ -416,9 +416,10 @@ TEST(FaultsE2e, CtrlZEndsTheDataFileMidway) {
   const RunResult r = run_spring(spring_par(), dat);
   expect_fatal(r, "Input past end of file");
   const std::vector<std::string> out = console(r);
-  ASSERT_GE(out.size(), 4u);
-  EXPECT_EQ(out[out.size() - 4], " TCVALUE( 10 , 2 )= .223872 ");
-  EXPECT_EQ(out[out.size() - 3], "EXPT NO. =  11 ");
+  ASSERT_GE(out.size(), 5u);
+  EXPECT_EQ(out[out.size() - 5], " TCVALUE( 10 , 2 )= .223872 ");
+  EXPECT_EQ(out[out.size() - 4], "EXPT NO. =  11 ");
+  EXPECT_EQ(out[out.size() - 3], " THE DATA FILE ENDS AFTER 20 OF THE 36 OBSERVATIONS (18 x 2)");
   EXPECT_EQ(out[out.size() - 2], "");
   // What the run wrote is kept as .partial: Table 4.2 and Table 4.3 have row 11, written
   // before its observations; Table 4.4 and the trace end with experiment 10; the later tables
@@ -574,8 +575,9 @@ TEST(FaultsE2e, TheCountZeroTakesTheIdealValueAsTheCount) {
   EXPECT_NE(r.transcript.find(" TCVALUE( 1 , 1 )= .177828 \n TCVALUE( 1 , 2 )= .199526 \n"),
             std::string::npos);
   const std::vector<std::string> out = console(r);
-  ASSERT_GE(out.size(), 3u);
-  EXPECT_EQ(out[out.size() - 3], " TCVALUE( 18 , 1 )= .501187 ");
+  ASSERT_GE(out.size(), 4u);
+  EXPECT_EQ(out[out.size() - 4], " TCVALUE( 18 , 1 )= .501187 ");
+  EXPECT_EQ(out[out.size() - 3], " THE DATA FILE ENDS AFTER 35 OF THE 36 OBSERVATIONS (18 x 2)");
   EXPECT_EQ(partial(r, "SPRING4.OUT").size(), 4u + 7u + 17u);
 }
 
@@ -660,7 +662,11 @@ TEST(FaultsE2e, ObservationsTheArithmeticCannotTake) {
       EXPECT_EQ(out[out.size() - 3], c.line_before);
       EXPECT_EQ(partial(r, "SPRING4.OUT").size(), 4u + 7u + 2u) << "rows 1 and 2";
     } else {
-      EXPECT_TRUE(out[out.size() - 3].starts_with("SNVAL( 2 )=")) << out[out.size() - 3];
+      // Which experiment, and why, before the error report.
+      ASSERT_GE(out.size(), 5u);
+      EXPECT_TRUE(out[out.size() - 5].starts_with("SNVAL( 2 )=")) << out[out.size() - 5];
+      EXPECT_EQ(out[out.size() - 4], " THE S/N RATIO OF EXPERIMENT 3 CANNOT BE COMPUTED:");
+      EXPECT_EQ(out[out.size() - 3], " OBSERVATION 1 IS 0");
       EXPECT_EQ(partial(r, "SPRING5.OUT").size(), 4u + 9u + 2u) << "rows 1 and 2";
     }
     for (int n = 1; n <= 9; ++n) expect_whole_lines(r, partial_name(name_of("SPRING", n)));

@@ -3,6 +3,8 @@
 // before the SN type question, so the run then stops with "Input past end of file".
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -46,6 +48,16 @@ std::string parameter_prompt(const std::string& default_name = "KADO8.PAR") {
 std::string data_prompt(const std::string& default_name) {
   return "  TYPE THE FILENAME.EXT  WHICH CONTAINS MEASURED  DATA\n"
          "  <CR> TO READ FROM THE DEFAULT FILE '" + default_name + "'\n";
+}
+
+// " NF =" and, for a count the program writes no Table 4.3 for, the note naming the other.
+std::string nf_lines(const std::string& program, int nf) {
+  std::string text = " NF = " + std::to_string(nf) + " \n";
+  const bool eight = program == robust8();
+  if (eight ? nf <= 6 : nf >= 7)
+    text += " NOTE: WITH " + std::to_string(nf) + " FACTORS, " + (eight ? "robust6" : "robust8") +
+            " WRITES TABLE 4.3, THE OPTIMUM LEVELS\n AND THE SETTINGS COMPARISON\n";
+  return text;
 }
 
 // The entries echoed after their "? " prompt.
@@ -95,7 +107,7 @@ TEST(InputE2e, FiveFactorsInBothBuilds) {
     const std::string base = default_name;
     const RunResult r = run_with(program, {"", ""},
                                  {{base + ".PAR", kFiveFactors}, {base + ".DAT", kData}});
-    EXPECT_EQ(input_dialogue(r), parameter_prompt(base + ".PAR") + echo("") + " NF = 5 \n" +
+    EXPECT_EQ(input_dialogue(r), parameter_prompt(base + ".PAR") + echo("") + nf_lines(program, 5) +
                                      data_prompt(base + ".DAT") + echo("") +
                                      "FIVE FACTOR RUN\n\n")
         << program;
@@ -115,22 +127,22 @@ TEST(InputE2e, ARejectedFileIsFollowedByANewName) {
        " ?????\n"},
       {"a second two-level factor",
        "T\r\n5\r\n" + three_level_factors('A', 'A') + "B,PRESSURE,2,LOW,HIGH\r\n",
-       " NF = 5 \n"
+       nf_lines(robust8(), 5) +
        " ERROR IN PARAMETER FILE!  PARAMETER    PRESSURE   SHOULD BE A 3-LEVEL FACTOR\n"
        " ONLY ONE 2-LEVEL FACTOR ALLOWED AND THAT TOO AS THE FIRST FACTOR\n"
        " =======\n"},
       {"end markers 0 and 1", "T\r\n5\r\n" + three_level_factors('A', 'E') + "0,1\r\n",
-       " NF = 5 \n"
+       nf_lines(robust8(), 5) +
        " CHAR1$  =0    PROCESS$ =1\n"
        " PARAMETER FILE HAVING MORE DATA ???\n"
        " ????\n"},
       {"end markers 0.0 and 0", "T\r\n5\r\n" + three_level_factors('A', 'E') + "0.0,0\r\n",
-       " NF = 5 \n"
+       nf_lines(robust8(), 5) +
        " CHAR1$  =0.0  PROCESS$ =0\n"
        " PARAMETER FILE HAVING MORE DATA ???\n"
        " ????\n"},
       {"four levels", "T\r\n5\r\nA,SPEED,4,1,2,3,4\r\n",
-       " NF = 5 \n"
+       nf_lines(robust8(), 5) +
        " ERROR IN PARAMETER FILE!  PARAMETER    SPEED      HAS 4 LEVELS\n"
        " ONLY 2 OR 3 LEVELS ALLOWED, AND 2 FOR THE FIRST FACTOR ONLY\n"
        " =======\n"},
@@ -143,19 +155,77 @@ TEST(InputE2e, ARejectedFileIsFollowedByANewName) {
         run_with(robust8(), {"BAD.PAR", "GOOD.PAR", ""},
                  {{"BAD.PAR", c.bad_file}, {"GOOD.PAR", kFiveFactors}, {"GOOD.DAT", kData}});
     EXPECT_EQ(input_dialogue(r), parameter_prompt() + echo("BAD.PAR") + c.messages +
-                                     parameter_prompt() + echo("GOOD.PAR") + " NF = 5 \n" +
+                                     parameter_prompt() + echo("GOOD.PAR") + nf_lines(robust8(), 5) +
                                      data_prompt("GOOD.DAT") + echo("") + "FIVE FACTOR RUN\n\n")
         << c.what;
   }
 }
 
 TEST(InputE2e, ATooLongNameIsAskedAgain) {
-  const RunResult r = run_with(robust8(), {"ABCDEFGH.PAR", "ABCDEFG.PAR", ""},
-                               {{"ABCDEFG.PAR", kFiveFactors}, {"ABCDEFG.DAT", kData}});
-  EXPECT_EQ(input_dialogue(r), parameter_prompt() + echo("ABCDEFGH.PAR") +
-                                   " FILENAME TOO LONG, ONLY ???????.PAR ALLOWED \n" +
-                                   parameter_prompt() + echo("ABCDEFG.PAR") + " NF = 5 \n" +
-                                   data_prompt("ABCDEFG.DAT") + echo("") + "FIVE FACTOR RUN\n\n");
+  // 201 characters before the extension are too many; 8 are not cut.
+  const std::string too_long = std::string(201, 'W') + ".PAR";
+  const RunResult r = run_with(robust8(), {too_long, "ABCDEFGH.PAR", ""},
+                               {{"ABCDEFGH.PAR", kFiveFactors}, {"ABCDEFGH.DAT", kData}});
+  EXPECT_EQ(input_dialogue(r), parameter_prompt() + echo(too_long) +
+                                   " FILENAME TOO LONG, AT MOST 200 CHARACTERS BEFORE .PAR \n" +
+                                   parameter_prompt() + echo("ABCDEFGH.PAR") +
+                                   nf_lines(robust8(), 5) + data_prompt("ABCDEFGH.DAT") +
+                                   echo("") + "FIVE FACTOR RUN\n\n");
+}
+
+// A name with a folder part reads the parameter file there and takes the data file from
+// beside it; the reports go to the current folder, named after the whole base name.
+TEST(InputE2e, PathsAndLongNames) {
+  const std::string folder = "weld";
+  const auto in_folder = [&](std::map<std::string, std::string> files) {
+    return [files, folder](const std::string& work) {
+      std::filesystem::create_directory(std::filesystem::path(work) / folder);
+      for (const auto& [name, content] : files) {
+        std::ofstream out(std::filesystem::path(work) / folder / name, std::ios::binary);
+        out << content;
+      }
+    };
+  };
+  const struct {
+    std::string typed;
+    std::map<std::string, std::string> in_weld;  // files in the folder weld/
+    std::string default_data;                    // as the data prompt names it
+    std::string base;
+  } cases[] = {
+      {"weld/weldstrength.par", {{"weldstrength.par", kSevenFactors}, {"weldstrength.DAT", kData}},
+       "weld/weldstrength.DAT", "weldstrength"},
+      {"weld/w", {{"W.PAR", kSevenFactors}, {"w.dat", kData}}, "weld/w.DAT", "w"},
+      {"./weld/EXPERIMENT", {{"EXPERIM.PAR", kSevenFactors}, {"EXPERIM.DAT", kData}},
+       "./weld/EXPERIM.DAT", "EXPERIM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const RunResult r = run({.program = robust8(),
+                             .input = "0\n" + c.typed + "\n\n1\n",
+                             .prepare = in_folder(c.in_weld)});
+    EXPECT_EQ(input_dialogue(r), parameter_prompt() + echo(c.typed) + " NF = 7 \n" +
+                                     data_prompt(c.default_data) + echo("") +
+                                     "COATING THICKNESS\n\n");
+    // The reports were begun in the current folder: the run ends at its first observation,
+    // leaving what it wrote as .partial there.
+    EXPECT_TRUE(r.files.contains(c.base + "1.OUT.partial")) << r.transcript;
+    EXPECT_EQ(r.exit_status, 1);
+  }
+}
+
+// A typed data file name is used as typed, from the current folder.
+TEST(InputE2e, ATypedDataFileIsNotLookedUpBesideTheParameterFile) {
+  const RunResult r = run({.program = robust8(),
+                           .input = "0\nweld/COAT.PAR\nRUN1\n",
+                           .files = {{"RUN1.DAT", kData}},
+                           .prepare = [](const std::string& work) {
+                             std::filesystem::create_directory(std::filesystem::path(work) / "weld");
+                             std::ofstream(std::filesystem::path(work) / "weld" / "COAT.PAR")
+                                 << kSevenFactors;
+                           }});
+  EXPECT_EQ(input_dialogue(r), parameter_prompt() + echo("weld/COAT.PAR") + " NF = 7 \n" +
+                                   data_prompt("weld/COAT.DAT") + echo("RUN1") +
+                                   "COATING THICKNESS\n\n");
 }
 
 TEST(InputE2e, ANumberOfFactorsOutOfRangeEndsTheRun) {
@@ -176,6 +246,43 @@ TEST(InputE2e, ANumberOfFactorsOutOfRangeEndsTheRun) {
   }
 }
 
+// Each program accepts 5 to 8 factors; for the counts whose Table 4.3, optimum levels and
+// settings comparison the other program writes, it says so after " NF =".
+TEST(InputE2e, TheFactorCountNoteInBothPrograms) {
+  const std::string six = "SIX FACTOR RUN\r\n6\r\n" + three_level_factors('A', 'F') + "0,0\r\n";
+  const struct {
+    std::string program, file, name;
+    std::string note;
+  } cases[] = {
+      {robust8(), six, "KADO8",
+       " NOTE: WITH 6 FACTORS, robust6 WRITES TABLE 4.3, THE OPTIMUM LEVELS\n"
+       " AND THE SETTINGS COMPARISON\n"},
+      {robust6(), kEightFactors, "KADO6",
+       " NOTE: WITH 8 FACTORS, robust8 WRITES TABLE 4.3, THE OPTIMUM LEVELS\n"
+       " AND THE SETTINGS COMPARISON\n"},
+      {robust6(), six, "KADO6", ""},
+      {robust8(), kEightFactors, "KADO8", ""},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = run_with(c.program, {"", ""}, {{c.name + ".PAR", c.file}, {c.name + ".DAT", kData}});
+    const std::string nf = c.file == six ? " NF = 6 \n" : " NF = 8 \n";
+    EXPECT_NE(r.transcript.find("? \n" + nf + c.note + "  TYPE THE FILENAME.EXT  WHICH CONTAINS MEASURED"),
+              std::string::npos)
+        << r.transcript;
+  }
+}
+
+// A title cut short by its comma: what follows the comma is read as the count, and the
+// message says how to keep the comma.
+TEST(InputE2e, ATitleWithACommaGetsTheQuotingHint) {
+  const RunResult r = run_with(robust8(), {""}, {{"KADO8.PAR", "WELD STUDY, 2 PLATES\r\n8\r\n"}});
+  EXPECT_TRUE(r.transcript.ends_with("  NUMBER OF FACTORS = 2   IS OUT OF RANGE (5 TO 8)\n"
+                                     "  CHECK YOUR .PAR FILE  FOR NUMBER OF FACTORS\n"
+                                     "  A TITLE THAT HOLDS A COMMA MUST STAND BETWEEN DOUBLE QUOTES\n"))
+      << r.transcript;
+  EXPECT_EQ(r.exit_status, 3);
+}
+
 TEST(InputE2e, BaseNames) {
   struct Case {
     std::string typed, opened, base;
@@ -185,13 +292,15 @@ TEST(InputE2e, BaseNames) {
       {"EXPERIMENT", "EXPERIM.PAR", "EXPERIM"},
       {"ABCDEFG.PAR", "ABCDEFG.PAR", "ABCDEFG"},
       {"exp.par", "exp.par", "exp"},
+      {"weldstrength.par", "weldstrength.par", "weldstrength"},
+      {"EXPERIMENTS.PAR", "EXPERIM.PAR", "EXPERIM"},
       {"Exp.Par", "Exp.Par", "Exp"},
       {".PAR", ".PAR", ""},
   };
   for (const Case& c : cases) {
     const RunResult r = run_with(robust8(), {c.typed, ""},
                                  {{c.opened, kFiveFactors}, {c.base + ".DAT", kData}});
-    EXPECT_EQ(input_dialogue(r), parameter_prompt() + echo(c.typed) + " NF = 5 \n" +
+    EXPECT_EQ(input_dialogue(r), parameter_prompt() + echo(c.typed) + nf_lines(robust8(), 5) +
                                      data_prompt(c.base + ".DAT") + echo("") +
                                      "FIVE FACTOR RUN\n\n")
         << c.typed;
@@ -212,7 +321,7 @@ TEST(InputE2e, DataFileNames) {
   for (const Case& c : cases) {
     const RunResult r = run_with(robust8(), {"", c.typed},
                                  {{"KADO8.PAR", kFiveFactors}, {c.opened, kData}});
-    EXPECT_EQ(input_dialogue(r), parameter_prompt() + echo("") + " NF = 5 \n" +
+    EXPECT_EQ(input_dialogue(r), parameter_prompt() + echo("") + nf_lines(robust8(), 5) +
                                      data_prompt("KADO8.DAT") + echo(c.typed) +
                                      "FIVE FACTOR RUN\n\n")
         << "'" << c.typed << "'";

@@ -140,17 +140,17 @@ TEST(RealDataE2e, TypedParameterFileNameIsOpenedAsTyped) {
   }
 }
 
-TEST(RealDataE2e, ALowerCaseNameIsTooLongBeyondElevenCharacters) {
-  // With its extension recognised, experiment.par is too long rather than cut to "experim".
-  const RunResult r = complete_run("experiment.par\nexper.par", "",
-                                   {{"exper.par", example("KADO8.PAR")},
-                                    {"exper.dat", example("KADO8.DAT")},
+TEST(RealDataE2e, ALongNameIsNotCutWhenItsFileExists) {
+  // experiment.par is read whole; the 8.3 habit's experim.PAR beside it is only for a name
+  // whose own file is missing.
+  const RunResult r = complete_run("experiment.par", "",
+                                   {{"experiment.par", example("KADO8.PAR")},
+                                    {"experiment.dat", example("KADO8.DAT")},
                                     {"experim.PAR", "A FILE THAT MUST NOT BE READ\r\n"}});
-  EXPECT_NE(r.transcript.find("? experiment.par\n FILENAME TOO LONG, ONLY ???????.PAR ALLOWED \n"
-                              "  TYPE THE FILENAME.EXT  WHICH CONTAINS PARAMETER DATA\n"),
+  EXPECT_NE(r.transcript.find("  <CR> TO READ FROM THE DEFAULT FILE 'experiment.DAT'\n"),
             std::string::npos)
       << r.transcript;
-  expect_like_the_plain_run(r, "exper", "experiment.par, then exper.par");
+  expect_like_the_plain_run(r, "experiment", "experiment.par");
 }
 
 TEST(RealDataE2e, DataFileExtensionInAnyCase) {
