@@ -42,6 +42,15 @@ void trace_level_averages(const FactorSet& factors, const Anova& anova, Printer&
   }
 }
 
+constexpr const char* kPrecisionWarning[] = {
+    " WARNING: THE ERROR SUM OF SQUARES CAME OUT NEGATIVE IN SINGLE PRECISION:",
+    " THE ERROR, THE F RATIOS AND THE VERDICT ARE UNRELIABLE FOR THESE DATA"};
+
+void warn_if_precision_lost(const Anova& anova, Printer& out) {
+  if (!precision_lost(anova)) return;
+  for (const char* text : kPrecisionWarning) out.text(text).end_line();
+}
+
 void show_error_terms(const Anova& anova, Printer& console) {
   const float errsq = std::fabs(anova.ERRSQ);
   console.text(" DEGREES OF FREEDOM FOR ERROR =").integer(anova.DOFERR).end_line();
@@ -63,6 +72,7 @@ void show_error_terms(const Anova& anova, Printer& console) {
       .text(" TOTFACTSQ =")
       .number(anova.TOTFACTSQ)
       .end_line();
+  warn_if_precision_lost(anova, console);
 }
 
 }  // namespace
@@ -169,6 +179,8 @@ void compute_additivity_ratio(Anova& anova) {
   anova.verdict = additivity_verdict(anova.ADDRATIO);
 }
 
+bool precision_lost(const Anova& anova) { return anova.ERRSQ < 0.0f; }
+
 Verdict additivity_verdict(float ADDRATIO) {
   if (ADDRATIO <= 0.1f) return Verdict::kExcellent;
   if (ADDRATIO <= 0.25f) return Verdict::kPoor;
@@ -259,6 +271,7 @@ void write_anova_rows(const FactorSet& factors, const Anova& anova, const Poolin
       .text(" TOTFACTSQ =")
       .number(anova.TOTFACTSQ)
       .end_line();
+  warn_if_precision_lost(anova, out);
   out.end_line();
   write_pooling_footer(anova, pooling, out);
   out.end_line();

@@ -43,6 +43,11 @@ void compute_contributions(const FactorSet& factors, Anova& anova);
 // MEANERRSQ, FRATIO and LEVSE of every factor.
 void compute_error_terms(const FactorSet& factors, Anova& anova);
 
+// True when ERRSQ came out below 0: single precision has lost the error (S/N ratios that
+// spread little around a large mean), and the error, the F ratios and the verdict built on
+// |ERRSQ| mean nothing.
+bool precision_lost(const Anova& anova);
+
 // Excellent up to 0.1, poor up to 0.25, failure above (single-precision limits).
 Verdict additivity_verdict(float ADDRATIO);
 

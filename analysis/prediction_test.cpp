@@ -21,7 +21,7 @@ struct Analysis {
 Analysis analyse(const std::vector<int>& pooled) {
   Analysis a{test::pooling(test::worked_example(), pooled), {}, {}};
   a.means = response_table_mean(a.input);
-  a.anova = *pooled_anova(a.input);
+  a.anova = *pooled_anova(a.input, double_anova(a.input));
   return a;
 }
 

@@ -107,7 +107,7 @@ TEST(HtmlPage, FiguresOfTheWorkedExample) {
                         "<td class=\"empty\"></td>"));
   EXPECT_TRUE(has(page, "<tr><th scope=\"row\"><span class=\"key\">B</span> SETTING B</th>"
                         "<td class=\"num\">2</td><td class=\"num\">108.0</td>"
-                        "<td class=\"num\">54.0</td><td class=\"num\">82</td>"
+                        "<td class=\"num\">54.0</td><td class=\"num\">81.8</td>"
                         "<td class=\"num\">9</td>"));
   EXPECT_TRUE(has(page, "<tr class=\"error\"><th scope=\"row\">Error</th><td class=\"num\">2</td>"
                         "<td class=\"num\">12.0</td><td class=\"num\">6.0</td>"));

@@ -27,52 +27,70 @@ std::string letters_of(const PageBasis& b, const std::vector<int>& slots) {
   return text;
 }
 
-std::string reports_anova(const PageBasis& b) {
+// The analysis with nothing pooled: the sums of squares in double precision, the whole-number
+// F ratios and the standard errors as Table 4.6 has them.
+std::string unpooled_anova(const PageBasis& b) {
   const Anova& anova = b.st.anova;
-  std::vector<double> ss = {std::fabs(anova.ERRSQ), anova.TOTSUMSQ};
-  for (int f = 1; f <= b.nf(); ++f) ss.push_back(anova.row[f].FACTSQ);
+  const DoubleAnova& sums = b.stats.sums;
+  std::vector<double> ss = {sums.error_ss, sums.total_ss};
+  for (int f = 1; f <= b.nf(); ++f) ss.push_back(sums.ss[f]);
   const int decimals = decimals_for(ss, kDigits);
   std::vector<double> se;
   for (int f = 1; f <= b.nf(); ++f) se.push_back(anova.row[f].LEVSE);
   const int se_decimals = decimals_for(se, 3);
 
-  HtmlTable table("anova-reports", "data", "As the reports have it (nothing pooled)");
-  table.head({"Factor", "DOF", "Sum of squares", "Mean square", "Contribution %", "F",
-              "SE of a level average", "Poolable"});
+  HtmlTable table("anova-reports", "data",
+                  "Nothing pooled; F and the standard error as Table 4.6 has them");
+  table.head({"Factor", "DOF", "Sum of squares", "Mean square", "Contribution %",
+              "F (Table 4.6)", "SE of a level average", "Poolable"});
   for (int f = 1; f <= b.nf(); ++f) {
     const AnovaRow& row = anova.row[f];
     std::vector<TableCell> cells = {number_cell(std::to_string(row.DOF)),
-                                    number_cell(fixed_text(row.FACTSQ, decimals)),
-                                    number_cell(fixed_text(row.MEANSQ, decimals))};
+                                    number_cell(fixed_text(sums.ss[f], decimals)),
+                                    number_cell(fixed_text(sums.ss[f] / row.DOF, decimals)),
+                                    number_cell(fixed_text(sums.contribution_percent[f], 1))};
     if (b.complete) {
       const bool poolable = b.st.pooling.POOLABLE[f];
-      cells.push_back(number_cell(std::to_string(row.EFFPCT)));
       cells.push_back(number_cell(std::to_string(row.FRATIO)));
       cells.push_back(number_cell(fixed_text(row.LEVSE, se_decimals)));
       cells.push_back(text_cell(poolable ? "yes" : "", poolable ? "flag" : "flag none"));
     } else {
-      for (int k = 0; k < 4; ++k) cells.push_back(none_cell());
+      for (int k = 0; k < 3; ++k) cells.push_back(none_cell());
     }
     table.row(b.factor_html(f), cells);
   }
-  const float errsq = std::fabs(anova.ERRSQ);
-  const float meanerrsq = b.complete ? anova.MEANERRSQ : errsq / static_cast<float>(anova.DOFERR);
+  const double error_contribution =
+      sums.total_ss > 0 ? 100.0 * sums.error_ss / sums.total_ss : 0.0;
   table.row("Error", {number_cell(std::to_string(anova.DOFERR)),
-                      number_cell(fixed_text(errsq, decimals)),
-                      number_cell(fixed_text(meanerrsq, decimals)), none_cell(), none_cell(),
-                      none_cell(), text_cell("", "flag none")},
+                      number_cell(fixed_text(sums.error_ss, decimals)),
+                      number_cell(fixed_text(sums.error_ss / anova.DOFERR, decimals)),
+                      number_cell(fixed_text(error_contribution, 1)), none_cell(), none_cell(),
+                      text_cell("", "flag none")},
             "error");
   table.row("Total", {number_cell(std::to_string(kExperiments - 1)),
-                      number_cell(fixed_text(anova.TOTSUMSQ, decimals)), none_cell(), none_cell(),
-                      none_cell(), none_cell(), text_cell("", "flag none")},
+                      number_cell(fixed_text(sums.total_ss, decimals)), none_cell(),
+                      number_cell(fixed_text(100.0, 1)), none_cell(), none_cell(),
+                      text_cell("", "flag none")},
             "total");
   return table.html();
+}
+
+// Under the analysis when the reports' single precision lost the error.
+std::string precision_warning(const PageBasis& b) {
+  if (!b.stats.precision_warning) return "";
+  return "<p class=\"notice\" id=\"precision-warning\">" +
+         html_escaped("In single precision, as the reports compute it, the error sum of squares "
+                      "came out negative: the S/N ratios spread too little around their mean "
+                      "for it, so the reports' error, F ratios and additivity verdict are "
+                      "unreliable for these data; the sums of squares here are computed in "
+                      "double precision.") +
+         "</p>\n";
 }
 
 std::string p_text(double p) { return p < 0.0001 ? "< 0.0001" : fixed_text(p, 4); }
 
 std::string pooled_anova_table(const PageBasis& b, const PooledAnova& pooled) {
-  std::vector<double> ss = {pooled.error.ss, b.st.anova.TOTSUMSQ};
+  std::vector<double> ss = {pooled.error.ss, b.stats.sums.total_ss};
   for (const PooledFactor& factor : pooled.factors) ss.push_back(factor.ss);
   const int decimals = decimals_for(ss, kDigits);
   HtmlTable table("anova-pooled", "data",
@@ -101,7 +119,7 @@ std::string pooled_anova_table(const PageBasis& b, const PooledAnova& pooled) {
              text_cell("", "flag none")},
             "error");
   table.row("Total", {number_cell(std::to_string(kExperiments - 1)),
-                      number_cell(fixed_text(b.st.anova.TOTSUMSQ, decimals)), none_cell(),
+                      number_cell(fixed_text(b.stats.sums.total_ss, decimals)), none_cell(),
                       none_cell(), none_cell(), none_cell(), none_cell(),
                       number_cell(fixed_text(100.0, 1)), text_cell("", "flag none")},
             "total");
@@ -117,7 +135,7 @@ std::string additivity_percent(const PageBasis& b) {
 }  // namespace
 
 std::string anova_section(const PageBasis& b) {
-  std::string body = reports_anova(b);
+  std::string body = unpooled_anova(b) + precision_warning(b);
   if (b.stats.pooled) body += pooled_anova_table(b, *b.stats.pooled);
   const char* note =
       b.complete

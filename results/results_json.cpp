@@ -145,6 +145,19 @@ Json interaction_json(const Basis& b) {
   return {{"letters", Json::array({b.keys[1], b.keys[2]})}, {"cells", cells}};
 }
 
+// The sums of squares that every further figure is built from.
+Json double_anova_json(const Basis& b) {
+  const DoubleAnova& sums = b.stats.sums;
+  Json factors = Json::array();
+  for (int f = 1; f <= b.nf(); ++f) {
+    factors.push_back({{"letter", text_of(b.st.factors.factor[f].FLETTER)},
+                       {"key", b.keys[f]},
+                       {"ss", sums.ss[f]},
+                       {"contribution_percent", sums.contribution_percent[f]}});
+  }
+  return {{"total_ss", sums.total_ss}, {"error_ss", sums.error_ss}, {"factors", factors}};
+}
+
 Json anova_json(const Basis& b) {
   const Anova& anova = b.st.anova;
   Json factors = Json::array();
@@ -169,7 +182,9 @@ Json anova_json(const Basis& b) {
           {"total_ss", single(anova.TOTSUMSQ)},
           {"total_factor_ss", single(anova.TOTFACTSQ)},
           {"additivity_ratio", single(anova.ADDRATIO)},
-          {"verdict", verdict_name(anova.verdict)}};
+          {"verdict", verdict_name(anova.verdict)},
+          {"precision_warning", b.stats.precision_warning},
+          {"double", double_anova_json(b)}};
 }
 
 Json pooled_anova_json(const Basis& b) {

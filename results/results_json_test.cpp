@@ -60,8 +60,12 @@ TEST(ResultsDocument, EveryMemberByItsName) {
   EXPECT_EQ(member_names(doc["response_table_mean"][0]),
             (Names{"letter", "averages", "delta", "rank"}));
   EXPECT_EQ(member_names(doc["interaction"]), (Names{"letters", "cells"}));
-  EXPECT_EQ(member_names(doc["anova"]), (Names{"factors", "error", "total_ss", "total_factor_ss",
-                                               "additivity_ratio", "verdict"}));
+  EXPECT_EQ(member_names(doc["anova"]),
+            (Names{"factors", "error", "total_ss", "total_factor_ss", "additivity_ratio",
+                   "verdict", "precision_warning", "double"}));
+  EXPECT_EQ(member_names(doc["anova"]["double"]), (Names{"total_ss", "error_ss", "factors"}));
+  EXPECT_EQ(member_names(doc["anova"]["double"]["factors"][0]),
+            (Names{"letter", "key", "ss", "contribution_percent"}));
   EXPECT_EQ(member_names(doc["anova"]["factors"][0]),
             (Names{"letter", "ss", "dof", "ms", "contribution_percent", "f", "level_se",
                    "poolable"}));

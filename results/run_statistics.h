@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/double_anova.h"
 #include "analysis/pooled_anova.h"
 #include "analysis/prediction.h"
 #include "analysis/response_table.h"
@@ -39,6 +40,11 @@ struct RunStatistics {
   ExperimentValues experiment_mean{};  // ybar(i) of the observations as read, 1..18
   ResponseTable sn_table;
   ResponseTable mean_table;
+  // The sums of squares of the S/N ratios in double precision, which every further figure
+  // uses; the reports keep their own.
+  DoubleAnova sums;
+  // The reports' ERRSQ came out negative: single precision lost the error.
+  bool precision_warning = false;
   // Only after a normal end (nullopt at the additivity failure).
   std::optional<PooledAnova> pooled;
   std::optional<SettingPrediction> optimum;  // at OPTLEVEL

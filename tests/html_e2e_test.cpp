@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -76,6 +77,27 @@ TEST_F(HtmlE2e, TheKado8PageAgreesWithItsResultsFile) {
             std::string::npos);
   EXPECT_NE(page.find("variance is 1.123 % of the factor effects: excellent additivity."),
             std::string::npos);
+  EXPECT_EQ(page.find("precision-warning"), std::string::npos);
+}
+
+// S/N ratios 39.9 + 0.02 d (larger-the-better, one observation y = 10^(S/20) per
+// experiment, d the deviations 5 4 3 0 -1 -2 -2 -3 -4 3 2 1 2 1 0 -2 -3 -4): single
+// precision loses the error, and the page says so under the analysis of variance.
+TEST_F(HtmlE2e, APageWhoseReportsLostTheErrorSaysSo) {
+  const int d[18] = {5, 4, 3, 0, -1, -2, -2, -3, -4, 3, 2, 1, 2, 1, 0, -2, -3, -4};
+  std::string dat = "YIELD\r\nPCT\r\n1\r\n0\r\n";
+  for (int v : d) dat += std::to_string(std::pow(10.0, (39.9 + 0.02 * v) / 20)) + "\r\n";
+  std::string par = "SMALL SPREAD\r\n8\r\nA,SUPPLIER,2,ONE,TWO\r\n";
+  for (char letter = 'B'; letter <= 'H'; ++letter)
+    par += std::string(1, letter) + ",SETTING " + letter + ",3,LOW,MID,HIGH\r\n";
+  par += "0,0\r\n";
+  const RunResult r = run({.program = robust8(),
+                           .args = {"--json", "--html", "SPREAD.PAR", "SPREAD.DAT"},
+                           .input = script({"0", "2", "", "1,1,1,1,1,1,1,1", "0,0,0,0,0,0,0,0"}),
+                           .files = {{"SPREAD.PAR", par}, {"SPREAD.DAT", dat}}});
+  ASSERT_EQ(r.exit_status, 0) << r.transcript;
+  EXPECT_EQ(page_problems(r, "SPREAD"), "");
+  EXPECT_NE(r.files.at("SPREAD.html").find("id=\"precision-warning\""), std::string::npos);
 }
 
 // robust6 on its example: six three-level factors (no interaction plot), nominal-the-best.

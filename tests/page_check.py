@@ -294,19 +294,22 @@ def check_response_table(doc, root, factors, ident, member):
 
 def check_anova(doc, root, factors):
     anova = doc["anova"]
+    sums = anova["double"]
     found = table(root, "anova-reports", 8)
     if len(found) != len(anova["factors"]) + 2:
         problem("anova: %d rows" % len(found))
         return
-    for (th, cells), f in zip(found, anova["factors"]):
+    for (th, cells), f, d in zip(found, anova["factors"], sums["factors"]):
         what = "anova %s" % f["letter"]
+        if d["key"] != f["letter"]:
+            problem("%s: the double sums of %s beside it" % (what, d["key"]))
         if squeeze(th.text()) != factors.label(f["letter"]):
             problem("%s row header %r" % (what, th.text()))
         if cells[0].text() != str(f["dof"]):
             problem("%s DOF %r" % (what, cells[0].text()))
-        shown(cells[1].text(), f["ss"], what + " SS")
-        shown(cells[2].text(), f["ms"], what + " MS")
-        shown(cells[3].text(), f["contribution_percent"], what + " contribution")
+        shown(cells[1].text(), d["ss"], what + " SS")
+        shown(cells[2].text(), d["ss"] / f["dof"], what + " MS")
+        shown(cells[3].text(), d["contribution_percent"], what + " contribution")
         shown(cells[4].text(), f["f"], what + " F")
         shown(cells[5].text(), f["level_se"], what + " SE")
         want = {True: "yes", False: "", None: DASH}[f["poolable"]]
@@ -315,11 +318,17 @@ def check_anova(doc, root, factors):
     (error_th, error), (total_th, total) = found[-2], found[-1]
     if error_th.text() != "Error" or error[0].text() != str(anova["error"]["dof"]):
         problem("anova error row %r %r" % (error_th.text(), error[0].text()))
-    shown(error[1].text(), anova["error"]["ss"], "anova error SS")
-    shown(error[2].text(), anova["error"]["ms"], "anova error MS")
+    shown(error[1].text(), sums["error_ss"], "anova error SS")
+    shown(error[2].text(), sums["error_ss"] / anova["error"]["dof"], "anova error MS")
     if total_th.text() != "Total" or total[0].text() != "17":
         problem("anova total row %r %r" % (total_th.text(), total[0].text()))
-    shown(total[1].text(), anova["total_ss"], "anova total SS")
+    shown(total[1].text(), sums["total_ss"], "anova total SS")
+    warning = root.by_id("precision-warning")
+    if anova["precision_warning"] != (warning is not None):
+        problem("the precision warning %s" % ("missing" if warning is None else
+                                              "shown without the results file's"))
+    if warning is not None and "single precision" not in warning.text():
+        problem("the precision warning does not say what failed: %r" % warning.text())
 
 
 def check_pooled_anova(doc, root, factors):
@@ -361,7 +370,7 @@ def check_pooled_anova(doc, root, factors):
     shown(error[1].text(), pooled["error"]["ss"], "pooled error SS")
     shown(error[2].text(), pooled["error"]["ms"], "pooled error MS")
     shown(error[7].text(), pooled["error"]["contribution_percent"], "pooled error contribution")
-    shown(found[-1][1][1].text(), doc["anova"]["total_ss"], "pooled total SS")
+    shown(found[-1][1][1].text(), doc["anova"]["double"]["total_ss"], "pooled total SS")
 
 
 def check_verdict(doc, root):
