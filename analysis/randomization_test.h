@@ -1,0 +1,56 @@
+// A randomization (permutation) test of every factor on the 18 S/N ratios, which needs no
+// pooling and no error degrees of freedom, so its level holds whatever the data.
+//
+// The statistic of a factor is its sum of squares (double_anova.h). The 18 S/N ratios are
+// shuffled P times; a factor's p = (1 + the number of shuffles whose sum of squares is at
+// least the observed one) / (1 + P), "at least" with a relative tolerance of 1e-9, so that
+// arrangements the balanced design makes equal count as ties whatever the rounding. Holm's
+// adjustment (holm.h) runs over the factors of the run; a factor is significant when its
+// adjusted p is below 0.05.
+//
+// Its power is good when few factors act, the usual case in screening. When many act at once
+// on the nearly saturated L18, the other factors' real effects widen the permutation
+// distribution of each one, and the test finds little.
+//
+// The shuffles come from std::mt19937_64, whose output the standard fixes, with the bounded
+// draw and the Fisher-Yates shuffle written here (the standard's distributions and
+// std::shuffle differ between libraries): the same input gives the same p-values on every
+// machine and compiler.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "analysis/statistics_input.h"
+
+namespace robust {
+
+inline constexpr int kPermutations = 9999;
+inline constexpr std::uint64_t kRandomizationSeed = 20181818;
+
+struct RandomizedFactor {
+  int slot = 0;
+  double ss = 0.0;  // the observed sum of squares
+  double p = 1.0;
+  double p_holm = 1.0;
+  bool significant = false;  // p_holm below 0.05
+};
+
+struct RandomizationTest {
+  int permutations = 0;
+  std::uint64_t seed = 0;
+  std::vector<RandomizedFactor> factors;  // 1..nf, ascending slot
+  bool any_significant = false;
+};
+
+// A uniform draw from 0..n-1 (n >= 1), unbiased: draws above the largest multiple of n are
+// drawn again.
+std::uint64_t uniform_below(std::mt19937_64& engine, std::uint64_t n);
+
+// The test of every factor of `input` with `permutations` shuffles from `seed`.
+RandomizationTest randomization_test(const StatisticsInput& input,
+                                     int permutations = kPermutations,
+                                     std::uint64_t seed = kRandomizationSeed);
+
+}  // namespace robust
