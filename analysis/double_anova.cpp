@@ -40,7 +40,8 @@ DoubleAnova double_anova(const StatisticsInput& input) {
   }
   anova.error_ss = std::max(0.0, anova.total_ss - factors);
   if (anova.total_ss > 0.0)
-    for (int f = 1; f <= nf; ++f) anova.contribution_percent[f] = 100.0 * anova.ss[f] / anova.total_ss;
+    for (int f = 1; f <= nf; ++f)
+      anova.contribution_percent[f] = 100.0 * anova.ss[f] / anova.total_ss;
   return anova;
 }
 

@@ -154,7 +154,8 @@ TEST_P(PredictionFlags, WorkedByHand) {
   constexpr float kEffect[] = {0, 2, 1, 0};
   for (int i = 1; i <= kExperiments; ++i) {
     ExperimentInput& experiment = input.experiment[i];
-    experiment.observation = {0, c.offset + kEffect[experiment.level[2]] * kEffect[experiment.level[3]]};
+    const float effect = kEffect[experiment.level[2]] * kEffect[experiment.level[3]];
+    experiment.observation = {0, c.offset + effect};
   }
   const PooledAnova anova = *pooled_anova(input, double_anova(input));
   const std::optional<Prediction> p = predict(input, response_table_mean(input), anova, c.levels);

@@ -9,7 +9,7 @@
 //
 // A factor is named by its key: its letter, or "#" and its slot ("#3") when the letter is
 // blank or another factor has the same letter, so that a key is never empty and never names
-// two factors. Members that do not apply are null, never left out: at the additivity failure
+// two factors. A row of a factor holds both: `letter` as the file has it, and `key`. Members that do not apply are null, never left out: at the additivity failure
 // the contributions, F ratios, standard errors, pooling, pooled analysis, optimum and
 // settings; with a three-level factor 1 the interaction cells.
 #pragma once
@@ -23,7 +23,7 @@
 
 namespace robust {
 
-inline constexpr int kResultsSchema = 1;
+inline constexpr int kResultsSchema = 2;
 
 // BASE.json.
 std::string results_file_name(const std::string& base_name);

@@ -75,7 +75,8 @@ TEST_F(HtmlE2e, TheKado8PageAgreesWithItsResultsFile) {
   EXPECT_NE(page.find("At the optimum levels A1 B3 C1 D2 E3 F3 G3 H3 the expected S/N ratio is "
                       "23.53 dB"),
             std::string::npos);
-  EXPECT_NE(page.find("variance is 1.123 % of the factor effects: excellent additivity."),
+  EXPECT_NE(page.find("The error mean square is 1.123 % of the factor sum of squares, which "
+                      "the rule calls excellent additivity."),
             std::string::npos);
   EXPECT_EQ(page.find("precision-warning"), std::string::npos);
 }
@@ -167,9 +168,8 @@ TEST_F(HtmlE2e, AnEarlyEndAtTheAdditivityVerdictShowsWhatWasComputed) {
   expect_no_temporary(r);
   EXPECT_EQ(page_problems(r, "LIFE"), "");
   const std::string& page = r.files.at("LIFE.html");
-  EXPECT_NE(page.find("The error of the analysis of variance is 50.00 % of the factor effects: "
-                      "failure of additivity. Some factors interact strongly or an important "
-                      "factor is not included, so the analysis stops here"),
+  EXPECT_NE(page.find("The error mean square is 50.00 % of the factor sum of squares, which "
+                      "the rule calls failure of additivity. Above 25 % the analysis stops here"),
             std::string::npos);
   EXPECT_NE(page.find("<p class=\"notice\" id=\"early-end\">This run ended at the additivity "
                       "verdict (failure of additivity)"),

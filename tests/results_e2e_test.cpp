@@ -435,7 +435,7 @@ Flat* Kado8Results::doc_ = nullptr;
 Kado8Reports* Kado8Results::reports_ = nullptr;
 
 TEST_F(Kado8Results, TheRunAndItsInputs) {
-  EXPECT_EQ(doc().integer("schema"), 1);
+  EXPECT_EQ(doc().integer("schema"), 2);
   EXPECT_EQ(doc().text("program"), "robust8");
   EXPECT_TRUE(std::regex_match(doc().text("version"), std::regex(R"(\d+\.\d+(\.\d+)?)")));
   EXPECT_EQ(doc().text("module"), "QZ18X78");
