@@ -14,11 +14,16 @@ constexpr double kSignificanceLevel = 0.05;
 
 using Values = std::array<double, kExperiments + 1>;  // experiments 1..18
 
-// The levels of the factors, the way the shuffles read them: experiment by experiment.
+// The experiments at each level of each factor, in experiment order, the way the shuffles
+// read them.
 struct Design {
   int nf = 0;
-  std::array<std::array<int, kFactorSlots + 1>, kExperiments + 1> level{};
-  std::array<std::array<int, 4>, kFactorSlots + 1> count{};  // experiments per level
+  struct Level {
+    int count = 0;
+    double inverse = 0.0;  // 1 / count
+    std::array<int, kExperiments> experiment{};
+  };
+  std::array<std::array<Level, 4>, kFactorSlots + 1> level{};  // factors 1..nf, levels 1..3
 };
 
 Design design_of(const StatisticsInput& input) {
@@ -26,10 +31,11 @@ Design design_of(const StatisticsInput& input) {
   design.nf = std::clamp(input.nf, 0, kFactorSlots);
   for (int i = 1; i <= kExperiments; ++i) {
     for (int f = 1; f <= design.nf; ++f) {
-      int l = input.experiment[i].level[f];
-      if (l < 1 || l > 3) l = 0;  // outside the levels: counted nowhere
-      design.level[i][f] = l;
-      ++design.count[f][l];
+      const int l = input.experiment[i].level[f];
+      if (l < 1 || l > 3) continue;  // outside the levels: counted nowhere
+      Design::Level& at = design.level[f][l];
+      at.experiment[static_cast<std::size_t>(at.count++)] = i;
+      at.inverse = 1.0 / at.count;
     }
   }
   return design;
@@ -37,32 +43,55 @@ Design design_of(const StatisticsInput& input) {
 
 // Every factor's sum of squares of the centred `value`: sum over levels of (level sum)^2 / n.
 std::array<double, kFactorSlots + 1> sums_of_squares(const Design& design, const Values& value) {
-  std::array<std::array<double, 4>, kFactorSlots + 1> sum{};
-  for (int i = 1; i <= kExperiments; ++i)
-    for (int f = 1; f <= design.nf; ++f) sum[f][design.level[i][f]] += value[i];
   std::array<double, kFactorSlots + 1> ss{};
-  for (int f = 1; f <= design.nf; ++f)
-    for (int l = 1; l <= 3; ++l)
-      if (design.count[f][l] > 0) ss[f] += sum[f][l] * sum[f][l] / design.count[f][l];
+  for (int f = 1; f <= design.nf; ++f) {
+    for (int l = 1; l <= 3; ++l) {
+      const Design::Level& at = design.level[f][l];
+      if (at.count == 0) continue;
+      double sum = 0.0;
+      for (int k = 0; k < at.count; ++k) sum += value[at.experiment[static_cast<std::size_t>(k)]];
+      ss[f] += sum * sum * at.inverse;
+    }
+  }
   return ss;
 }
 
 // Fisher-Yates: position k takes one of the positions 1..k at random, from the last down.
-void shuffle(Values& value, std::mt19937_64& engine) {
+void shuffle(Values& value, BoundedDraws& draws) {
   for (int k = kExperiments; k > 1; --k) {
-    const int j = 1 + static_cast<int>(uniform_below(engine, static_cast<std::uint64_t>(k)));
+    const int j = 1 + static_cast<int>(draws.below(static_cast<std::uint32_t>(k)));
     std::swap(value[k], value[j]);
   }
 }
 
 }  // namespace
 
-std::uint64_t uniform_below(std::mt19937_64& engine, std::uint64_t n) {
-  // 2^64 mod n, the count of the draws at the top that would favour the low results.
-  const std::uint64_t excess = (0 - n) % n;
-  std::uint64_t draw = engine();
-  while (draw < excess) draw = engine();
-  return draw % n;
+std::uint32_t BoundedDraws::next() {
+  if (has_spare_) {
+    has_spare_ = false;
+    return spare_;
+  }
+  const std::uint64_t draw = engine_();
+  spare_ = static_cast<std::uint32_t>(draw);
+  has_spare_ = true;
+  return static_cast<std::uint32_t>(draw >> 32);
+}
+
+std::uint32_t BoundedDraws::below(std::uint32_t n) {
+  // A 32-bit x gives x * n / 2^32, the high half of the product. Each result then stands for
+  // 2^32 / n values of x, rounded up or down; the 2^32 mod n lowest low halves make the
+  // difference and are drawn again (Lemire's method, a division only when a low half falls
+  // below n).
+  std::uint64_t product = std::uint64_t{next()} * n;
+  auto low = static_cast<std::uint32_t>(product);
+  if (low < n) {
+    const std::uint32_t rejected = (0u - n) % n;
+    while (low < rejected) {
+      product = std::uint64_t{next()} * n;
+      low = static_cast<std::uint32_t>(product);
+    }
+  }
+  return static_cast<std::uint32_t>(product >> 32);
 }
 
 RandomizationTest randomization_test(const StatisticsInput& input, int permutations,
@@ -81,9 +110,9 @@ RandomizationTest randomization_test(const StatisticsInput& input, int permutati
   std::array<double, kFactorSlots + 1> threshold{};
   for (int f = 1; f <= design.nf; ++f) threshold[f] = observed[f] * (1.0 - kTieTolerance);
   std::array<int, kFactorSlots + 1> at_least{};
-  std::mt19937_64 engine(seed);
+  BoundedDraws draws(seed);
   for (int n = 0; n < test.permutations; ++n) {
-    shuffle(value, engine);
+    shuffle(value, draws);
     const std::array<double, kFactorSlots + 1> ss = sums_of_squares(design, value);
     for (int f = 1; f <= design.nf; ++f)
       if (ss[f] >= threshold[f]) ++at_least[f];

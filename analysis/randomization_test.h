@@ -44,9 +44,20 @@ struct RandomizationTest {
   bool any_significant = false;
 };
 
-// A uniform draw from 0..n-1 (n >= 1), unbiased: draws above the largest multiple of n are
-// drawn again.
-std::uint64_t uniform_below(std::mt19937_64& engine, std::uint64_t n);
+// Uniform draws from 0..n-1 (n >= 1), unbiased, from std::mt19937_64: each 64-bit number of
+// the engine gives two 32-bit ones, its high half first; the few 32-bit numbers that would
+// favour some results are drawn again.
+class BoundedDraws {
+ public:
+  explicit BoundedDraws(std::uint64_t seed) : engine_(seed) {}
+  std::uint32_t below(std::uint32_t n);
+
+ private:
+  std::uint32_t next();
+  std::mt19937_64 engine_;
+  std::uint32_t spare_ = 0;
+  bool has_spare_ = false;
+};
 
 // The test of every factor of `input` with `permutations` shuffles from `seed`.
 RandomizationTest randomization_test(const StatisticsInput& input,

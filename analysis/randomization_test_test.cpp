@@ -93,16 +93,24 @@ TEST(RandomizationTest, TheDrawIsPortableAndBounded) {
   std::mt19937_64 engine;
   engine.discard(9999);
   EXPECT_EQ(engine(), 9981545732273789042ull);
-  std::mt19937_64 draws(kRandomizationSeed);
+  BoundedDraws draws(kRandomizationSeed);
   std::array<int, 18> seen{};
   for (int n = 0; n < 18000; ++n) {
-    const std::uint64_t k = uniform_below(draws, 18);
+    const std::uint32_t k = draws.below(18);
     ASSERT_LT(k, 18u);
     ++seen[k];
   }
   // 1000 expected each, standard deviation about 31
   for (int count : seen) EXPECT_NEAR(count, 1000, 160);
-  EXPECT_EQ(uniform_below(draws, 1), 0u);
+  EXPECT_EQ(draws.below(1), 0u);
+  // The halves of the engine's numbers in turn: x * n / 2^32 of each, high half first.
+  std::mt19937_64 seven(7);
+  BoundedDraws halves(7);
+  for (int n = 0; n < 4; ++n) {
+    const std::uint64_t x = seven();
+    EXPECT_EQ(halves.below(1000), (x >> 32) * 1000 >> 32);
+    EXPECT_EQ(halves.below(1000), (x & 0xFFFFFFFFu) * 1000 >> 32);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // (no factor has any effect) must rarely give any factor significant, a planted strong
 // effect must nearly always be found. Eight factors on the L18, factor 1 with two levels.
 // The data come from their own std::mt19937_64 with a fixed seed, so the rates are the same
-// on every run; the sums of squares are formed from the 18 values directly.
+// on every run; the sums of squares are formed from the 18 values directly. The
+// randomization test runs with 1999 shuffles instead of the 9999 of a run, to keep the 300
+// tests quick under the sanitizer: its level holds for any number of shuffles, and 1999
+// still resolve the 0.05 / 8 that Holm asks of the strongest factor.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +21,7 @@ namespace {
 
 constexpr int kNoiseSets = 200;
 constexpr int kPlantedSets = 100;
+constexpr int kShuffles = 1999;
 
 // Uniform in [0, 1) from the top 53 bits.
 double uniform(std::mt19937_64& engine) { return static_cast<double>(engine() >> 11) * 0x1p-53; }
@@ -71,7 +75,7 @@ TEST(StatisticsLevel, PureNoiseIsRarelySignificant) {
   int randomization = 0;
   int observations = 0;
   for (int set = 0; set < kNoiseSets; ++set) {
-    if (randomization_test(sn_set(engine, 0, 0)).any_significant) ++randomization;
+    if (randomization_test(sn_set(engine, 0, 0), kShuffles).any_significant) ++randomization;
     if (any_significant(*observation_anova(observation_set(engine, 0, 0)))) ++observations;
   }
   EXPECT_LE(randomization, kNoiseSets / 10);
@@ -86,7 +90,7 @@ TEST(StatisticsLevel, APlantedStrongEffectIsFound) {
   int observations = 0;
   for (int set = 0; set < kPlantedSets; ++set) {
     const int f = planted_factor(set);
-    const RandomizationTest test = randomization_test(sn_set(engine, f, 3.0));
+    const RandomizationTest test = randomization_test(sn_set(engine, f, 3.0), kShuffles);
     if (test.factors[f - 1].significant) ++randomization;
     if (significant(*observation_anova(observation_set(engine, f, 2 * 10.0)), f)) ++observations;
   }

@@ -133,16 +133,19 @@ enum class RunOutcome {
 };
 
 // --json and --html: the results file and the page, unless an interrupt has already ended
-// the run.
+// the run. Their statistics are computed once for both.
 void write_results(const BuildConfig& config, const CommandLine& command, const RunState& st,
                    ResultsEnd end, Console& console) {
+  if (!command.json && !command.html) return;
+  console.check_interrupt();
+  const RunStatistics stats = run_statistics(st, end);
   if (command.json) {
     console.check_interrupt();
-    write_results_file(config, st, end);
+    write_results_file(config, st, stats, end);
   }
   if (command.html) {
     console.check_interrupt();
-    write_html_file(config, st, end);
+    write_html_file(config, st, stats, end);
   }
 }
 

@@ -346,8 +346,8 @@ nlohmann::ordered_json results_document(const BuildConfig& config, const RunStat
   return doc;
 }
 
-void write_results_file(const BuildConfig& config, const RunState& st, ResultsEnd end) {
-  const RunStatistics stats = run_statistics(st, end);
+void write_results_file(const BuildConfig& config, const RunState& st,
+                        const RunStatistics& stats, ResultsEnd end) {
   const std::string name = results_file_name(st.factors.base_name);
   const std::string text = json_text(results_document(config, st, stats, end));
   const int error = write_file_atomically(name, text);

@@ -34,9 +34,10 @@ std::array<std::string, kFactorSlots + 1> factor_keys(const FactorSet& factors);
 nlohmann::ordered_json results_document(const BuildConfig& config, const RunState& st,
                                         const RunStatistics& stats, ResultsEnd end);
 
-// Computes the statistics and writes BASE.json beside the report files, under a temporary name
-// renamed into place when complete. Fatal "Cannot write BASE.json: <reason>"; an earlier
-// BASE.json then stays as it was.
-void write_results_file(const BuildConfig& config, const RunState& st, ResultsEnd end);
+// Writes BASE.json beside the report files, under a temporary name renamed into place when
+// complete. Fatal "Cannot write BASE.json: <reason>"; an earlier BASE.json then stays as it
+// was.
+void write_results_file(const BuildConfig& config, const RunState& st,
+                        const RunStatistics& stats, ResultsEnd end);
 
 }  // namespace robust

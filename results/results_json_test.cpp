@@ -285,7 +285,8 @@ class ResultsFile : public testing::Test {
 
 TEST_F(ResultsFile, ReplacesAnEarlierOneWhenComplete) {
   { std::ofstream(dir_ + "/WORK.json") << "earlier"; }
-  write_results_file(config_8factor(), st_, ResultsEnd::kNormal);
+  write_results_file(config_8factor(), st_, run_statistics(st_, ResultsEnd::kNormal),
+                     ResultsEnd::kNormal);
   EXPECT_EQ(names(), std::vector<std::string>{"WORK.json"});
   const Json doc = Json::parse(read(dir_ + "/WORK.json"));
   EXPECT_EQ(doc["end"], "normal");
@@ -294,7 +295,8 @@ TEST_F(ResultsFile, ReplacesAnEarlierOneWhenComplete) {
 TEST_F(ResultsFile, AFailureIsFatalNamingTheFileAndLeavesNothing) {
   ASSERT_EQ(::mkdir((dir_ + "/WORK.json").c_str(), 0755), 0);
   try {
-    write_results_file(config_8factor(), st_, ResultsEnd::kNormal);
+    write_results_file(config_8factor(), st_, run_statistics(st_, ResultsEnd::kNormal),
+                       ResultsEnd::kNormal);
     ADD_FAILURE() << "no fatal error";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.message, "Cannot write " + dir_ + "/WORK.json: Is a directory");
