@@ -3,7 +3,6 @@
 #include <cassert>
 #include <cmath>
 
-#include "analysis/pooling.h"
 #include "core/run_end.h"
 #include "format/arith.h"
 #include "format/number_form.h"
@@ -246,8 +245,7 @@ void write_verdict(const Anova& anova, Printer& out) {
   }
 }
 
-void write_anova_rows(const FactorSet& factors, const Anova& anova, const Pooling& pooling,
-                      Printer& out) {
+void write_anova_rows(const FactorSet& factors, const Anova& anova, Printer& out) {
   for (int f = 1; f <= factors.NF; ++f) {
     const AnovaRow& row = anova.row[f];
     out.text("|  ").text(anova.FACTLABEL[f]);
@@ -272,8 +270,6 @@ void write_anova_rows(const FactorSet& factors, const Anova& anova, const Poolin
       .number(anova.TOTFACTSQ)
       .end_line();
   warn_if_precision_lost(anova, out);
-  out.end_line();
-  write_pooling_footer(anova, pooling, out);
   out.end_line();
 }
 

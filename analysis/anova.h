@@ -59,8 +59,8 @@ void run_anova(const FactorSet& factors, const SnSummary& sn, Anova& anova, Prin
 // or, after the failure verdict, to end the run.
 void write_verdict(const Anova& anova, Printer& console);
 
-// Rows and footer of Table 4.6 (after the pooling step).
-void write_anova_rows(const FactorSet& factors, const Anova& anova, const Pooling& pooling,
-                      Printer& out);
+// Rows of Table 4.6 and its footer up to the pooling report's lines, which
+// write_pooling_footer (pooling.h) writes after it; both after the pooling step.
+void write_anova_rows(const FactorSet& factors, const Anova& anova, Printer& out);
 
 }  // namespace robust

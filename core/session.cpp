@@ -220,7 +220,8 @@ RunOutcome run_steps(const BuildConfig& config, const CommandLine& command, Cons
   if (st.anova.verdict == Verdict::kFailure) return RunOutcome::kAdditivityFailure;
   compute_contributions(st.factors, st.anova);
   run_pooling(st.factors, st.anova, st.pooling, screen, files.out(ReportFile::kPooling));
-  write_anova_rows(st.factors, st.anova, st.pooling, files.out(ReportFile::kAnova));
+  write_anova_rows(st.factors, st.anova, files.out(ReportFile::kAnova));
+  write_pooling_footer(st.anova, st.pooling, files.out(ReportFile::kAnova));
   run_optimum(config, st.GRAPHIC, st.factors, st.anova, st.optimum, screen,
               files.out(ReportFile::kEffects), trace);
   files.flush_all();
