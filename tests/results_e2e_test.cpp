@@ -786,6 +786,19 @@ TEST_F(Kado8Results, TheSettings) {
 }
 
 // The closing list names the file after file 9, in the same column.
+// The randomization test draws its shuffles from a fixed seed: the same inputs give the same
+// file, byte for byte, on every run (the date and time aside). The figures do not depend on
+// the build either: the sanitizer build runs this test too, and its file is the same.
+TEST(ResultsE2e, TheSameInputsGiveTheSameFile) {
+  const RunResult first = kado8_run();
+  const RunResult second = kado8_run();
+  ASSERT_TRUE(first.files.contains("KADO8.json"));
+  ASSERT_TRUE(second.files.contains("KADO8.json"));
+  const std::string text = mask_clock(first.files.at("KADO8.json"));
+  EXPECT_EQ(text, mask_clock(second.files.at("KADO8.json")));
+  EXPECT_NE(text.find("\"permutations\": 9999"), std::string::npos);
+}
+
 TEST(ResultsE2e, TheClosingListNamesTheFile) {
   const RunResult r = kado8_run();
   const std::string indent(26, ' ');
