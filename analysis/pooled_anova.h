@@ -9,7 +9,10 @@
 // contribution is 100 minus the sum of the others. With nothing poolable the error term is the
 // unpooled one; with every factor poolable no factor is left to test.
 //
-// The reports never pool.
+// The factors pooled are those whose contributions came out smallest in the same data, so the
+// pooled error is too small and the p-values are optimistic, far beyond their nominal level
+// on pure noise: the randomization test (randomization.h) is the one that holds it. The
+// reports never pool.
 #pragma once
 
 #include <optional>

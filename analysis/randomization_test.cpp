@@ -1,140 +1,117 @@
-#include "analysis/randomization_test.h"
+#include "analysis/randomization.h"
 
-#include <algorithm>
-#include <array>
-#include <utility>
+#include <gtest/gtest.h>
 
-#include "analysis/holm.h"
+#include <random>
+
+#include "analysis/double_anova.h"
+#include "analysis/statistics_test_fixture.h"
+#include "plan/l18.h"
 
 namespace robust {
 namespace {
 
-constexpr double kTieTolerance = 1e-9;  // relative
-constexpr double kSignificanceLevel = 0.05;
-
-using Values = std::array<double, kExperiments + 1>;  // experiments 1..18
-
-// The experiments at each level of each factor, in experiment order, the way the shuffles
-// read them.
-struct Design {
-  int nf = 0;
-  struct Level {
-    int count = 0;
-    double inverse = 0.0;  // 1 / count
-    std::array<int, kExperiments> experiment{};
-  };
-  std::array<std::array<Level, 4>, kFactorSlots + 1> level{};  // factors 1..nf, levels 1..3
-};
-
-Design design_of(const StatisticsInput& input) {
-  Design design;
-  design.nf = std::clamp(input.nf, 0, kFactorSlots);
-  for (int i = 1; i <= kExperiments; ++i) {
-    for (int f = 1; f <= design.nf; ++f) {
-      const int l = input.experiment[i].level[f];
-      if (l < 1 || l > 3) continue;  // outside the levels: counted nowhere
-      Design::Level& at = design.level[f][l];
-      at.experiment[static_cast<std::size_t>(at.count++)] = i;
-      at.inverse = 1.0 / at.count;
-    }
-  }
-  return design;
+StatisticsInput with_sn(const std::array<float, kExperiments + 1>& sn) {
+  StatisticsInput input = test::worked_example();
+  for (int i = 1; i <= kExperiments; ++i) input.experiment[i].SNVAL = sn[i];
+  return input;
 }
 
-// Every factor's sum of squares of the centred `value`: sum over levels of (level sum)^2 / n.
-std::array<double, kFactorSlots + 1> sums_of_squares(const Design& design, const Values& value) {
-  std::array<double, kFactorSlots + 1> ss{};
-  for (int f = 1; f <= design.nf; ++f) {
-    for (int l = 1; l <= 3; ++l) {
-      const Design::Level& at = design.level[f][l];
-      if (at.count == 0) continue;
-      double sum = 0.0;
-      for (int k = 0; k < at.count; ++k) sum += value[at.experiment[static_cast<std::size_t>(k)]];
-      ss[f] += sum * sum * at.inverse;
-    }
+// The S/N ratios 1 to 18 laid out so that factor 2 has 1..6 at its level 1, 7..12 at level 2
+// and 13..18 at level 3: no arrangement gives a larger sum of squares for it, and only the
+// 6 * (6!)^3 of the 18! arrangements that keep the three groups of six (a chance of 3.5e-7
+// per shuffle) give as much. So no shuffle counts, and p = 1 / (1 + P).
+TEST(RandomizationTest, TheLargestArrangementHasTheSmallestP) {
+  std::array<float, kExperiments + 1> sn{};
+  std::array<int, 4> next = {0, 1, 7, 13};
+  for (int i = 1; i <= kExperiments; ++i) sn[i] = static_cast<float>(next[kL18[i][2]]++);
+  const StatisticsInput input = with_sn(sn);
+  for (int permutations : {99, kPermutations}) {
+    const RandomizationTest test = randomization_test(input, permutations);
+    ASSERT_EQ(test.factors.size(), 8u);
+    EXPECT_EQ(test.factors[1].slot, 2);
+    EXPECT_EQ(test.factors[1].p, 1.0 / (1 + permutations)) << permutations;
+    // level sums 21, 57, 93, about the mean 9.5 of six values each -36, 0, 36: 2 * 36^2 / 6
+    EXPECT_NEAR(test.factors[1].ss, 432, 1e-9);
+    EXPECT_EQ(test.permutations, permutations);
+    EXPECT_EQ(test.seed, kRandomizationSeed);
   }
-  return ss;
+  // With 9999 shuffles and eight factors Holm multiplies the smallest p by 8.
+  const RandomizationTest test = randomization_test(input);
+  EXPECT_DOUBLE_EQ(test.factors[1].p_holm, 8.0 / 10000);
+  EXPECT_TRUE(test.factors[1].significant);
+  EXPECT_TRUE(test.any_significant);
 }
 
-// Fisher-Yates: position k takes one of the positions 1..k at random, from the last down.
-void shuffle(Values& value, BoundedDraws& draws) {
-  for (int k = kExperiments; k > 1; --k) {
-    const int j = 1 + static_cast<int>(draws.below(static_cast<std::uint32_t>(k)));
-    std::swap(value[k], value[j]);
+// Seventeen equal S/N ratios and one other: every arrangement has, for every factor, the same
+// sum of squares (the odd value at some level of six, or of nine), but the sums run in
+// another order and may differ in their last bits. The tolerance counts them all as ties:
+// p = 1, as the exact test gives.
+TEST(RandomizationTest, TiesThatRoundingSplitsStillCount) {
+  std::array<float, kExperiments + 1> sn{};
+  sn.fill(0.1f);
+  sn[5] = 0.7f;
+  const RandomizationTest test = randomization_test(with_sn(sn));
+  for (const RandomizedFactor& factor : test.factors) {
+    EXPECT_EQ(factor.p, 1.0) << factor.slot;
+    EXPECT_EQ(factor.p_holm, 1.0) << factor.slot;
+    EXPECT_FALSE(factor.significant);
+  }
+  EXPECT_FALSE(test.any_significant);
+  // All equal: every sum of squares is 0, every shuffle ties.
+  sn.fill(39.5f);
+  for (const RandomizedFactor& factor : randomization_test(with_sn(sn), 99).factors)
+    EXPECT_EQ(factor.p, 1.0);
+}
+
+// The statistic is the double-precision sum of squares of the analysis.
+TEST(RandomizationTest, TheStatisticIsTheSumOfSquares) {
+  const StatisticsInput input = test::worked_example();
+  const RandomizationTest test = randomization_test(input, 99);
+  const DoubleAnova sums = double_anova(input);
+  for (const RandomizedFactor& factor : test.factors)
+    EXPECT_NEAR(factor.ss, sums.ss[factor.slot], 1e-12) << factor.slot;
+}
+
+// The same input and seed give the same figures; another seed other shuffles.
+TEST(RandomizationTest, TheSeedFixesTheFigures) {
+  const StatisticsInput input = test::worked_example();
+  const RandomizationTest a = randomization_test(input, 999);
+  const RandomizationTest b = randomization_test(input, 999);
+  const RandomizationTest c = randomization_test(input, 999, kRandomizationSeed + 1);
+  bool differs = false;
+  for (std::size_t k = 0; k < a.factors.size(); ++k) {
+    EXPECT_EQ(a.factors[k].p, b.factors[k].p);
+    differs = differs || a.factors[k].p != c.factors[k].p;
+  }
+  EXPECT_TRUE(differs);
+}
+
+// The engine's output is fixed by the standard (its 10000th number from the default seed);
+// the bounded draw stays below its bound and takes every value.
+TEST(RandomizationTest, TheDrawIsPortableAndBounded) {
+  std::mt19937_64 engine;
+  engine.discard(9999);
+  EXPECT_EQ(engine(), 9981545732273789042ull);
+  BoundedDraws draws(kRandomizationSeed);
+  std::array<int, 18> seen{};
+  for (int n = 0; n < 18000; ++n) {
+    const std::uint32_t k = draws.below(18);
+    ASSERT_LT(k, 18u);
+    ++seen[k];
+  }
+  // 1000 expected each, standard deviation about 31
+  for (int count : seen) EXPECT_NEAR(count, 1000, 160);
+  EXPECT_EQ(draws.below(1), 0u);
+  // The halves of the engine's numbers in turn: x * n / 2^32 of each, high half first.
+  std::mt19937_64 seven(7);
+  BoundedDraws halves(7);
+  for (int n = 0; n < 4; ++n) {
+    const std::uint64_t x = seven();
+    EXPECT_EQ(halves.below(1000), (x >> 32) * 1000 >> 32);
+    EXPECT_EQ(halves.below(1000), (x & 0xFFFFFFFFu) * 1000 >> 32);
   }
 }
 
 }  // namespace
-
-std::uint32_t BoundedDraws::next() {
-  if (has_spare_) {
-    has_spare_ = false;
-    return spare_;
-  }
-  const std::uint64_t draw = engine_();
-  spare_ = static_cast<std::uint32_t>(draw);
-  has_spare_ = true;
-  return static_cast<std::uint32_t>(draw >> 32);
-}
-
-std::uint32_t BoundedDraws::below(std::uint32_t n) {
-  // A 32-bit x gives x * n / 2^32, the high half of the product. Each result then stands for
-  // 2^32 / n values of x, rounded up or down; the 2^32 mod n lowest low halves make the
-  // difference and are drawn again (Lemire's method, a division only when a low half falls
-  // below n).
-  std::uint64_t product = std::uint64_t{next()} * n;
-  auto low = static_cast<std::uint32_t>(product);
-  if (low < n) {
-    const std::uint32_t rejected = (0u - n) % n;
-    while (low < rejected) {
-      product = std::uint64_t{next()} * n;
-      low = static_cast<std::uint32_t>(product);
-    }
-  }
-  return static_cast<std::uint32_t>(product >> 32);
-}
-
-RandomizationTest randomization_test(const StatisticsInput& input, int permutations,
-                                     std::uint64_t seed) {
-  RandomizationTest test;
-  test.permutations = std::max(permutations, 0);
-  test.seed = seed;
-  const Design design = design_of(input);
-  Values value{};
-  double mean = 0.0;
-  for (int i = 1; i <= kExperiments; ++i) mean += input.experiment[i].SNVAL;
-  mean /= kExperiments;
-  for (int i = 1; i <= kExperiments; ++i) value[i] = input.experiment[i].SNVAL - mean;
-
-  const std::array<double, kFactorSlots + 1> observed = sums_of_squares(design, value);
-  std::array<double, kFactorSlots + 1> threshold{};
-  for (int f = 1; f <= design.nf; ++f) threshold[f] = observed[f] * (1.0 - kTieTolerance);
-  std::array<int, kFactorSlots + 1> at_least{};
-  BoundedDraws draws(seed);
-  for (int n = 0; n < test.permutations; ++n) {
-    shuffle(value, draws);
-    const std::array<double, kFactorSlots + 1> ss = sums_of_squares(design, value);
-    for (int f = 1; f <= design.nf; ++f)
-      if (ss[f] >= threshold[f]) ++at_least[f];
-  }
-
-  std::vector<double> p;
-  for (int f = 1; f <= design.nf; ++f) {
-    RandomizedFactor factor;
-    factor.slot = f;
-    factor.ss = observed[f];
-    factor.p = (1.0 + at_least[f]) / (1.0 + test.permutations);
-    p.push_back(factor.p);
-    test.factors.push_back(factor);
-  }
-  const std::vector<double> adjusted = holm_adjusted(p);
-  for (std::size_t k = 0; k < test.factors.size(); ++k) {
-    RandomizedFactor& factor = test.factors[k];
-    factor.p_holm = adjusted[k];
-    factor.significant = factor.p_holm < kSignificanceLevel;
-    test.any_significant = test.any_significant || factor.significant;
-  }
-  return test;
-}
-
 }  // namespace robust

@@ -12,7 +12,7 @@
 #include <random>
 
 #include "analysis/observation_anova.h"
-#include "analysis/randomization_test.h"
+#include "analysis/randomization.h"
 #include "analysis/statistics_test_fixture.h"
 #include "plan/l18.h"
 

@@ -16,7 +16,7 @@
 #include "analysis/observation_anova.h"
 #include "analysis/pooled_anova.h"
 #include "analysis/prediction.h"
-#include "analysis/randomization_test.h"
+#include "analysis/randomization.h"
 #include "analysis/response_table.h"
 #include "analysis/statistics_input.h"
 #include "core/run_state.h"
