@@ -24,6 +24,9 @@ struct Design {
     std::array<int, kExperiments> experiment{};
   };
   std::array<std::array<Level, 4>, kFactorSlots + 1> level{};  // factors 1..nf, levels 1..3
+  // The factor's last level with experiments, when its levels hold all 18: its sum is then the
+  // total less the others'. 0 otherwise.
+  std::array<int, kFactorSlots + 1> derived{};
 };
 
 Design design_of(const StatisticsInput& input) {
@@ -38,18 +41,34 @@ Design design_of(const StatisticsInput& input) {
       at.inverse = 1.0 / at.count;
     }
   }
+  for (int f = 1; f <= design.nf; ++f) {
+    int held = 0;
+    for (int l = 1; l <= 3; ++l) {
+      held += design.level[f][l].count;
+      if (design.level[f][l].count > 0) design.derived[f] = l;
+    }
+    if (held != kExperiments) design.derived[f] = 0;
+  }
   return design;
 }
 
-// Every factor's sum of squares of the centred `value`: sum over levels of (level sum)^2 / n.
-std::array<double, kFactorSlots + 1> sums_of_squares(const Design& design, const Values& value) {
+// Every factor's sum of squares of the centred `value`, whose sum is `total`: sum over levels
+// of (level sum)^2 / n.
+std::array<double, kFactorSlots + 1> sums_of_squares(const Design& design, const Values& value,
+                                                      double total) {
   std::array<double, kFactorSlots + 1> ss{};
   for (int f = 1; f <= design.nf; ++f) {
+    double rest = total;
     for (int l = 1; l <= 3; ++l) {
       const Design::Level& at = design.level[f][l];
       if (at.count == 0) continue;
-      double sum = 0.0;
-      for (int k = 0; k < at.count; ++k) sum += value[at.experiment[static_cast<std::size_t>(k)]];
+      double sum = rest;
+      if (l != design.derived[f]) {
+        sum = 0.0;
+        for (int k = 0; k < at.count; ++k)
+          sum += value[at.experiment[static_cast<std::size_t>(k)]];
+        rest -= sum;
+      }
       ss[f] += sum * sum * at.inverse;
     }
   }
@@ -66,34 +85,6 @@ void shuffle(Values& value, BoundedDraws& draws) {
 
 }  // namespace
 
-std::uint32_t BoundedDraws::next() {
-  if (has_spare_) {
-    has_spare_ = false;
-    return spare_;
-  }
-  const std::uint64_t draw = engine_();
-  spare_ = static_cast<std::uint32_t>(draw);
-  has_spare_ = true;
-  return static_cast<std::uint32_t>(draw >> 32);
-}
-
-std::uint32_t BoundedDraws::below(std::uint32_t n) {
-  // A 32-bit x gives x * n / 2^32, the high half of the product. Each result then stands for
-  // 2^32 / n values of x, rounded up or down; the 2^32 mod n lowest low halves make the
-  // difference and are drawn again (Lemire's method, a division only when a low half falls
-  // below n).
-  std::uint64_t product = std::uint64_t{next()} * n;
-  auto low = static_cast<std::uint32_t>(product);
-  if (low < n) {
-    const std::uint32_t rejected = (0u - n) % n;
-    while (low < rejected) {
-      product = std::uint64_t{next()} * n;
-      low = static_cast<std::uint32_t>(product);
-    }
-  }
-  return static_cast<std::uint32_t>(product >> 32);
-}
-
 RandomizationTest randomization_test(const StatisticsInput& input, int permutations,
                                      std::uint64_t seed) {
   RandomizationTest test;
@@ -104,16 +95,20 @@ RandomizationTest randomization_test(const StatisticsInput& input, int permutati
   double mean = 0.0;
   for (int i = 1; i <= kExperiments; ++i) mean += input.experiment[i].SNVAL;
   mean /= kExperiments;
-  for (int i = 1; i <= kExperiments; ++i) value[i] = input.experiment[i].SNVAL - mean;
+  double total = 0.0;
+  for (int i = 1; i <= kExperiments; ++i) {
+    value[i] = input.experiment[i].SNVAL - mean;
+    total += value[i];
+  }
 
-  const std::array<double, kFactorSlots + 1> observed = sums_of_squares(design, value);
+  const std::array<double, kFactorSlots + 1> observed = sums_of_squares(design, value, total);
   std::array<double, kFactorSlots + 1> threshold{};
   for (int f = 1; f <= design.nf; ++f) threshold[f] = observed[f] * (1.0 - kTieTolerance);
   std::array<int, kFactorSlots + 1> at_least{};
   BoundedDraws draws(seed);
   for (int n = 0; n < test.permutations; ++n) {
     shuffle(value, draws);
-    const std::array<double, kFactorSlots + 1> ss = sums_of_squares(design, value);
+    const std::array<double, kFactorSlots + 1> ss = sums_of_squares(design, value, total);
     for (int f = 1; f <= design.nf; ++f)
       if (ss[f] >= threshold[f]) ++at_least[f];
   }

@@ -50,10 +50,36 @@ struct RandomizationTest {
 class BoundedDraws {
  public:
   explicit BoundedDraws(std::uint64_t seed) : engine_(seed) {}
-  std::uint32_t below(std::uint32_t n);
+
+  std::uint32_t below(std::uint32_t n) {
+    // A 32-bit x gives x * n / 2^32, the high half of the product. Each result then stands
+    // for 2^32 / n values of x, rounded up or down; the 2^32 mod n lowest low halves make the
+    // difference and are drawn again (Lemire's method, a division only when a low half falls
+    // below n).
+    std::uint64_t product = std::uint64_t{next()} * n;
+    auto low = static_cast<std::uint32_t>(product);
+    if (low < n) {
+      const std::uint32_t rejected = (0u - n) % n;
+      while (low < rejected) {
+        product = std::uint64_t{next()} * n;
+        low = static_cast<std::uint32_t>(product);
+      }
+    }
+    return static_cast<std::uint32_t>(product >> 32);
+  }
 
  private:
-  std::uint32_t next();
+  std::uint32_t next() {
+    if (has_spare_) {
+      has_spare_ = false;
+      return spare_;
+    }
+    const std::uint64_t draw = engine_();
+    spare_ = static_cast<std::uint32_t>(draw);
+    has_spare_ = true;
+    return static_cast<std::uint32_t>(draw >> 32);
+  }
+
   std::mt19937_64 engine_;
   std::uint32_t spare_ = 0;
   bool has_spare_ = false;
