@@ -9,9 +9,11 @@
 //
 // A factor is named by its key: its letter, or "#" and its slot ("#3") when the letter is
 // blank or another factor has the same letter, so that a key is never empty and never names
-// two factors. A row of a factor holds both: `letter` as the file has it, and `key`. Members that do not apply are null, never left out: at the additivity failure
-// the contributions, F ratios, standard errors, pooling, pooled analysis, optimum and
-// settings; with a three-level factor 1 the interaction cells; with one observation per
+// two factors. A row of a factor holds both: `letter` as the file has it, and `key`.
+//
+// Members that do not apply are null, never left out: at the additivity failure the
+// contributions, F ratios, standard errors, pooling, pooled analysis, optimum and settings;
+// with a three-level factor 1 the interaction cells; with one observation per
 // experiment the spread table and the analysis of variance of the observations.
 #pragma once
 
