@@ -275,7 +275,12 @@ struct PredictionColumns {
   int response_decimals = 0;
 };
 
-std::string caution_text(const Prediction& p);
+// Beside a predicted mean that the additive model cannot vouch for.
+std::string caution_text(const Prediction& p) {
+  if (p.mean_below_zero_for_positive_data) return "below 0, where no observation is";
+  if (p.mean_outside_observed) return "outside the experiments' means";
+  return "";
+}
 
 TableCell caution_cell(const std::optional<Prediction>& p) {
   const std::string text = p ? caution_text(*p) : "";
@@ -303,12 +308,6 @@ std::vector<TableCell> prediction_cells(const PageBasis& b, const SettingPredict
   return cells;
 }
 
-// Beside a predicted mean that the additive model cannot vouch for.
-std::string caution_text(const Prediction& p) {
-  if (p.mean_below_zero_for_positive_data) return "below 0, where no observation is";
-  if (p.mean_outside_observed) return "outside the experiments' means";
-  return "";
-}
 
 std::string optimum_summary(const PageBasis& b, const SettingPrediction& optimum, int decimals) {
   if (!optimum.prediction) return "";
