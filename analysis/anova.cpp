@@ -3,7 +3,6 @@
 #include <cassert>
 #include <cmath>
 
-#include "analysis/pooling.h"
 #include "core/run_end.h"
 #include "format/arith.h"
 #include "format/number_form.h"
@@ -42,6 +41,15 @@ void trace_level_averages(const FactorSet& factors, const Anova& anova, Printer&
   }
 }
 
+constexpr const char* kPrecisionWarning[] = {
+    " WARNING: THE ERROR SUM OF SQUARES CAME OUT NEGATIVE IN SINGLE PRECISION:",
+    " THE ERROR, THE F RATIOS AND THE VERDICT ARE UNRELIABLE FOR THESE DATA"};
+
+void warn_if_precision_lost(const Anova& anova, Printer& out) {
+  if (!precision_lost(anova)) return;
+  for (const char* text : kPrecisionWarning) out.text(text).end_line();
+}
+
 void show_error_terms(const Anova& anova, Printer& console) {
   const float errsq = std::fabs(anova.ERRSQ);
   console.text(" DEGREES OF FREEDOM FOR ERROR =").integer(anova.DOFERR).end_line();
@@ -63,6 +71,7 @@ void show_error_terms(const Anova& anova, Printer& console) {
       .text(" TOTFACTSQ =")
       .number(anova.TOTFACTSQ)
       .end_line();
+  warn_if_precision_lost(anova, console);
 }
 
 }  // namespace
@@ -169,6 +178,8 @@ void compute_additivity_ratio(Anova& anova) {
   anova.verdict = additivity_verdict(anova.ADDRATIO);
 }
 
+bool precision_lost(const Anova& anova) { return anova.ERRSQ < 0.0f; }
+
 Verdict additivity_verdict(float ADDRATIO) {
   if (ADDRATIO <= 0.1f) return Verdict::kExcellent;
   if (ADDRATIO <= 0.25f) return Verdict::kPoor;
@@ -234,8 +245,7 @@ void write_verdict(const Anova& anova, Printer& out) {
   }
 }
 
-void write_anova_rows(const FactorSet& factors, const Anova& anova, const Pooling& pooling,
-                      Printer& out) {
+void write_anova_rows(const FactorSet& factors, const Anova& anova, Printer& out) {
   for (int f = 1; f <= factors.NF; ++f) {
     const AnovaRow& row = anova.row[f];
     // The label is the parameter file's text: one column a character, UTF-8 or not.
@@ -260,8 +270,7 @@ void write_anova_rows(const FactorSet& factors, const Anova& anova, const Poolin
       .text(" TOTFACTSQ =")
       .number(anova.TOTFACTSQ)
       .end_line();
-  out.end_line();
-  write_pooling_footer(anova, pooling, out);
+  warn_if_precision_lost(anova, out);
   out.end_line();
 }
 

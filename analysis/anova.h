@@ -43,6 +43,11 @@ void compute_contributions(const FactorSet& factors, Anova& anova);
 // MEANERRSQ, FRATIO and LEVSE of every factor.
 void compute_error_terms(const FactorSet& factors, Anova& anova);
 
+// True when ERRSQ came out below 0: single precision has lost the error (S/N ratios that
+// spread little around a large mean), and the error, the F ratios and the verdict built on
+// |ERRSQ| mean nothing.
+bool precision_lost(const Anova& anova);
+
 // Excellent up to 0.1, poor up to 0.25, failure above (single-precision limits).
 Verdict additivity_verdict(float ADDRATIO);
 
@@ -54,8 +59,8 @@ void run_anova(const FactorSet& factors, const SnSummary& sn, Anova& anova, Prin
 // or, after the failure verdict, to end the run.
 void write_verdict(const Anova& anova, Printer& console);
 
-// Rows and footer of Table 4.6 (after the pooling step).
-void write_anova_rows(const FactorSet& factors, const Anova& anova, const Pooling& pooling,
-                      Printer& out);
+// Rows of Table 4.6 and its footer up to the pooling report's lines, which
+// write_pooling_footer (pooling.h) writes after it; both after the pooling step.
+void write_anova_rows(const FactorSet& factors, const Anova& anova, Printer& out);
 
 }  // namespace robust

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "analysis/pooling.h"
 #include "core/run_end.h"
 #include "plan/l18.h"
 
@@ -270,7 +271,8 @@ class AnovaTable : public ::testing::Test {
   }
   std::vector<std::string> table_lines() {
     Printer out(Printer::Kind::kReportFile);
-    write_anova_rows(factors, anova, pooling, out);
+    write_anova_rows(factors, anova, out);
+    write_pooling_footer(anova, pooling, out);
     std::vector<std::string> lines;
     const std::string all = out.take();
     for (std::size_t at = 0, end; (end = all.find("\r\n", at)) != std::string::npos; at = end + 2)
@@ -307,6 +309,20 @@ TEST_F(AnovaTable, RowsAndFooterOfTheWorkedExample) {
   EXPECT_EQ(lines[20], " DEG-FREE FOR ERROR = 2  UNPOOLED ERRSQ = 12     MEAN (UNPOOLED) SQ ERR = 6    ");
   EXPECT_EQ(lines[21], " WHY NO POOLING OF ERRORS ??????    POOLING WAS POSSIBLE");
   EXPECT_EQ(lines[22], "");
+}
+
+// An ERRSQ below 0 (single precision lost it) is shown as its absolute value, with the
+// two warning lines directly after the ERRSQ line.
+TEST_F(AnovaTable, ANegativeErrsqIsWarnedOf) {
+  anova.ERRSQ = -12.0f;
+  const std::vector<std::string> lines = table_lines();
+  ASSERT_EQ(lines.size(), 16u + 9u);
+  EXPECT_EQ(lines[18], " ERRSQ = 12  TOTSUMSQ = 132  TOTFACTSQ = 120 ");
+  EXPECT_EQ(lines[19],
+            " WARNING: THE ERROR SUM OF SQUARES CAME OUT NEGATIVE IN SINGLE PRECISION:");
+  EXPECT_EQ(lines[20], " THE ERROR, THE F RATIOS AND THE VERDICT ARE UNRELIABLE FOR THESE DATA");
+  EXPECT_EQ(lines[21], "");
+  EXPECT_EQ(lines[22].substr(0, 21), " DEG-FREE FOR ERROR =");
 }
 
 TEST_F(AnovaTable, FullContributionPushesTheFRatioToANewLine) {

@@ -1,28 +1,33 @@
 // The analysis of variance with the poolable factors pooled into the error.
 //
-// The factors marked POOLABLE join the error term:
-//   SSe' = |ERRSQ| + sum of their FACTSQ,  dfe' = DOFERR + sum of their DOF,  Ve' = SSe' / dfe'.
-// Each other factor is tested against it: F = MEANSQ / Ve', p = P(F(DOF, dfe') > F), the
+// The factors marked POOLABLE join the error term, with the sums of squares SS in double
+// precision (double_anova.h):
+//   SSe' = SSe + sum of their SS,  dfe' = DOFERR + sum of their DOF,  Ve' = SSe' / dfe'.
+// Each other factor is tested against it: F = (SS / DOF) / Ve', p = P(F(DOF, dfe') > F), the
 // critical value the 0.95 quantile of F(DOF, dfe'), significant when p < 0.05; its pure sum
-// of squares is FACTSQ - DOF * Ve' and its contribution 100 * pure SS / TOTSUMSQ. The error's
+// of squares is SS - DOF * Ve' and its contribution 100 * pure SS / total SS. The error's
 // contribution is 100 minus the sum of the others. With nothing poolable the error term is the
 // unpooled one; with every factor poolable no factor is left to test.
 //
-// Figures in double precision, from the run's binary32 values; the reports never pool.
+// The factors pooled are those whose contributions came out smallest in the same data, so the
+// pooled error is too small and the p-values are optimistic, far beyond their nominal level
+// on pure noise: the randomization test (randomization.h) is the one that holds it. The
+// reports never pool.
 #pragma once
 
 #include <optional>
 #include <vector>
 
+#include "analysis/double_anova.h"
 #include "analysis/statistics_input.h"
 
 namespace robust {
 
 struct PooledFactor {
   int slot = 0;
-  double ss = 0.0;   // FACTSQ
+  double ss = 0.0;   // SS in double
   double dof = 0.0;  // DOF
-  double ms = 0.0;   // MEANSQ
+  double ms = 0.0;   // SS / DOF
   // Absent when the pooled error mean square is 0 (a run with no error ends before this).
   std::optional<double> f;
   std::optional<double> p;
@@ -46,11 +51,11 @@ struct PooledAnova {
   PooledError error;
 };
 
-// The pooled analysis of `input`. nullopt when the error has no degrees of freedom
-// (DOFERR < 1) or TOTSUMSQ is not a positive finite number: a run never gets here then, as
-// its own analysis of variance has already ended it. dfe' = 0 never reaches the F
-// distribution.
-std::optional<PooledAnova> pooled_anova(const StatisticsInput& input);
+// The pooled analysis of `input` from its sums of squares `sums`. nullopt when the error has
+// no degrees of freedom (DOFERR < 1) or the total sum of squares is not a positive finite
+// number: a run never gets here then, as its own analysis of variance has already ended it.
+// dfe' = 0 never reaches the F distribution.
+std::optional<PooledAnova> pooled_anova(const StatisticsInput& input, const DoubleAnova& sums);
 
 // True when at least one factor was tested, so that F ratios and prediction intervals exist.
 bool has_tested_factors(const PooledAnova& anova);

@@ -96,7 +96,7 @@ class PooledAnovaCase : public testing::TestWithParam<PoolingCase> {};
 TEST_P(PooledAnovaCase, WorkedByHand) {
   const PoolingCase& c = GetParam();
   const StatisticsInput input = test::pooling(test::worked_example(), c.pooled);
-  const std::optional<PooledAnova> anova = pooled_anova(input);
+  const std::optional<PooledAnova> anova = pooled_anova(input, double_anova(input));
   ASSERT_TRUE(anova.has_value());
 
   EXPECT_EQ(anova->pooled, c.pooled);
@@ -112,7 +112,7 @@ TEST_P(PooledAnovaCase, WorkedByHand) {
     const PooledFactor& got = anova->factors[k];
     SCOPED_TRACE("factor " + std::to_string(want.slot));
     EXPECT_EQ(got.slot, want.slot);
-    EXPECT_DOUBLE_EQ(got.ss, input.factor[want.slot].FACTSQ);
+    EXPECT_DOUBLE_EQ(got.ss, input.factor[want.slot].FACTSQ);  // exact in the worked example
     EXPECT_DOUBLE_EQ(got.dof, input.factor[want.slot].DOF);
     EXPECT_DOUBLE_EQ(got.ms, input.factor[want.slot].MEANSQ);
     ASSERT_TRUE(got.f && got.p && got.f_critical_95);
@@ -130,21 +130,29 @@ INSTANTIATE_TEST_SUITE_P(WorkedExample, PooledAnovaCase, testing::ValuesIn(pooli
                            return std::string(info.param.name);
                          });
 
-// ERRSQ is signed in the run; its absolute value is the error.
-TEST(PooledAnova, NegativeErrsqCountsAsItsAbsoluteValue) {
+// The error and the factors' sums of squares come from the double-precision sums, whatever
+// the reports' single-precision figures say.
+TEST(PooledAnova, BuiltFromTheDoubleSumsNotFromTheReports) {
   StatisticsInput input = test::pooling(test::worked_example(), {3});
-  input.ERRSQ = -12;
-  const std::optional<PooledAnova> anova = pooled_anova(input);
+  input.ERRSQ = -1.5f;
+  input.TOTSUMSQ = 120.5f;
+  input.factor[2].FACTSQ = 130;
+  input.factor[2].MEANSQ = 65;
+  const std::optional<PooledAnova> anova = pooled_anova(input, double_anova(input));
   ASSERT_TRUE(anova.has_value());
-  EXPECT_DOUBLE_EQ(anova->error.ss, 24);
+  EXPECT_DOUBLE_EQ(anova->error.ss, 24);  // 12 + factor 3's 12
+  EXPECT_DOUBLE_EQ(anova->factors[1].ss, 108);
+  EXPECT_DOUBLE_EQ(anova->factors[1].ms, 54);
+  EXPECT_NEAR(anova->factors[1].contribution_percent, 9600.0 / 132, 1e-9);
 }
 
 // A zero error (every effect explained) leaves the F ratios and p-values undefined; the
 // critical values and the pure sums of squares remain.
 TEST(PooledAnova, ZeroErrorHasNoFRatio) {
   StatisticsInput input = test::pooling(test::worked_example(), {});
-  input.ERRSQ = 0;
-  const std::optional<PooledAnova> anova = pooled_anova(input);
+  DoubleAnova sums = double_anova(input);
+  sums.error_ss = 0;
+  const std::optional<PooledAnova> anova = pooled_anova(input, sums);
   ASSERT_TRUE(anova.has_value());
   EXPECT_DOUBLE_EQ(anova->error.ms, 0);
   const PooledFactor& second = anova->factors[1];
@@ -159,17 +167,19 @@ TEST(PooledAnova, ZeroErrorHasNoFRatio) {
 // Inputs no run produces give no analysis rather than a division by zero.
 TEST(PooledAnova, NoErrorDegreesOfFreedomOrNoTotalGiveNothing) {
   StatisticsInput input = test::pooling(test::worked_example(), {});
+  const DoubleAnova sums = double_anova(input);
   input.DOFERR = 0;
-  EXPECT_FALSE(pooled_anova(input));
+  EXPECT_FALSE(pooled_anova(input, sums));
   input = test::pooling(test::worked_example(), {});
-  input.TOTSUMSQ = 0;
-  EXPECT_FALSE(pooled_anova(input));
-  input.TOTSUMSQ = std::nanf("");
-  EXPECT_FALSE(pooled_anova(input));
+  DoubleAnova no_total = sums;
+  no_total.total_ss = 0;
+  EXPECT_FALSE(pooled_anova(input, no_total));
+  no_total.total_ss = std::nan("");
+  EXPECT_FALSE(pooled_anova(input, no_total));
   // Refused even where pooling would add degrees of freedom: a run has ended before.
   input = test::pooling(test::worked_example(), {1});
   input.DOFERR = 0;
-  EXPECT_FALSE(pooled_anova(input));
+  EXPECT_FALSE(pooled_anova(input, sums));
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ void write_pooling_footer(const Anova& anova, const Pooling& pooling, Printer& o
       .text(six_char_form(anova.MEANERRSQ))
       .end_line();
   if (pooling.POOLPOSSIBLE) out.text(kWhyNoPoolingFile).end_line();
+  out.end_line();
 }
 
 }  // namespace robust

@@ -23,7 +23,8 @@ Pooling mark_poolable(const FactorSet& factors, const Anova& anova);
 void run_pooling(const FactorSet& factors, Anova& anova, Pooling& pooling, Printer& console,
                  Printer& file);
 
-// The footer lines of Table 4.6 that belong to the pooling report.
+// The end of Table 4.6 (file 6), after write_anova_rows (anova.h): the error line, the
+// why-no-pooling line when pooling was possible, and an empty line.
 void write_pooling_footer(const Anova& anova, const Pooling& pooling, Printer& out);
 
 }  // namespace robust

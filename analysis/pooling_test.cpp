@@ -49,9 +49,11 @@ TEST(Pooling, NothingPoolable) {
   anova.MEANERRSQ = 6.0f;
   Printer out(Printer::Kind::kReportFile);
   write_pooling_footer(anova, pooling, out);
-  // only the error line; the mean square's text moved to column 50
+  // only the error line, the mean square's text moved to column 50, and the table's last
+  // empty line
   EXPECT_EQ(out.take(),
-            " DEG-FREE FOR ERROR = 2  UNPOOLED ERRSQ = 12     MEAN (UNPOOLED) SQ ERR = 6    \r\n");
+            " DEG-FREE FOR ERROR = 2  UNPOOLED ERRSQ = 12     MEAN (UNPOOLED) SQ ERR = 6    \r\n"
+            "\r\n");
 }
 
 }  // namespace

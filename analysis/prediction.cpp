@@ -23,6 +23,17 @@ void add_intervals(const PooledAnova& anova, Prediction& prediction) {
   prediction.sn_ci95_confirmation = std::sqrt(variance * (1.0 / prediction.n_eff + 1.0));
 }
 
+void flag_the_mean(const StatisticsInput& input, Prediction& prediction) {
+  const ExperimentValues mean = experiment_means(input);
+  const auto [low, high] = std::minmax_element(mean.begin() + 1, mean.end());
+  prediction.mean_outside_observed = prediction.mean < *low || prediction.mean > *high;
+  const int nobs = std::clamp(input.NOBS, 0, kMaxObservations);
+  bool positive = true;
+  for (int i = 1; i <= kExperiments; ++i)
+    for (int k = 1; k <= nobs; ++k) positive = positive && input.experiment[i].observation[k] >= 0;
+  prediction.mean_below_zero_for_positive_data = positive && prediction.mean < 0.0;
+}
+
 }  // namespace
 
 std::optional<Prediction> predict(const StatisticsInput& input, const ResponseTable& means,
@@ -45,6 +56,7 @@ std::optional<Prediction> predict(const StatisticsInput& input, const ResponseTa
   }
   prediction.n_eff = kExperiments / (1.0 + dof_used);
   add_intervals(anova, prediction);
+  flag_the_mean(input, prediction);
   return prediction;
 }
 

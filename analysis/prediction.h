@@ -33,6 +33,11 @@ struct Prediction {
   std::optional<double> sn_ci95;
   std::optional<double> sn_ci95_confirmation;
   std::vector<int> factors_used;  // slots, ascending
+  // What the additive model of the means cannot know: the predicted mean lies outside the
+  // range of the 18 experiment means; or every observation as read is >= 0 and the predicted
+  // mean is below 0.
+  bool mean_outside_observed = false;
+  bool mean_below_zero_for_positive_data = false;
 };
 
 // The prediction at `levels`, from the mean response table and the pooled analysis of the

@@ -21,7 +21,7 @@ struct Analysis {
 Analysis analyse(const std::vector<int>& pooled) {
   Analysis a{test::pooling(test::worked_example(), pooled), {}, {}};
   a.means = response_table_mean(a.input);
-  a.anova = *pooled_anova(a.input);
+  a.anova = *pooled_anova(a.input, double_anova(a.input));
   return a;
 }
 
@@ -132,6 +132,51 @@ TEST(Prediction, LevelOutsideTheFactorIsRefused) {
   a.input.nf = 7;
   EXPECT_TRUE(predict(a.input, a.means, a.anova, {0, 1, 1, 1, 1, 1, 1, 1, 9}));
 }
+
+// One observation y = OFFSET + a(B) * b(C), a and b 2, 1, 0 at levels 1, 2, 3 of factors 2
+// and 3 (L18 columns 2 and 3 hold each pair of levels twice): the means of B and of C are
+// OFFSET + 2, + 1, + 0, the grand mean OFFSET + 1, the experiment means run from OFFSET to
+// OFFSET + 4. The additive model at B3 C3 predicts OFFSET + 1 - 1 - 1 = OFFSET - 1, below
+// every experiment; at B2 C2 OFFSET + 1, inside.
+struct FlagCase {
+  const char* name;
+  float offset;
+  FactorLevels levels;
+  bool outside, below_zero;
+};
+
+class PredictionFlags : public testing::TestWithParam<FlagCase> {};
+
+TEST_P(PredictionFlags, WorkedByHand) {
+  const FlagCase& c = GetParam();
+  StatisticsInput input = test::worked_example();
+  input.NOBS = 1;
+  constexpr float kEffect[] = {0, 2, 1, 0};
+  for (int i = 1; i <= kExperiments; ++i) {
+    ExperimentInput& experiment = input.experiment[i];
+    const float effect = kEffect[experiment.level[2]] * kEffect[experiment.level[3]];
+    experiment.observation = {0, c.offset + effect};
+  }
+  const PooledAnova anova = *pooled_anova(input, double_anova(input));
+  const std::optional<Prediction> p = predict(input, response_table_mean(input), anova, c.levels);
+  ASSERT_TRUE(p);
+  EXPECT_NEAR(p->mean, c.offset + (c.levels[2] == 3 ? -1 : 1), 1e-12);
+  EXPECT_EQ(p->mean_outside_observed, c.outside);
+  EXPECT_EQ(p->mean_below_zero_for_positive_data, c.below_zero);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PredictionFlags,
+    testing::Values(
+        // data 0..4, prediction -1: outside, and below zero though no observation is
+        FlagCase{"BelowZero", 0, {0, 0, 3, 3, 0, 0, 0, 0, 0}, true, true},
+        // data 3..7, prediction 2: outside, still positive
+        FlagCase{"OutsideAbove0", 3, {0, 0, 3, 3, 0, 0, 0, 0, 0}, true, false},
+        // data -0.5..3.5: a negative observation, so a prediction of -1.5 is only outside
+        FlagCase{"NegativeData", -0.5f, {0, 0, 3, 3, 0, 0, 0, 0, 0}, true, false},
+        // B2 C2: the grand mean, inside
+        FlagCase{"Inside", 0, {0, 0, 2, 2, 0, 0, 0, 0, 0}, false, false}),
+    [](const testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace robust

@@ -151,16 +151,19 @@ bool refuse_misfit(const BuildConfig& config, const DialogueAnswers& answers,
 }
 
 // --json and --html: the results file and the page, unless an interrupt has already ended
-// the run.
+// the run. Their statistics are computed once for both.
 void write_results(const BuildConfig& config, const CommandLine& command, const RunState& st,
                    ResultsEnd end, Console& console) {
+  if (!command.json && !command.html) return;
+  console.check_interrupt();
+  const RunStatistics stats = run_statistics(st, end);
   if (command.json) {
     console.check_interrupt();
-    write_results_file(config, st, end);
+    write_results_file(config, st, stats, end);
   }
   if (command.html) {
     console.check_interrupt();
-    write_html_file(config, st, end);
+    write_html_file(config, st, stats, end);
   }
 }
 
@@ -242,7 +245,8 @@ RunOutcome run_steps(const BuildConfig& config, const CommandLine& command, Cons
   if (st.anova.verdict == Verdict::kFailure) return RunOutcome::kAdditivityFailure;
   compute_contributions(st.factors, st.anova);
   run_pooling(st.factors, st.anova, st.pooling, screen, files.out(ReportFile::kPooling));
-  write_anova_rows(st.factors, st.anova, st.pooling, files.out(ReportFile::kAnova));
+  write_anova_rows(st.factors, st.anova, files.out(ReportFile::kAnova));
+  write_pooling_footer(st.anova, st.pooling, files.out(ReportFile::kAnova));
   run_optimum(config, st.GRAPHIC, st.factors, st.anova, st.optimum, screen,
               files.out(ReportFile::kEffects), trace);
   files.flush_all();

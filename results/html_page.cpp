@@ -74,8 +74,8 @@ std::string html_page(const BuildConfig& config, const RunState& st, const RunSt
   return page + "</body>\n</html>\n";
 }
 
-void write_html_file(const BuildConfig& config, const RunState& st, ResultsEnd end) {
-  const RunStatistics stats = run_statistics(st, end);
+void write_html_file(const BuildConfig& config, const RunState& st, const RunStatistics& stats,
+                     ResultsEnd end) {
   const std::string name = html_file_name(st.factors.base_name);
   const int error = write_file_atomically(name, html_page(config, st, stats, end));
   if (error != 0) fatal("Cannot write " + name + ": " + std::strerror(error), kWriteSite);

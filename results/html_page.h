@@ -29,9 +29,10 @@ std::string html_file_name(const std::string& base_name);
 std::string html_page(const BuildConfig& config, const RunState& st, const RunStatistics& stats,
                       ResultsEnd end);
 
-// Computes the statistics and writes BASE.html beside the report files, under a temporary name
-// renamed into place when complete. Fatal "Cannot write BASE.html: <reason>"; an earlier
-// BASE.html then stays as it was.
-void write_html_file(const BuildConfig& config, const RunState& st, ResultsEnd end);
+// Writes BASE.html beside the report files, under a temporary name renamed into place when
+// complete. Fatal "Cannot write BASE.html: <reason>"; an earlier BASE.html then stays as it
+// was.
+void write_html_file(const BuildConfig& config, const RunState& st, const RunStatistics& stats,
+                     ResultsEnd end);
 
 }  // namespace robust

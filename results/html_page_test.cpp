@@ -98,23 +98,23 @@ TEST(HtmlPage, FiguresOfTheWorkedExample) {
   EXPECT_TRUE(has(page, "<h1 id=\"title\">WORKED EXAMPLE</h1>"));
   EXPECT_TRUE(has(page, "<th scope=\"row\">Date and time</th><td>01-02-2025 13:04:05</td>"));
   EXPECT_TRUE(has(page, "<td>smaller-the-better: S/N = \xE2\x88\x92" "10 log10(mean of d\xC2\xB2)</td>"));
-  EXPECT_TRUE(has(page, "<tr><th scope=\"row\"><span class=\"key\">B</span> SETTING B</th>"
+  EXPECT_TRUE(has(page, "<th scope=\"row\"><span class=\"key\">B</span> SETTING B</th>"
                         "<td class=\"num marked\">13.00</td><td class=\"num\">10.00</td>"
                         "<td class=\"num\">7.00</td><td class=\"num\">6.00</td>"
-                        "<td class=\"num\">1</td></tr>"));
+                        "<td class=\"num\">1</td>"));
   EXPECT_TRUE(has(page, "<tr><th scope=\"row\"><span class=\"key\">A</span> SETTING A</th>"
                         "<td class=\"num marked\">10.00</td><td class=\"num\">10.00</td>"
                         "<td class=\"empty\"></td>"));
   EXPECT_TRUE(has(page, "<tr><th scope=\"row\"><span class=\"key\">B</span> SETTING B</th>"
                         "<td class=\"num\">2</td><td class=\"num\">108.0</td>"
-                        "<td class=\"num\">54.0</td><td class=\"num\">82</td>"
+                        "<td class=\"num\">54.0</td><td class=\"num\">81.8</td>"
                         "<td class=\"num\">9</td>"));
   EXPECT_TRUE(has(page, "<tr class=\"error\"><th scope=\"row\">Error</th><td class=\"num\">2</td>"
                         "<td class=\"num\">12.0</td><td class=\"num\">6.0</td>"));
   EXPECT_TRUE(has(page, "<tr class=\"total\"><th scope=\"row\">Total</th><td class=\"num\">17</td>"
                         "<td class=\"num\">132.0</td>"));
-  EXPECT_TRUE(has(page, "The error of the analysis of variance is 5.000 % of the factor "
-                        "effects: excellent additivity."));
+  EXPECT_TRUE(has(page, "The error mean square is 5.000 % of the factor sum of squares, "
+                        "which the rule calls excellent additivity."));
   EXPECT_TRUE(has(page, "<caption>Pooled: A, D, E, F, G, H in the error</caption>"));
   EXPECT_TRUE(has(page, "At the optimum levels A1 B1 C1 D1 E1 F1 G1 H1 the expected S/N ratio "
                         "is 14.00 dB"));
@@ -151,8 +151,8 @@ TEST(HtmlPage, AnEarlyEndShowsWhatWasComputedAndWhyItStops) {
                                                          "plots", "anova", "verdict"}));
   EXPECT_TRUE(has(page, "<p class=\"notice\" id=\"early-end\">This run ended at the additivity "
                         "verdict (failure of additivity)"));
-  EXPECT_TRUE(has(page, "The error of the analysis of variance is 50.00 % of the factor "
-                        "effects: failure of additivity."));
+  EXPECT_TRUE(has(page, "The error mean square is 50.00 % of the factor sum of squares, "
+                        "which the rule calls failure of additivity."));
   EXPECT_TRUE(has(page, "the analysis stops here"));
   // the sums of squares and the response tables, without an optimum, pooling or predictions
   EXPECT_TRUE(has(page, "<td class=\"num\">108.0</td>"));

@@ -27,52 +27,119 @@ std::string letters_of(const PageBasis& b, const std::vector<int>& slots) {
   return text;
 }
 
-std::string reports_anova(const PageBasis& b) {
+// The analysis with nothing pooled: the sums of squares in double precision, the whole-number
+// F ratios and the standard errors as Table 4.6 has them.
+std::string unpooled_anova(const PageBasis& b) {
   const Anova& anova = b.st.anova;
-  std::vector<double> ss = {std::fabs(anova.ERRSQ), anova.TOTSUMSQ};
-  for (int f = 1; f <= b.nf(); ++f) ss.push_back(anova.row[f].FACTSQ);
+  const DoubleAnova& sums = b.stats.sums;
+  std::vector<double> ss = {sums.error_ss, sums.total_ss};
+  for (int f = 1; f <= b.nf(); ++f) ss.push_back(sums.ss[f]);
   const int decimals = decimals_for(ss, kDigits);
   std::vector<double> se;
   for (int f = 1; f <= b.nf(); ++f) se.push_back(anova.row[f].LEVSE);
   const int se_decimals = decimals_for(se, 3);
 
-  HtmlTable table("anova-reports", "data", "As the reports have it (nothing pooled)");
-  table.head({"Factor", "DOF", "Sum of squares", "Mean square", "Contribution %", "F",
-              "SE of a level average", "Poolable"});
+  HtmlTable table("anova-reports", "data",
+                  "Nothing pooled; F and the standard error as Table 4.6 has them");
+  table.head({"Factor", "DOF", "Sum of squares", "Mean square", "Contribution %",
+              "F (Table 4.6)", "SE of a level average", "Poolable"});
   for (int f = 1; f <= b.nf(); ++f) {
     const AnovaRow& row = anova.row[f];
     std::vector<TableCell> cells = {number_cell(std::to_string(row.DOF)),
-                                    number_cell(fixed_text(row.FACTSQ, decimals)),
-                                    number_cell(fixed_text(row.MEANSQ, decimals))};
+                                    number_cell(fixed_text(sums.ss[f], decimals)),
+                                    number_cell(fixed_text(sums.ss[f] / row.DOF, decimals)),
+                                    number_cell(fixed_text(sums.contribution_percent[f], 1))};
     if (b.complete) {
       const bool poolable = b.st.pooling.POOLABLE[f];
-      cells.push_back(number_cell(std::to_string(row.EFFPCT)));
       cells.push_back(number_cell(std::to_string(row.FRATIO)));
       cells.push_back(number_cell(fixed_text(row.LEVSE, se_decimals)));
       cells.push_back(text_cell(poolable ? "yes" : "", poolable ? "flag" : "flag none"));
     } else {
-      for (int k = 0; k < 4; ++k) cells.push_back(none_cell());
+      for (int k = 0; k < 3; ++k) cells.push_back(none_cell());
     }
     table.row(b.factor_html(f), cells);
   }
-  const float errsq = std::fabs(anova.ERRSQ);
-  const float meanerrsq = b.complete ? anova.MEANERRSQ : errsq / static_cast<float>(anova.DOFERR);
+  const double error_contribution =
+      sums.total_ss > 0 ? 100.0 * sums.error_ss / sums.total_ss : 0.0;
   table.row("Error", {number_cell(std::to_string(anova.DOFERR)),
-                      number_cell(fixed_text(errsq, decimals)),
-                      number_cell(fixed_text(meanerrsq, decimals)), none_cell(), none_cell(),
-                      none_cell(), text_cell("", "flag none")},
+                      number_cell(fixed_text(sums.error_ss, decimals)),
+                      number_cell(fixed_text(sums.error_ss / anova.DOFERR, decimals)),
+                      number_cell(fixed_text(error_contribution, 1)), none_cell(), none_cell(),
+                      text_cell("", "flag none")},
             "error");
   table.row("Total", {number_cell(std::to_string(kExperiments - 1)),
-                      number_cell(fixed_text(anova.TOTSUMSQ, decimals)), none_cell(), none_cell(),
-                      none_cell(), none_cell(), text_cell("", "flag none")},
+                      number_cell(fixed_text(sums.total_ss, decimals)), none_cell(),
+                      number_cell(fixed_text(100.0, 1)), none_cell(), none_cell(),
+                      text_cell("", "flag none")},
             "total");
   return table.html();
 }
 
+// Under the analysis when the reports' single precision lost the error.
+std::string precision_warning(const PageBasis& b) {
+  if (!b.stats.precision_warning) return "";
+  return "<p class=\"notice\" id=\"precision-warning\">" +
+         html_escaped("In single precision, as the reports compute it, the error sum of squares "
+                      "came out negative: the S/N ratios spread too little around their mean "
+                      "for it, so the reports' error, F ratios and additivity verdict are "
+                      "unreliable for these data; the sums of squares here are computed in "
+                      "double precision.") +
+         "</p>\n";
+}
+
 std::string p_text(double p) { return p < 0.0001 ? "< 0.0001" : fixed_text(p, 4); }
 
+TableCell p_cell(const std::optional<double>& p) {
+  return p ? number_cell(p_text(*p)) : none_cell();
+}
+
+TableCell significant_cell(bool significant) {
+  return significant ? text_cell("yes", "flag marked") : text_cell("", "flag none");
+}
+
+std::string randomization_table(const PageBasis& b) {
+  const RandomizationTest& test = b.stats.randomization;
+  std::vector<double> ss;
+  for (const RandomizedFactor& factor : test.factors) ss.push_back(factor.ss);
+  const int decimals = decimals_for(ss, kDigits);
+  HtmlTable table("randomization", "data",
+                  "Randomization test of the S/N ratios: " + std::to_string(test.permutations) +
+                      " shuffles, seed " + std::to_string(test.seed));
+  table.head({"Factor", "Sum of squares", "p", "p (Holm)", "Significant"});
+  for (const RandomizedFactor& factor : test.factors) {
+    table.row(b.factor_html(factor.slot),
+              {number_cell(fixed_text(factor.ss, decimals)), number_cell(p_text(factor.p)),
+               number_cell(p_text(factor.p_holm)), significant_cell(factor.significant)},
+              factor.significant ? "significant" : "");
+  }
+  return table.html();
+}
+
+std::string observation_anova_table(const PageBasis& b, const ObservationAnova& anova) {
+  std::vector<double> ss = {anova.error.ss};
+  for (const ObservationFactor& factor : anova.factors) ss.push_back(factor.ss);
+  const int decimals = decimals_for(ss, kDigits);
+  HtmlTable table("anova-observations", "data",
+                  "The observations against the variation within the experiments");
+  table.head({"Factor", "DOF", "Sum of squares", "Mean square", "F", "p", "p (Holm)",
+              "Significant"});
+  for (const ObservationFactor& factor : anova.factors) {
+    table.row(b.factor_html(factor.slot),
+              {number_cell(fixed_text(factor.dof, 0)), number_cell(fixed_text(factor.ss, decimals)),
+               number_cell(fixed_text(factor.ms, decimals)), optional_cell(factor.f, 2),
+               p_cell(factor.p), p_cell(factor.p_holm), significant_cell(factor.significant)},
+              factor.significant ? "significant" : "");
+  }
+  table.row("Error (within)", {number_cell(fixed_text(anova.error.dof, 0)),
+                               number_cell(fixed_text(anova.error.ss, decimals)),
+                               number_cell(fixed_text(anova.error.ms, decimals)), none_cell(),
+                               none_cell(), none_cell(), text_cell("", "flag none")},
+            "error");
+  return table.html();
+}
+
 std::string pooled_anova_table(const PageBasis& b, const PooledAnova& pooled) {
-  std::vector<double> ss = {pooled.error.ss, b.st.anova.TOTSUMSQ};
+  std::vector<double> ss = {pooled.error.ss, b.stats.sums.total_ss};
   for (const PooledFactor& factor : pooled.factors) ss.push_back(factor.ss);
   const int decimals = decimals_for(ss, kDigits);
   HtmlTable table("anova-pooled", "data",
@@ -80,7 +147,7 @@ std::string pooled_anova_table(const PageBasis& b, const PooledAnova& pooled) {
                       ? "Pooled: no factor could be pooled, the error is the one above"
                       : "Pooled: " + letters_of(b, pooled.pooled) + " in the error");
   table.head({"Factor", "DOF", "Sum of squares", "Mean square", "F", "p", "F<sub>0.95</sub>",
-              "Pure sum of squares", "Contribution %", "Significant"});
+              "Pure sum of squares", "Contribution %", "p below 0.05"});
   for (const PooledFactor& factor : pooled.factors) {
     table.row(b.factor_html(factor.slot),
               {number_cell(fixed_text(factor.dof, 0)), number_cell(fixed_text(factor.ss, decimals)),
@@ -89,9 +156,7 @@ std::string pooled_anova_table(const PageBasis& b, const PooledAnova& pooled) {
                optional_cell(factor.f_critical_95, 2),
                number_cell(fixed_text(factor.pure_ss, decimals)),
                number_cell(fixed_text(factor.contribution_percent, 1)),
-               factor.significant ? text_cell("yes", "flag marked")
-                                  : text_cell("", "flag none")},
-              factor.significant ? "significant" : "");
+               factor.significant ? text_cell("yes", "flag") : text_cell("", "flag none")});
   }
   const PooledError& error = pooled.error;
   table.row(pooled.pooled.empty() ? "Error" : "Error (pooled)",
@@ -101,7 +166,7 @@ std::string pooled_anova_table(const PageBasis& b, const PooledAnova& pooled) {
              text_cell("", "flag none")},
             "error");
   table.row("Total", {number_cell(std::to_string(kExperiments - 1)),
-                      number_cell(fixed_text(b.st.anova.TOTSUMSQ, decimals)), none_cell(),
+                      number_cell(fixed_text(b.stats.sums.total_ss, decimals)), none_cell(),
                       none_cell(), none_cell(), none_cell(), none_cell(),
                       number_cell(fixed_text(100.0, 1)), text_cell("", "flag none")},
             "total");
@@ -117,15 +182,27 @@ std::string additivity_percent(const PageBasis& b) {
 }  // namespace
 
 std::string anova_section(const PageBasis& b) {
-  std::string body = reports_anova(b);
+  std::string body = unpooled_anova(b) + precision_warning(b) + randomization_table(b);
   if (b.stats.pooled) body += pooled_anova_table(b, *b.stats.pooled);
-  const char* note =
-      b.complete
-          ? "The contribution is a factor's share of the total sum of squares; after pooling the "
-            "factors with small effects into the error, a factor whose p is below 0.05 (F above "
-            "F0.95) is significant at the 95 % level and marked."
-          : "Only the sums of squares exist: the run ended at the additivity verdict, before the "
-            "contributions, F ratios and pooling.";
+  if (b.stats.observation_anova) body += observation_anova_table(b, *b.stats.observation_anova);
+  std::string note =
+      "The contribution is a factor's share of the total sum of squares. The significance "
+      "marks come from the randomization test: each factor's sum of squares against those of "
+      "the S/N ratios shuffled at random, Holm-adjusted over the factors, significant below "
+      "0.05. It holds its level whatever the data and finds one or a few strong effects well; "
+      "when many factors act at once on this nearly saturated plan their effects widen each "
+      "other's reference distribution, and it finds little.";
+  if (b.stats.pooled) {
+    note += " The pooled analysis pools the factors that came out smallest in the same data, "
+            "so its error is too small and its p-values are optimistic; it is shown as "
+            "practitioners know it, not for the marks.";
+  } else if (!b.complete) {
+    note += " The run ended at the additivity verdict, before the contributions, F ratios and "
+            "pooling of the reports.";
+  }
+  if (b.stats.observation_anova)
+    note += " The last table tests the effects on the mean of the observations against the "
+            "variation within the experiments.";
   return page_section("anova", "Analysis of variance of the S/N ratio", body, note);
 }
 
@@ -140,27 +217,19 @@ std::string verdict_words(Verdict verdict) {
 
 std::string verdict_section(const PageBasis& b) {
   const Verdict verdict = b.st.anova.verdict;
-  std::string text = "The error of the analysis of variance is " + additivity_percent(b) +
-                     " % of the factor effects: " + verdict_words(verdict) + ". ";
-  switch (verdict) {
-    case Verdict::kExcellent:
-      text += "The factor effects add up, so the predictions below rest on a sound model.";
-      break;
-    case Verdict::kPoor:
-      text += "Some factors may interact or an important factor may be missing; confirm the "
-              "optimum by experiment before relying on the predictions.";
-      break;
-    case Verdict::kFailure:
-      text += "Some factors interact strongly or an important factor is not included, so the "
-              "analysis stops here: no contributions, F ratios, pooling, optimum levels or "
-              "predictions were computed.";
-      break;
-  }
+  std::string text = "The error mean square is " + additivity_percent(b) +
+                     " % of the factor sum of squares, which the rule calls " +
+                     verdict_words(verdict) + ".";
+  if (verdict == Verdict::kFailure)
+    text += " Above 25 % the analysis stops here: no contributions, F ratios, pooling, optimum "
+            "levels or predictions were computed.";
   const std::string cls = verdict == Verdict::kExcellent ? "verdict good" : "verdict bad";
   return page_section("verdict", "Additivity",
                       "<p class=\"" + cls + "\" id=\"verdict-text\">" + html_escaped(text) + "</p>\n",
-                      "Up to 10 % is excellent, up to 25 % poor, and above 25 % the effects are "
-                      "too far from additive for the analysis to go on.");
+                      "The rule of the reports: up to 10 % is excellent, up to 25 % poor, above "
+                      "25 % a failure that ends the analysis. The ratio measures the error "
+                      "against the factor effects; it is no test of the model or of the "
+                      "predictions.");
 }
 
 namespace {
@@ -206,6 +275,18 @@ struct PredictionColumns {
   int response_decimals = 0;
 };
 
+// Beside a predicted mean that the additive model cannot vouch for.
+std::string caution_text(const Prediction& p) {
+  if (p.mean_below_zero_for_positive_data) return "below 0, where no observation is";
+  if (p.mean_outside_observed) return "outside the experiments' means";
+  return "";
+}
+
+TableCell caution_cell(const std::optional<Prediction>& p) {
+  const std::string text = p ? caution_text(*p) : "";
+  return text_cell(text, text.empty() ? "caution none" : "caution");
+}
+
 std::vector<TableCell> prediction_cells(const PageBasis& b, const SettingPrediction& setting,
                                         const PredictionColumns& columns) {
   std::vector<TableCell> cells = {text_cell(b.levels_text(setting.levels), "levels")};
@@ -220,11 +301,13 @@ std::vector<TableCell> prediction_cells(const PageBasis& b, const SettingPredict
   } else {
     for (int k = 0; k < 4; ++k) cells.push_back(none_cell());
   }
+  cells.push_back(caution_cell(setting.prediction));
   cells.push_back(number_cell(fixed_text(setting.sn_all_factors, 2)));
   if (const std::optional<double> response = reports_response(b, setting.sn_all_factors))
     cells.push_back(number_cell(fixed_text(*response, columns.response_decimals)));
   return cells;
 }
+
 
 std::string optimum_summary(const PageBasis& b, const SettingPrediction& optimum, int decimals) {
   if (!optimum.prediction) return "";
@@ -238,8 +321,25 @@ std::string optimum_summary(const PageBasis& b, const SettingPrediction& optimum
             " and " + fixed_text(p.sn + *p.sn_ci95_confirmation, 2) + " dB";
   }
   text += "; the additive model of the means predicts a mean of " + fixed_text(p.mean, decimals) +
-          (b.unit.empty() ? "" : " " + b.unit) + ".";
+          (b.unit.empty() ? "" : " " + b.unit);
+  const std::string caution = caution_text(p);
+  text += caution.empty() ? "." : " (" + caution + ": the model extrapolates).";
   return "<p class=\"summary\" id=\"optimum-summary\">" + html_escaped(text) + "</p>\n";
+}
+
+// Above the optimum when no factor's effect on the S/N ratio stands out.
+std::string noise_notice(const PageBasis& b) {
+  if (b.stats.randomization.any_significant) return "";
+  std::string text = "No factor's effect on the S/N ratio stands out from the noise at the 5 % "
+                     "level; the optimum below may describe noise.";
+  std::vector<int> mean_movers;
+  if (b.stats.observation_anova)
+    for (const ObservationFactor& factor : b.stats.observation_anova->factors)
+      if (factor.significant) mean_movers.push_back(factor.slot);
+  if (!mean_movers.empty())
+    text += " The mean is moved by " + letters_of(b, mean_movers) +
+            " (the analysis of variance of the observations).";
+  return "<p class=\"notice\" id=\"noise-notice\">" + html_escaped(text) + "</p>\n";
 }
 
 }  // namespace
@@ -257,7 +357,7 @@ std::string prediction_section(const PageBasis& b) {
 
   std::string unit = b.unit.empty() ? "" : " (" + html_escaped(b.unit) + ")";
   std::vector<std::string> head = {"Setting", "Levels", "S/N (dB)", "95 % confidence",
-                                   "95 % confirmation run", "Mean" + unit,
+                                   "95 % confirmation run", "Mean" + unit, "Caution",
                                    "S/N of the reports (dB)"};
   if (b.st.sn_type != SnType::kFourth) head.push_back(html_escaped(reports_response_label(b)));
   HtmlTable table("predictions", "data", "");
@@ -274,7 +374,8 @@ std::string prediction_section(const PageBasis& b) {
   if (used.empty()) used = "none";
   return page_section(
       "prediction", "Prediction at the optimum and at the settings entered",
-      optimum_summary(b, *b.stats.optimum, columns.mean_decimals) + table.html(),
+      noise_notice(b) + optimum_summary(b, *b.stats.optimum, columns.mean_decimals) +
+          table.html(),
       "The S/N ratio and the mean add the effects of the factors not pooled (" + used +
           ") to their overall means, with the half-widths of the 95 % intervals of the expected "
           "S/N ratio and of one confirmation run; the last columns are the prediction of the "

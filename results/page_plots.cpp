@@ -63,10 +63,9 @@ std::string sn_plot(const PageBasis& b) {
   return svg_line_plot(plot);
 }
 
-std::string mean_plot(const PageBasis& b) {
-  const ResponseTable& table = b.stats.mean_table;
-  LinePlot plot = main_effects_plot(b, "plot-mean", "Main effects on the mean",
-                                    "Mean of " + response_words(b));
+LinePlot table_plot(const PageBasis& b, const ResponseTable& table, const char* id,
+                    const char* title, const std::string& y_label) {
+  LinePlot plot = main_effects_plot(b, id, title, y_label);
   std::vector<double> values;
   for (int f = 1; f <= table.nf; ++f)
     for (int l = 1; l <= table.factor[f].NLEV; ++l) values.push_back(table.factor[f].average[l]);
@@ -79,7 +78,18 @@ std::string mean_plot(const PageBasis& b) {
     panel.series.push_back(series);
     plot.panels.push_back(panel);
   }
-  return svg_line_plot(plot);
+  return plot;
+}
+
+std::string mean_plot(const PageBasis& b) {
+  return svg_line_plot(table_plot(b, b.stats.mean_table, "plot-mean", "Main effects on the mean",
+                                  "Mean of " + response_words(b)));
+}
+
+std::string sd_plot(const PageBasis& b) {
+  return svg_line_plot(table_plot(b, *b.stats.sd_table, "plot-sd",
+                                  "Main effects on the standard deviation",
+                                  "Standard deviation of " + response_words(b)));
 }
 
 // One line per level of factor 1 over the three levels of factor 2: the cells of L18 columns
@@ -124,6 +134,11 @@ std::string plots_section(const PageBasis& b) {
                  b.complete ? "The filled point is the level chosen for the best S/N ratio; the "
                               "mean shows where that choice puts the response."
                             : "The averages of the observations at each level of each factor.");
+  if (b.stats.sd_table) {
+    body += figure(sd_plot(b),
+                   "The average standard deviation of the observations at each level: a factor "
+                   "that moves it acts on the spread of the response.");
+  }
   if (b.interaction()) {
     body += figure(interaction_plot(b),
                    "Each line joins the average S/N ratios of the three experiments at each "

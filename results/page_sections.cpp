@@ -158,14 +158,30 @@ std::string plan_section(const PageBasis& b) {
 
 namespace {
 
+// A factor's mark in a response table: significant by the test that belongs to the table,
+// not, or no test at all.
+enum class Mark { kNone, kNo, kYes };
+
+TableCell mark_cell(Mark mark) {
+  switch (mark) {
+    case Mark::kYes: return text_cell("yes", "flag marked");
+    case Mark::kNo: return text_cell("", "flag");
+    case Mark::kNone: break;
+  }
+  return {"\xE2\x80\x93", "flag none"};
+}
+
+// `marks` per factor 1..nf: empty for a table without the column.
 std::string response_table(const PageBasis& b, const char* id, const char* caption,
-                           const ResponseTable& table) {
+                           const ResponseTable& table, const std::vector<Mark>& marks) {
   std::vector<double> values;
   for (int f = 1; f <= table.nf; ++f)
     for (int l = 1; l <= table.factor[f].NLEV; ++l) values.push_back(table.factor[f].average[l]);
   const int decimals = decimals_for(values, kDigits);
   HtmlTable html(id, "data response", caption);
-  html.head({"Factor", "Level 1", "Level 2", "Level 3", "Delta", "Rank"});
+  std::vector<std::string> head = {"Factor", "Level 1", "Level 2", "Level 3", "Delta", "Rank"};
+  if (!marks.empty()) head.push_back("Significant");
+  html.head(head);
   for (int f = 1; f <= table.nf; ++f) {
     const FactorResponse& factor = table.factor[f];
     std::vector<TableCell> cells;
@@ -178,27 +194,65 @@ std::string response_table(const PageBasis& b, const char* id, const char* capti
     }
     cells.push_back(number_cell(fixed_text(factor.delta, decimals)));
     cells.push_back(number_cell(std::to_string(factor.rank)));
-    html.row(b.factor_html(f), cells);
+    const bool marked = !marks.empty() && marks[f - 1] == Mark::kYes;
+    if (!marks.empty()) cells.push_back(mark_cell(marks[f - 1]));
+    html.row(b.factor_html(f), cells, marked ? "significant" : "");
   }
   return html.html();
 }
 
 }  // namespace
 
+std::vector<Mark> randomization_marks(const PageBasis& b) {
+  std::vector<Mark> marks;
+  for (const RandomizedFactor& factor : b.stats.randomization.factors)
+    marks.push_back(factor.significant ? Mark::kYes : Mark::kNo);
+  return marks;
+}
+
+std::vector<Mark> observation_marks(const PageBasis& b) {
+  std::vector<Mark> marks(static_cast<std::size_t>(b.nf()), Mark::kNone);
+  if (b.stats.observation_anova)
+    for (const ObservationFactor& factor : b.stats.observation_anova->factors)
+      marks[static_cast<std::size_t>(factor.slot - 1)] =
+          factor.significant ? Mark::kYes : Mark::kNo;
+  return marks;
+}
+
 std::string response_section(const PageBasis& b) {
-  std::string mean_caption = "Mean of " + (b.response.empty() ? "the response" : b.response);
-  if (!b.unit.empty()) mean_caption += " (" + b.unit + ")";
-  const std::string body =
-      response_table(b, "response-sn", "S/N ratio (dB)", b.stats.sn_table) +
-      response_table(b, "response-mean", mean_caption.c_str(), b.stats.mean_table);
+  const std::string response = b.response.empty() ? "the response" : b.response;
+  const std::string unit = b.unit.empty() ? "" : " (" + b.unit + ")";
+  const std::string mean_caption = "Mean of " + response + unit;
+  const std::string sd_caption = "Standard deviation of " + response + unit;
+  std::string body =
+      response_table(b, "response-sn", "S/N ratio (dB)", b.stats.sn_table,
+                     randomization_marks(b)) +
+      response_table(b, "response-mean", mean_caption.c_str(), b.stats.mean_table,
+                     observation_marks(b));
+  if (b.stats.sd_table)
+    body += response_table(b, "response-sd", sd_caption.c_str(), *b.stats.sd_table, {});
   const char* optimum =
       b.complete ? " the shaded figure is the optimum level, the one with the highest S/N ratio."
                  : " no optimum level was chosen, as the run ended at the additivity verdict.";
-  return page_section("response", "Response tables", body,
-                      std::string("Each row gives the average over the experiments at each "
-                                  "level of a factor; delta is the largest minus the smallest "
-                                  "average, rank 1 the factor with the largest delta, and") +
-                          optimum);
+  std::string note =
+      std::string("Each row gives the average over the experiments at each level of a factor; "
+                  "delta is the largest minus the smallest average, rank 1 the factor with the "
+                  "largest delta, and") +
+      optimum +
+      " A factor marked significant in the S/N table passed the randomization test of the S/N "
+      "ratios at the 5 % family-wise level (Holm).";
+  if (b.stats.observation_anova) {
+    note += " In the table of means it passed the analysis of variance of the observations, "
+            "tested against the variation between the observations of the same experiment; "
+            "these are usually its noise conditions, so that error holds the noise factors' "
+            "effects too and the test is conservative.";
+  } else {
+    note += " With one observation per experiment there is no error to test the means against.";
+  }
+  if (b.stats.sd_table)
+    note += " The standard deviations tell a factor that moves the spread from one that moves "
+            "the mean.";
+  return page_section("response", "Response tables", body, note);
 }
 
 }  // namespace robust

@@ -36,6 +36,7 @@ td.lvl { text-align: center; }
 td.none { color: #999; text-align: center; }
 td.flag { text-align: center; }
 td.levels { white-space: nowrap; }
+td.caution { color: #b5452b; font-size: 12.5px; }
 td.marked { font-weight: bold; background: #fde3bd; }
 tr.error th, tr.total th { font-style: italic; }
 tr.total td, tr.total th { border-top: 2px solid #9aa7b4; }

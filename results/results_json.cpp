@@ -67,6 +67,8 @@ struct Basis {
   std::array<std::string, kFactorSlots + 1> keys;
   bool complete;  // the analysis went past the additivity verdict
   int nf() const { return st.factors.NF; }
+  // The factor's letter as the parameter file has it (blank for none).
+  std::string letter(int f) const { return text_of(st.factors.factor[f].FLETTER); }
 };
 
 Json key_list(const Basis& b, const std::vector<int>& slots) {
@@ -123,7 +125,8 @@ Json response_table_json(const Basis& b, const ResponseTable& table) {
     const FactorResponse& factor = table.factor[f];
     Json averages = Json::array();
     for (int l = 1; l <= factor.NLEV; ++l) averages.push_back(factor.average[l]);
-    rows.push_back({{"letter", b.keys[f]},
+    rows.push_back({{"letter", b.letter(f)},
+                    {"key", b.keys[f]},
                     {"averages", averages},
                     {"delta", factor.delta},
                     {"rank", factor.rank}});
@@ -145,13 +148,27 @@ Json interaction_json(const Basis& b) {
   return {{"letters", Json::array({b.keys[1], b.keys[2]})}, {"cells", cells}};
 }
 
+// The sums of squares that every further figure is built from.
+Json double_anova_json(const Basis& b) {
+  const DoubleAnova& sums = b.stats.sums;
+  Json factors = Json::array();
+  for (int f = 1; f <= b.nf(); ++f) {
+    factors.push_back({{"letter", b.letter(f)},
+                       {"key", b.keys[f]},
+                       {"ss", sums.ss[f]},
+                       {"contribution_percent", sums.contribution_percent[f]}});
+  }
+  return {{"total_ss", sums.total_ss}, {"error_ss", sums.error_ss}, {"factors", factors}};
+}
+
 Json anova_json(const Basis& b) {
   const Anova& anova = b.st.anova;
   Json factors = Json::array();
   for (int f = 1; f <= b.nf(); ++f) {
     const AnovaRow& row = anova.row[f];
     const auto later = [&](Json value) { return b.complete ? value : Json(nullptr); };
-    factors.push_back({{"letter", b.keys[f]},
+    factors.push_back({{"letter", b.letter(f)},
+                       {"key", b.keys[f]},
                        {"ss", single(row.FACTSQ)},
                        {"dof", row.DOF},
                        {"ms", single(row.MEANSQ)},
@@ -169,7 +186,9 @@ Json anova_json(const Basis& b) {
           {"total_ss", single(anova.TOTSUMSQ)},
           {"total_factor_ss", single(anova.TOTFACTSQ)},
           {"additivity_ratio", single(anova.ADDRATIO)},
-          {"verdict", verdict_name(anova.verdict)}};
+          {"verdict", verdict_name(anova.verdict)},
+          {"precision_warning", b.stats.precision_warning},
+          {"double", double_anova_json(b)}};
 }
 
 Json pooled_anova_json(const Basis& b) {
@@ -177,7 +196,8 @@ Json pooled_anova_json(const Basis& b) {
   const PooledAnova& pooled = *b.stats.pooled;
   Json factors = Json::array();
   for (const PooledFactor& factor : pooled.factors) {
-    factors.push_back({{"letter", b.keys[factor.slot]},
+    factors.push_back({{"letter", b.letter(factor.slot)},
+                       {"key", b.keys[factor.slot]},
                        {"ss", factor.ss},
                        {"dof", static_cast<int>(factor.dof)},
                        {"ms", factor.ms},
@@ -198,6 +218,45 @@ Json pooled_anova_json(const Basis& b) {
             {"contribution_percent", error.contribution_percent}}}};
 }
 
+Json randomization_json(const Basis& b) {
+  const RandomizationTest& test = b.stats.randomization;
+  Json factors = Json::array();
+  for (const RandomizedFactor& factor : test.factors) {
+    factors.push_back({{"letter", b.letter(factor.slot)},
+                       {"key", b.keys[factor.slot]},
+                       {"ss", factor.ss},
+                       {"p", factor.p},
+                       {"p_holm", factor.p_holm},
+                       {"significant", factor.significant}});
+  }
+  return {{"permutations", test.permutations},
+          {"seed", test.seed},
+          {"factors", factors},
+          {"any_significant", test.any_significant}};
+}
+
+Json observation_anova_json(const Basis& b) {
+  if (!b.stats.observation_anova) return nullptr;
+  const ObservationAnova& anova = *b.stats.observation_anova;
+  Json factors = Json::array();
+  for (const ObservationFactor& factor : anova.factors) {
+    factors.push_back({{"letter", b.letter(factor.slot)},
+                       {"key", b.keys[factor.slot]},
+                       {"ss", factor.ss},
+                       {"dof", static_cast<int>(factor.dof)},
+                       {"ms", factor.ms},
+                       {"f", optional_number(factor.f)},
+                       {"p", optional_number(factor.p)},
+                       {"p_holm", optional_number(factor.p_holm)},
+                       {"significant", factor.significant}});
+  }
+  return {{"error",
+           {{"ss", anova.error.ss},
+            {"dof", static_cast<int>(anova.error.dof)},
+            {"ms", anova.error.ms}}},
+          {"factors", factors}};
+}
+
 Json levels_json(const Basis& b, const SettingLevels& levels) {
   Json object = Json::object();
   for (int f = 1; f <= b.nf(); ++f) object[b.keys[f]] = levels[f];
@@ -214,6 +273,10 @@ Json prediction_json(const Basis& b, const SettingPrediction& setting) {
       {"mean", value([](const Prediction& x) { return x.mean; })},
       {"n_eff", value([](const Prediction& x) { return x.n_eff; })},
       {"factors_used", p ? key_list(b, p->factors_used) : Json(nullptr)},
+      {"mean_outside_observed",
+       value([](const Prediction& x) { return x.mean_outside_observed; })},
+      {"mean_below_zero_for_positive_data",
+       value([](const Prediction& x) { return x.mean_below_zero_for_positive_data; })},
       {"sn_all_factors", single(setting.sn_all_factors)}};
 }
 
@@ -270,8 +333,12 @@ nlohmann::ordered_json results_document(const BuildConfig& config, const RunStat
   doc["overall_mean_sn"] = single(st.anova.OVMEAN);
   doc["response_table_sn"] = response_table_json(b, stats.sn_table);
   doc["response_table_mean"] = response_table_json(b, stats.mean_table);
+  doc["response_table_sd"] =
+      stats.sd_table ? response_table_json(b, *stats.sd_table) : Json(nullptr);
   doc["interaction"] = interaction_json(b);
   doc["anova"] = anova_json(b);
+  doc["randomization"] = randomization_json(b);
+  doc["anova_observations"] = observation_anova_json(b);
   doc["pooled_anova"] = pooled_anova_json(b);
   doc["optimum"] = optimum_json(b);
   doc["settings"] = settings_json(b);
@@ -279,8 +346,8 @@ nlohmann::ordered_json results_document(const BuildConfig& config, const RunStat
   return doc;
 }
 
-void write_results_file(const BuildConfig& config, const RunState& st, ResultsEnd end) {
-  const RunStatistics stats = run_statistics(st, end);
+void write_results_file(const BuildConfig& config, const RunState& st,
+                        const RunStatistics& stats, ResultsEnd end) {
   const std::string name = results_file_name(st.factors.base_name);
   const std::string text = json_text(results_document(config, st, stats, end));
   const int error = write_file_atomically(name, text);

@@ -9,9 +9,12 @@
 //
 // A factor is named by its key: its letter, or "#" and its slot ("#3") when the letter is
 // blank or another factor has the same letter, so that a key is never empty and never names
-// two factors. Members that do not apply are null, never left out: at the additivity failure
-// the contributions, F ratios, standard errors, pooling, pooled analysis, optimum and
-// settings; with a three-level factor 1 the interaction cells.
+// two factors. A row of a factor holds both: `letter` as the file has it, and `key`.
+//
+// Members that do not apply are null, never left out: at the additivity failure the
+// contributions, F ratios, standard errors, pooling, pooled analysis, optimum and settings;
+// with a three-level factor 1 the interaction cells; with one observation per
+// experiment the spread table and the analysis of variance of the observations.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -23,7 +26,7 @@
 
 namespace robust {
 
-inline constexpr int kResultsSchema = 1;
+inline constexpr int kResultsSchema = 2;
 
 // BASE.json.
 std::string results_file_name(const std::string& base_name);
@@ -34,9 +37,10 @@ std::array<std::string, kFactorSlots + 1> factor_keys(const FactorSet& factors);
 nlohmann::ordered_json results_document(const BuildConfig& config, const RunState& st,
                                         const RunStatistics& stats, ResultsEnd end);
 
-// Computes the statistics and writes BASE.json beside the report files, under a temporary name
-// renamed into place when complete. Fatal "Cannot write BASE.json: <reason>"; an earlier
-// BASE.json then stays as it was.
-void write_results_file(const BuildConfig& config, const RunState& st, ResultsEnd end);
+// Writes BASE.json beside the report files, under a temporary name renamed into place when
+// complete. Fatal "Cannot write BASE.json: <reason>"; an earlier BASE.json then stays as it
+// was.
+void write_results_file(const BuildConfig& config, const RunState& st,
+                        const RunStatistics& stats, ResultsEnd end);
 
 }  // namespace robust

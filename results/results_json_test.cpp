@@ -46,8 +46,9 @@ TEST(ResultsDocument, EveryMemberByItsName) {
   EXPECT_EQ(member_names(doc),
             (Names{"schema", "program", "version", "module", "date", "time", "title", "base_name",
                    "sn_type", "sn_type_name", "response", "factors", "experiments",
-                   "overall_mean_sn", "response_table_sn", "response_table_mean", "interaction",
-                   "anova", "pooled_anova", "optimum", "settings", "end"}));
+                   "overall_mean_sn", "response_table_sn", "response_table_mean",
+                   "response_table_sd", "interaction", "anova", "randomization",
+                   "anova_observations", "pooled_anova", "optimum", "settings", "end"}));
   EXPECT_EQ(member_names(doc["response"]),
             (Names{"name", "unit", "observations_per_experiment", "ideal_value",
                    "working_ideal"}));
@@ -56,25 +57,46 @@ TEST(ResultsDocument, EveryMemberByItsName) {
   EXPECT_EQ(member_names(doc["experiments"][0]),
             (Names{"number", "levels", "observations", "mean", "distance_mean", "sn"}));
   EXPECT_EQ(member_names(doc["response_table_sn"][0]),
-            (Names{"letter", "averages", "delta", "rank"}));
+            (Names{"letter", "key", "averages", "delta", "rank"}));
   EXPECT_EQ(member_names(doc["response_table_mean"][0]),
-            (Names{"letter", "averages", "delta", "rank"}));
+            (Names{"letter", "key", "averages", "delta", "rank"}));
   EXPECT_EQ(member_names(doc["interaction"]), (Names{"letters", "cells"}));
-  EXPECT_EQ(member_names(doc["anova"]), (Names{"factors", "error", "total_ss", "total_factor_ss",
-                                               "additivity_ratio", "verdict"}));
+  EXPECT_EQ(member_names(doc["anova"]),
+            (Names{"factors", "error", "total_ss", "total_factor_ss", "additivity_ratio",
+                   "verdict", "precision_warning", "double"}));
+  EXPECT_EQ(member_names(doc["anova"]["double"]), (Names{"total_ss", "error_ss", "factors"}));
+  EXPECT_EQ(member_names(doc["anova"]["double"]["factors"][0]),
+            (Names{"letter", "key", "ss", "contribution_percent"}));
   EXPECT_EQ(member_names(doc["anova"]["factors"][0]),
-            (Names{"letter", "ss", "dof", "ms", "contribution_percent", "f", "level_se",
+            (Names{"letter", "key", "ss", "dof", "ms", "contribution_percent", "f", "level_se",
                    "poolable"}));
   EXPECT_EQ(member_names(doc["anova"]["error"]), (Names{"ss", "dof", "ms"}));
   EXPECT_EQ(member_names(doc["pooled_anova"]), (Names{"pooled", "factors", "error"}));
   EXPECT_EQ(member_names(doc["pooled_anova"]["factors"][0]),
-            (Names{"letter", "ss", "dof", "ms", "f", "p", "f_critical_95", "pure_ss",
+            (Names{"letter", "key", "ss", "dof", "ms", "f", "p", "f_critical_95", "pure_ss",
                    "contribution_percent", "significant"}));
+  EXPECT_EQ(member_names(doc["response_table_sd"][0]),
+            (Names{"letter", "key", "averages", "delta", "rank"}));
+  EXPECT_EQ(member_names(doc["randomization"]),
+            (Names{"permutations", "seed", "factors", "any_significant"}));
+  EXPECT_EQ(member_names(doc["randomization"]["factors"][0]),
+            (Names{"letter", "key", "ss", "p", "p_holm", "significant"}));
+  EXPECT_EQ(member_names(doc["anova_observations"]), (Names{"error", "factors"}));
+  EXPECT_EQ(member_names(doc["anova_observations"]["error"]), (Names{"ss", "dof", "ms"}));
+  EXPECT_EQ(member_names(doc["anova_observations"]["factors"][0]),
+            (Names{"letter", "key", "ss", "dof", "ms", "f", "p", "p_holm", "significant"}));
   EXPECT_EQ(member_names(doc["pooled_anova"]["error"]),
             (Names{"ss", "dof", "ms", "contribution_percent"}));
   EXPECT_EQ(member_names(doc["optimum"]), (Names{"levels", "prediction"}));
-  const Names prediction{"sn",    "sn_ci95",      "sn_ci95_confirmation", "mean",
-                         "n_eff", "factors_used", "sn_all_factors"};
+  const Names prediction{"sn",
+                         "sn_ci95",
+                         "sn_ci95_confirmation",
+                         "mean",
+                         "n_eff",
+                         "factors_used",
+                         "mean_outside_observed",
+                         "mean_below_zero_for_positive_data",
+                         "sn_all_factors"};
   EXPECT_EQ(member_names(doc["optimum"]["prediction"]), prediction);
   ASSERT_EQ(doc["settings"].size(), 1u);
   EXPECT_EQ(member_names(doc["settings"][0]), (Names{"kind", "levels", "prediction"}));
@@ -84,7 +106,7 @@ TEST(ResultsDocument, EveryMemberByItsName) {
 // The figures of the worked example (see the fixture), worked out by hand.
 TEST(ResultsDocument, TheWorkedExample) {
   const Json doc = read_back(test::worked_run(), ResultsEnd::kNormal);
-  EXPECT_EQ(doc["schema"], 1);
+  EXPECT_EQ(doc["schema"], 2);
   EXPECT_EQ(doc["program"], "robust8");
   EXPECT_EQ(doc["module"], "QZ18X78");
   EXPECT_EQ(doc["date"], "01-02-2025");
@@ -263,7 +285,8 @@ class ResultsFile : public testing::Test {
 
 TEST_F(ResultsFile, ReplacesAnEarlierOneWhenComplete) {
   { std::ofstream(dir_ + "/WORK.json") << "earlier"; }
-  write_results_file(config_8factor(), st_, ResultsEnd::kNormal);
+  write_results_file(config_8factor(), st_, run_statistics(st_, ResultsEnd::kNormal),
+                     ResultsEnd::kNormal);
   EXPECT_EQ(names(), std::vector<std::string>{"WORK.json"});
   const Json doc = Json::parse(read(dir_ + "/WORK.json"));
   EXPECT_EQ(doc["end"], "normal");
@@ -272,7 +295,8 @@ TEST_F(ResultsFile, ReplacesAnEarlierOneWhenComplete) {
 TEST_F(ResultsFile, AFailureIsFatalNamingTheFileAndLeavesNothing) {
   ASSERT_EQ(::mkdir((dir_ + "/WORK.json").c_str(), 0755), 0);
   try {
-    write_results_file(config_8factor(), st_, ResultsEnd::kNormal);
+    write_results_file(config_8factor(), st_, run_statistics(st_, ResultsEnd::kNormal),
+                       ResultsEnd::kNormal);
     ADD_FAILURE() << "no fatal error";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.message, "Cannot write " + dir_ + "/WORK.json: Is a directory");

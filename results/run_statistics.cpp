@@ -1,5 +1,7 @@
 #include "results/run_statistics.h"
 
+#include "analysis/anova.h"
+#include "analysis/spread_table.h"
 #include "confirm/settings.h"
 
 namespace robust {
@@ -75,8 +77,13 @@ RunStatistics run_statistics(const RunState& st, ResultsEnd end) {
   stats.experiment_mean = experiment_means(stats.input);
   stats.sn_table = response_table_sn(stats.input);
   stats.mean_table = response_table(stats.input, stats.experiment_mean);
+  stats.sums = double_anova(stats.input);
+  stats.precision_warning = precision_lost(st.anova);
+  stats.randomization = randomization_test(stats.input);
+  stats.observation_anova = observation_anova(stats.input);
+  stats.sd_table = response_table_sd(stats.input);
   if (end != ResultsEnd::kNormal) return stats;
-  stats.pooled = pooled_anova(stats.input);
+  stats.pooled = pooled_anova(stats.input, stats.sums);
   if (!stats.pooled) return stats;
   const SettingLevels levels = optimum_levels(st);
   stats.optimum = setting_prediction(stats, SettingPrediction::Kind::kOptimum, levels,

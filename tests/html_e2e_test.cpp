@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -74,8 +75,30 @@ TEST_F(HtmlE2e, TheKado8PageAgreesWithItsResultsFile) {
   EXPECT_NE(page.find("At the optimum levels A1 B3 C1 D2 E3 F3 G3 H3 the expected S/N ratio is "
                       "23.53 dB"),
             std::string::npos);
-  EXPECT_NE(page.find("variance is 1.123 % of the factor effects: excellent additivity."),
+  EXPECT_NE(page.find("The error mean square is 1.123 % of the factor sum of squares, which "
+                      "the rule calls excellent additivity."),
             std::string::npos);
+  EXPECT_EQ(page.find("precision-warning"), std::string::npos);
+}
+
+// S/N ratios 39.9 + 0.02 d (larger-the-better, one observation y = 10^(S/20) per
+// experiment, d the deviations 5 4 3 0 -1 -2 -2 -3 -4 3 2 1 2 1 0 -2 -3 -4): single
+// precision loses the error, and the page says so under the analysis of variance.
+TEST_F(HtmlE2e, APageWhoseReportsLostTheErrorSaysSo) {
+  const int d[18] = {5, 4, 3, 0, -1, -2, -2, -3, -4, 3, 2, 1, 2, 1, 0, -2, -3, -4};
+  std::string dat = "YIELD\r\nPCT\r\n1\r\n0\r\n";
+  for (int v : d) dat += std::to_string(std::pow(10.0, (39.9 + 0.02 * v) / 20)) + "\r\n";
+  std::string par = "SMALL SPREAD\r\n8\r\nA,SUPPLIER,2,ONE,TWO\r\n";
+  for (char letter = 'B'; letter <= 'H'; ++letter)
+    par += std::string(1, letter) + ",SETTING " + letter + ",3,LOW,MID,HIGH\r\n";
+  par += "0,0\r\n";
+  const RunResult r = run({.program = robust8(),
+                           .args = {"--json", "--html", "SPREAD.PAR", "SPREAD.DAT"},
+                           .input = script({"0", "2", "", "1,1,1,1,1,1,1,1", "0,0,0,0,0,0,0,0"}),
+                           .files = {{"SPREAD.PAR", par}, {"SPREAD.DAT", dat}}});
+  ASSERT_EQ(r.exit_status, 0) << r.transcript;
+  EXPECT_EQ(page_problems(r, "SPREAD"), "");
+  EXPECT_NE(r.files.at("SPREAD.html").find("id=\"precision-warning\""), std::string::npos);
 }
 
 // robust6 on its example: six three-level factors (no interaction plot), nominal-the-best.
@@ -145,9 +168,8 @@ TEST_F(HtmlE2e, AnEarlyEndAtTheAdditivityVerdictShowsWhatWasComputed) {
   expect_no_temporary(r);
   EXPECT_EQ(page_problems(r, "LIFE"), "");
   const std::string& page = r.files.at("LIFE.html");
-  EXPECT_NE(page.find("The error of the analysis of variance is 50.00 % of the factor effects: "
-                      "failure of additivity. Some factors interact strongly or an important "
-                      "factor is not included, so the analysis stops here"),
+  EXPECT_NE(page.find("The error mean square is 50.00 % of the factor sum of squares, which "
+                      "the rule calls failure of additivity. Above 25 % the analysis stops here"),
             std::string::npos);
   EXPECT_NE(page.find("<p class=\"notice\" id=\"early-end\">This run ended at the additivity "
                       "verdict (failure of additivity)"),

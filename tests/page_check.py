@@ -266,15 +266,18 @@ def check_plan(doc, root, factors):
         shown(cells[nf + nobs + 1].text(), e["sn"], what + " S/N")
 
 
-def check_response_table(doc, root, factors, ident, member):
-    found = table(root, ident, 6)
+def check_response_table(doc, root, factors, ident, member, marks=None):
+    """`marks`: the significance by key (None where no test) for a table with that column."""
+    found = table(root, ident, 6 if marks is None else 7)
     entries = doc[member]
     if len(found) != len(entries):
         problem("%s: %d rows for %d factors" % (ident, len(found), len(entries)))
     optimum = doc["optimum"]["levels"] if doc["optimum"] else None
     for (th, cells), entry in zip(found, entries):
-        key = entry["letter"]
+        key = entry["key"]
         what = "%s %s" % (ident, key)
+        if as_shown(entry["letter"]) != factors.by_key[key]["letter"]:
+            problem("%s letter %r" % (what, entry["letter"]))
         if squeeze(th.text()) != factors.label(key):
             problem("%s row header %r" % (what, th.text()))
         for level in range(1, 4):
@@ -290,23 +293,30 @@ def check_response_table(doc, root, factors, ident, member):
         shown(cells[3].text(), entry["delta"], what + " delta")
         if cells[4].text() != str(entry["rank"]):
             problem("%s rank %r for %r" % (what, cells[4].text(), entry["rank"]))
+        if marks is not None:
+            want = {True: "yes", False: "", None: DASH}[marks[key]]
+            if cells[5].text() != want:
+                problem("%s significant %r for %r" % (what, cells[5].text(), marks[key]))
 
 
 def check_anova(doc, root, factors):
     anova = doc["anova"]
+    sums = anova["double"]
     found = table(root, "anova-reports", 8)
     if len(found) != len(anova["factors"]) + 2:
         problem("anova: %d rows" % len(found))
         return
-    for (th, cells), f in zip(found, anova["factors"]):
-        what = "anova %s" % f["letter"]
-        if squeeze(th.text()) != factors.label(f["letter"]):
+    for (th, cells), f, d in zip(found, anova["factors"], sums["factors"]):
+        what = "anova %s" % f["key"]
+        if d["key"] != f["key"]:
+            problem("%s: the double sums of %s beside it" % (what, d["key"]))
+        if squeeze(th.text()) != factors.label(f["key"]):
             problem("%s row header %r" % (what, th.text()))
         if cells[0].text() != str(f["dof"]):
             problem("%s DOF %r" % (what, cells[0].text()))
-        shown(cells[1].text(), f["ss"], what + " SS")
-        shown(cells[2].text(), f["ms"], what + " MS")
-        shown(cells[3].text(), f["contribution_percent"], what + " contribution")
+        shown(cells[1].text(), d["ss"], what + " SS")
+        shown(cells[2].text(), d["ss"] / f["dof"], what + " MS")
+        shown(cells[3].text(), d["contribution_percent"], what + " contribution")
         shown(cells[4].text(), f["f"], what + " F")
         shown(cells[5].text(), f["level_se"], what + " SE")
         want = {True: "yes", False: "", None: DASH}[f["poolable"]]
@@ -315,11 +325,17 @@ def check_anova(doc, root, factors):
     (error_th, error), (total_th, total) = found[-2], found[-1]
     if error_th.text() != "Error" or error[0].text() != str(anova["error"]["dof"]):
         problem("anova error row %r %r" % (error_th.text(), error[0].text()))
-    shown(error[1].text(), anova["error"]["ss"], "anova error SS")
-    shown(error[2].text(), anova["error"]["ms"], "anova error MS")
+    shown(error[1].text(), sums["error_ss"], "anova error SS")
+    shown(error[2].text(), sums["error_ss"] / anova["error"]["dof"], "anova error MS")
     if total_th.text() != "Total" or total[0].text() != "17":
         problem("anova total row %r %r" % (total_th.text(), total[0].text()))
-    shown(total[1].text(), anova["total_ss"], "anova total SS")
+    shown(total[1].text(), sums["total_ss"], "anova total SS")
+    warning = root.by_id("precision-warning")
+    if anova["precision_warning"] != (warning is not None):
+        problem("the precision warning %s" % ("missing" if warning is None else
+                                              "shown without the results file's"))
+    if warning is not None and "single precision" not in warning.text():
+        problem("the precision warning does not say what failed: %r" % warning.text())
 
 
 def check_pooled_anova(doc, root, factors):
@@ -338,8 +354,8 @@ def check_pooled_anova(doc, root, factors):
         problem("pooled anova: %d rows" % len(found))
         return
     for (th, cells), f in zip(found, pooled["factors"]):
-        what = "pooled %s" % f["letter"]
-        if squeeze(th.text()) != factors.label(f["letter"]):
+        what = "pooled %s" % f["key"]
+        if squeeze(th.text()) != factors.label(f["key"]):
             problem("%s row header %r" % (what, th.text()))
         shown(cells[0].text(), f["dof"], what + " DOF")
         shown(cells[1].text(), f["ss"], what + " SS")
@@ -361,7 +377,70 @@ def check_pooled_anova(doc, root, factors):
     shown(error[1].text(), pooled["error"]["ss"], "pooled error SS")
     shown(error[2].text(), pooled["error"]["ms"], "pooled error MS")
     shown(error[7].text(), pooled["error"]["contribution_percent"], "pooled error contribution")
-    shown(found[-1][1][1].text(), doc["anova"]["total_ss"], "pooled total SS")
+    shown(found[-1][1][1].text(), doc["anova"]["double"]["total_ss"], "pooled total SS")
+
+
+def check_randomization(doc, root, factors):
+    test = doc["randomization"]
+    if test["any_significant"] != any(f["significant"] for f in test["factors"]):
+        problem("randomization any_significant %r" % test["any_significant"])
+    found = table(root, "randomization", 5)
+    caption = next(root.by_id("randomization").all("caption")).text() \
+        if root.by_id("randomization") is not None else ""
+    if "%d shuffles, seed %d" % (test["permutations"], test["seed"]) not in caption:
+        problem("randomization caption %r" % caption)
+    if len(found) != len(test["factors"]):
+        problem("randomization: %d rows for %d factors" % (len(found), len(test["factors"])))
+    for (th, cells), f in zip(found, test["factors"]):
+        what = "randomization %s" % f["key"]
+        if squeeze(th.text()) != factors.label(f["key"]):
+            problem("%s row header %r" % (what, th.text()))
+        shown(cells[0].text(), f["ss"], what + " SS")
+        check_p(cells[1].text(), f["p"], what + " p")
+        check_p(cells[2].text(), f["p_holm"], what + " Holm p")
+        if cells[3].text() != ("yes" if f["significant"] else ""):
+            problem("%s significant %r for %r" % (what, cells[3].text(), f["significant"]))
+        if f["significant"] != (f["p_holm"] < 0.05):
+            problem("%s significant %r with Holm p %r" % (what, f["significant"], f["p_holm"]))
+
+
+def check_p(text, value, what):
+    if text.startswith("<"):
+        if value is None or not value < float(text[1:]):
+            problem("%s %r for %r" % (what, text, value))
+    else:
+        shown(text, value, what)
+
+
+def check_observation_anova(doc, root, factors):
+    anova = doc["anova_observations"]
+    if anova is None:
+        if root.by_id("anova-observations") is not None:
+            problem("an analysis of the observations that the results file does not have")
+        return
+    found = table(root, "anova-observations", 8)
+    if len(found) != len(anova["factors"]) + 1:
+        problem("anova of the observations: %d rows" % len(found))
+        return
+    for (th, cells), f in zip(found, anova["factors"]):
+        what = "observations %s" % f["key"]
+        if squeeze(th.text()) != factors.label(f["key"]):
+            problem("%s row header %r" % (what, th.text()))
+        shown(cells[0].text(), f["dof"], what + " DOF")
+        shown(cells[1].text(), f["ss"], what + " SS")
+        shown(cells[2].text(), f["ms"], what + " MS")
+        shown(cells[3].text(), f["f"], what + " F")
+        for cell, member in ((cells[4], "p"), (cells[5], "p_holm")):
+            if f[member] is None:
+                shown(cell.text(), None, what + " " + member)
+            else:
+                check_p(cell.text(), f[member], what + " " + member)
+        if cells[6].text() != ("yes" if f["significant"] else ""):
+            problem("%s significant %r for %r" % (what, cells[6].text(), f["significant"]))
+    error = found[-1][1]
+    shown(error[0].text(), anova["error"]["dof"], "observations error DOF")
+    shown(error[1].text(), anova["error"]["ss"], "observations error SS")
+    shown(error[2].text(), anova["error"]["ms"], "observations error MS")
 
 
 def check_verdict(doc, root):
@@ -369,8 +448,9 @@ def check_verdict(doc, root):
     text = node.text() if node is not None else ""
     words = {"excellent": "excellent additivity", "poor": "poor additivity",
              "failure": "failure of additivity"}[doc["anova"]["verdict"]]
-    prefix = "The error of the analysis of variance is "
-    if not text.startswith(prefix) or (": " + words + ".") not in text:
+    prefix = "The error mean square is "
+    if not text.startswith(prefix) or \
+            (" % of the factor sum of squares, which the rule calls " + words + ".") not in text:
         problem("verdict %r" % text)
         return
     shown(text[len(prefix):].split(" %")[0], 100 * doc["anova"]["additivity_ratio"], "verdict %")
@@ -395,7 +475,7 @@ def check_predictions(doc, root, factors):
         if root.by_id("predictions") is not None:
             problem("predictions that the results file does not have")
         return
-    columns = 7 if doc["sn_type"] == 4 else 8
+    columns = 8 if doc["sn_type"] == 4 else 9
     found = table(root, "predictions", columns)
     settings = [("Optimum", doc["optimum"])]
     new = 0
@@ -417,10 +497,37 @@ def check_predictions(doc, root, factors):
         shown(cells[2].text(), p["sn_ci95"], what + " 95 % confidence")
         shown(cells[3].text(), p["sn_ci95_confirmation"], what + " 95 % confirmation")
         shown(cells[4].text(), p["mean"], what + " mean")
-        shown(cells[5].text(), p["sn_all_factors"], what + " S/N of the reports")
-        if columns == 8:
-            shown(cells[6].text(), reports_response(doc, p["sn_all_factors"]),
+        caution = cells[5].text()
+        if p["mean"] is None:
+            want = ""
+        elif p["mean_below_zero_for_positive_data"]:
+            want = "below 0"
+        elif p["mean_outside_observed"]:
+            want = "outside"
+        else:
+            want = ""
+        if (want == "" and caution != "") or not caution.startswith(want):
+            problem("%s caution %r" % (what, caution))
+        if p["mean"] is not None and p["mean_below_zero_for_positive_data"] and \
+                not p["mean_outside_observed"]:
+            problem("%s: a mean below zero for data that are not, inside their range" % what)
+        shown(cells[6].text(), p["sn_all_factors"], what + " S/N of the reports")
+        if columns == 9:
+            shown(cells[7].text(), reports_response(doc, p["sn_all_factors"]),
                   what + " response of the reports")
+    notice = root.by_id("noise-notice")
+    randomization = doc["randomization"]
+    if randomization["any_significant"] != (notice is None):
+        problem("the notice that no factor stands out %s" %
+                ("missing" if notice is None else "shown though one does"))
+    if notice is not None:
+        movers = [factors.letter[f["key"]] for f in (doc["anova_observations"] or
+                                                     {"factors": []})["factors"]
+                  if f["significant"]]
+        if movers and ("moved by " + ", ".join(movers) + " ") not in notice.text():
+            problem("the notice does not name the factors that move the mean: %r" % notice.text())
+        if not movers and "moved by" in notice.text():
+            problem("the notice names factors that move the mean: %r" % notice.text())
 
 
 class Scale:
@@ -467,8 +574,8 @@ def check_main_effects(doc, root, factors, ident, member, reference, errors):
     panels = [g.attrs.get("data-panel") for g in svg.all("g", "panel")]
     if panels != [f["key"] for f in factors.list]:
         problem("%s: panels %r" % (ident, panels))
-    averages = {e["letter"]: e["averages"] for e in doc[member]}
-    anova = {f["letter"]: f for f in doc["anova"]["factors"]}
+    averages = {e["key"]: e["averages"] for e in doc[member]}
+    anova = {f["key"]: f for f in doc["anova"]["factors"]}
     seen = set()
     for point in svg.all("circle"):
         if "data-panel" not in point.attrs:
@@ -536,15 +643,30 @@ def main():
     check_run_facts(doc, root)
     check_factors(doc, root, factors)
     check_plan(doc, root, factors)
-    check_response_table(doc, root, factors, "response-sn", "response_table_sn")
-    check_response_table(doc, root, factors, "response-mean", "response_table_mean")
+    check_response_table(doc, root, factors, "response-sn", "response_table_sn",
+                         {f["key"]: f["significant"] for f in doc["randomization"]["factors"]})
+    observations = doc["anova_observations"]
+    check_response_table(doc, root, factors, "response-mean", "response_table_mean",
+                         {f["key"]: (f["significant"] if observations else None)
+                          for f in (observations["factors"] if observations else doc["factors"])})
+    if doc["response_table_sd"] is None:
+        if root.by_id("response-sd") is not None or root.by_id("plot-sd") is not None:
+            problem("a spread table or plot that the results file does not have")
+    else:
+        check_response_table(doc, root, factors, "response-sd", "response_table_sd")
+        # every level holds as many experiments, so any factor's averages give the grand mean
+        first = doc["response_table_sd"][0]["averages"]
+        check_main_effects(doc, root, factors, "plot-sd", "response_table_sd",
+                           sum(first) / len(first), False)
     grand_mean = sum(e["mean"] for e in doc["experiments"]) / 18
     check_main_effects(doc, root, factors, "plot-sn", "response_table_sn", doc["overall_mean_sn"],
                        True)
     check_main_effects(doc, root, factors, "plot-mean", "response_table_mean", grand_mean, False)
     check_interaction(doc, root)
     check_anova(doc, root, factors)
+    check_randomization(doc, root, factors)
     check_pooled_anova(doc, root, factors)
+    check_observation_anova(doc, root, factors)
     check_verdict(doc, root)
     check_predictions(doc, root, factors)
     for line in problems:

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -434,7 +435,7 @@ Flat* Kado8Results::doc_ = nullptr;
 Kado8Reports* Kado8Results::reports_ = nullptr;
 
 TEST_F(Kado8Results, TheRunAndItsInputs) {
-  EXPECT_EQ(doc().integer("schema"), 1);
+  EXPECT_EQ(doc().integer("schema"), 2);
   EXPECT_EQ(doc().text("program"), "robust8");
   EXPECT_TRUE(std::regex_match(doc().text("version"), std::regex(R"(\d+\.\d+(\.\d+)?)")));
   EXPECT_EQ(doc().text("module"), "QZ18X78");
@@ -593,6 +594,61 @@ TEST_F(Kado8Results, TheAnalysisOfVariance) {
   EXPECT_EQ(doc().text("anova.verdict"), "excellent");
 }
 
+// The sums of squares in double, read back against the S/N ratios of the file itself: the
+// total is the centred sum of experiments[].sn, each factor's sum of squares the centred sum
+// of its level averages, the error the rest. On this well-conditioned example they agree
+// with the reports' single-precision figures to their own rounding: within 1e-5 for the
+// factors and the total; the error, a small difference of two large sums, within 1e-3.
+TEST_F(Kado8Results, TheDoubleSumsOfSquares) {
+  EXPECT_FALSE(doc().boolean("anova.precision_warning"));
+  std::vector<double> sn(19);
+  double mean = 0;
+  for (int i = 1; i <= 18; ++i) {
+    // the single that the shortest decimal stands for
+    sn[i] = static_cast<float>(doc().num(at("experiments", i - 1) + ".sn"));
+    mean += sn[i] / 18;
+  }
+  double total = 0;
+  for (int i = 1; i <= 18; ++i) total += (sn[i] - mean) * (sn[i] - mean);
+  EXPECT_NEAR(doc().num("anova.double.total_ss"), total, 1e-12 * total);
+  EXPECT_NEAR(doc().num("anova.double.total_ss"), doc().num("anova.total_ss"), 1e-5 * total);
+  double factors = 0;
+  for (int f = 1; f <= 8; ++f) {
+    const std::string p = at("anova.double.factors", f - 1);
+    SCOPED_TRACE(p);
+    double sum[4] = {}, count[4] = {};
+    for (int i = 1; i <= 18; ++i) {
+      const long l =
+          doc().integer(at("experiments", i - 1) + ".levels[" + std::to_string(f - 1) + "]");
+      sum[l] += sn[i] - mean;
+      ++count[l];
+    }
+    double ss = 0;
+    for (int l = 1; l <= 3; ++l)
+      if (count[l] > 0) ss += count[l] * (sum[l] / count[l]) * (sum[l] / count[l]);
+    factors += ss;
+    EXPECT_NEAR(doc().num(p + ".ss"), ss, 1e-12 * total);
+    const double reports = doc().num(at("anova.factors", f - 1) + ".ss");
+    EXPECT_NEAR(doc().num(p + ".ss"), reports, 1e-5 * reports);
+    EXPECT_NEAR(doc().num(p + ".contribution_percent"), 100 * ss / total, 1e-9);
+    EXPECT_EQ(doc().text(p + ".key"), k().letter[f]);
+  }
+  const double error = doc().num("anova.double.error_ss");
+  EXPECT_GE(error, 0);
+  EXPECT_NEAR(error, total - factors, 1e-12 * total);
+  EXPECT_NEAR(error, doc().num("anova.error.ss"), 1e-3 * error);
+  // The pooled error and every F from it: D and H join the error of the doubles.
+  const double pooled = error + doc().num("anova.double.factors[3].ss") +
+                        doc().num("anova.double.factors[7].ss");
+  EXPECT_NEAR(doc().num("pooled_anova.error.ss"), pooled, 1e-12 * total);
+  for (std::size_t n = 0; n < doc().size("pooled_anova.factors"); ++n) {
+    const std::string p = at("pooled_anova.factors", n);
+    EXPECT_NEAR(doc().num(p + ".f"),
+                doc().num(p + ".ss") / doc().integer(p + ".dof") / (pooled / 6), 1e-9)
+        << p;
+  }
+}
+
 // Student's t with 6 degrees of freedom: P(F(1, 6) > x) = P(|t| > sqrt(x))
 // = 1 - sin(th) (1 + cos^2(th) / 2 + 3 cos^4(th) / 8), th = atan(sqrt(x / 6)).
 double upper_tail_1_6(double x) {
@@ -730,6 +786,19 @@ TEST_F(Kado8Results, TheSettings) {
 }
 
 // The closing list names the file after file 9, in the same column.
+// The randomization test draws its shuffles from a fixed seed: the same inputs give the same
+// file, byte for byte, on every run (the date and time aside). The figures do not depend on
+// the build either: the sanitizer build runs this test too, and its file is the same.
+TEST(ResultsE2e, TheSameInputsGiveTheSameFile) {
+  const RunResult first = kado8_run();
+  const RunResult second = kado8_run();
+  ASSERT_TRUE(first.files.contains("KADO8.json"));
+  ASSERT_TRUE(second.files.contains("KADO8.json"));
+  const std::string text = mask_clock(first.files.at("KADO8.json"));
+  EXPECT_EQ(text, mask_clock(second.files.at("KADO8.json")));
+  EXPECT_NE(text.find("\"permutations\": 9999"), std::string::npos);
+}
+
 TEST(ResultsE2e, TheClosingListNamesTheFile) {
   const RunResult r = kado8_run();
   const std::string indent(26, ' ');
@@ -812,6 +881,106 @@ TEST(ResultsE2e, AnEarlyEndAtTheAdditivityVerdictWritesWhatWasComputed) {
     for (int b = 0; b < 3; ++b)
       EXPECT_EQ(doc.num("interaction.cells[" + std::to_string(a) + "][" + std::to_string(b) + "]"),
                 cells[a][b]);
+}
+
+// ---------------------------------------------------------------------------------------
+// S/N ratios that spread little around a large mean: larger-the-better, one observation per
+// experiment, y = 10^(S/20) for S = 39.9 + 0.02 d with the deviations d of the statistics'
+// worked example, 5 4 3 0 -1 -2 -2 -3 -4 3 2 1 2 1 0 -2 -3 -4, so every S/N ratio lies
+// between 39.82 and 40.00 dB. Centred sums by hand, 0.02^2 = 0.0004 times those of the worked
+// example: total 132 * 0.0004 = 0.0528, factor B 108 * 0.0004 = 0.0432, factor C
+// 12 * 0.0004 = 0.0048, every other factor 0, error 0.0528 - 0.048 = 0.0048. Single
+// precision, where the squares of S/N ratios near 40 are summed to about 28,700, leaves
+// TOTSUMSQ below TOTFACTSQ.
+
+const int kSmallSpread[18] = {5, 4, 3, 0, -1, -2, -2, -3, -4, 3, 2, 1, 2, 1, 0, -2, -3, -4};
+
+std::string small_spread_dat() {
+  std::string text = "YIELD\r\nPCT\r\n1\r\n0\r\n";
+  char number[32];
+  for (int d : kSmallSpread) {
+    std::snprintf(number, sizeof number, "%.7g", std::pow(10.0, (39.9 + 0.02 * d) / 20));
+    text += std::string(number) + "\r\n";
+  }
+  return text;
+}
+
+RunResult small_spread_run(const std::vector<std::string>& args) {
+  std::vector<std::string> all = args;
+  all.insert(all.end(), {"SPREAD.PAR", "SPREAD.DAT"});
+  return run({.program = robust8(),
+              .args = all,
+              .input = script({"0", "2", "", "1,1,1,1,1,1,1,1", "0,0,0,0,0,0,0,0"}),
+              .files = {{"SPREAD.PAR", failure_par("SMALL SPREAD")},
+                        {"SPREAD.DAT", small_spread_dat()}}});
+}
+
+const char* const kPrecisionWarning[] = {
+    " WARNING: THE ERROR SUM OF SQUARES CAME OUT NEGATIVE IN SINGLE PRECISION:",
+    " THE ERROR, THE F RATIOS AND THE VERDICT ARE UNRELIABLE FOR THESE DATA"};
+
+// The index of the line after the `nth` (1, 2 ...) line that begins with `prefix`.
+std::size_t after_nth(const std::vector<std::string>& text, const std::string& prefix, int nth) {
+  for (std::size_t n = 0; n < text.size(); ++n)
+    if (text[n].starts_with(prefix) && --nth == 0) return n + 1;
+  return text.size();
+}
+
+TEST(ResultsE2e, SingleLosingTheErrorIsWarnedAndTheResultsUseDoubles) {
+  if (!have_python()) GTEST_SKIP() << "python3 is missing: BASE.json is not read back";
+  const RunResult r = small_spread_run({"--json"});
+  ASSERT_EQ(r.exit_status, 0) << r.transcript;
+
+  // The console: directly after the second " ERRSQ =" line, before the verdict block.
+  const std::vector<std::string> console = lines(r.transcript);
+  const std::size_t at = after_nth(console, " ERRSQ =", 2);
+  ASSERT_LT(at + 3, console.size()) << r.transcript;
+  EXPECT_EQ(console[at], kPrecisionWarning[0]);
+  EXPECT_EQ(console[at + 1], kPrecisionWarning[1]);
+  EXPECT_EQ(console[at + 2], "");
+  EXPECT_EQ(console[at + 3], " ++++++");
+  // File 6: directly after its " ERRSQ =" line; no other report has them.
+  const std::vector<std::string> file6 = crlf_lines(r.files.at("SPREAD6.OUT"));
+  const std::size_t at6 = after_nth(file6, " ERRSQ =", 1);
+  ASSERT_LT(at6 + 2, file6.size());
+  EXPECT_EQ(file6[at6], kPrecisionWarning[0]);
+  EXPECT_EQ(file6[at6 + 1], kPrecisionWarning[1]);
+  EXPECT_EQ(file6[at6 + 2], "");
+  for (int n = 1; n <= 9; ++n) {
+    const std::string name = "SPREAD" + std::to_string(n) + ".OUT";
+    const std::string& content = r.files.at(name);
+    std::size_t count = 0;
+    for (std::size_t p = content.find("WARNING"); p != std::string::npos;
+         p = content.find("WARNING", p + 1))
+      ++count;
+    EXPECT_EQ(count, n == 6 ? 1u : 0u) << name;
+  }
+
+  const std::optional<Flat> flat = read_back(r, "SPREAD.json");
+  ASSERT_TRUE(flat);
+  const Flat& doc = *flat;
+  EXPECT_TRUE(doc.boolean("anova.precision_warning"));
+  // The reports' own figures stay as single precision made them: TOTSUMSQ below the factors.
+  EXPECT_LT(doc.num("anova.total_ss"), doc.num("anova.total_factor_ss"));
+  // The sums by hand; each S/N ratio is a single within 4e-6 dB of 39.9 + 0.02 d.
+  const double tolerance = 2e-3;  // relative
+  EXPECT_NEAR(doc.num("anova.double.total_ss"), 0.0528, 0.0528 * tolerance);
+  EXPECT_NEAR(doc.num("anova.double.error_ss"), 0.0048, 0.0048 * tolerance);
+  const double ss[8] = {0, 0.0432, 0.0048, 0, 0, 0, 0, 0};
+  for (int f = 0; f < 8; ++f) {
+    const std::string p = "anova.double.factors[" + std::to_string(f) + "]";
+    EXPECT_NEAR(doc.num(p + ".ss"), ss[f], 0.0432 * 1e-6 + ss[f] * tolerance) << p;
+    EXPECT_NEAR(doc.num(p + ".contribution_percent"), 100 * ss[f] / 0.0528, 0.1) << p;
+    EXPECT_EQ(doc.text(p + ".letter"), std::string(1, static_cast<char>('A' + f)));
+    EXPECT_EQ(doc.text(p + ".key"), std::string(1, static_cast<char>('A' + f)));
+  }
+  // The pooled analysis starts from them: the error of the doubles plus the factors pooled.
+  double pooled_ss = doc.num("anova.double.error_ss");
+  for (std::size_t n = 0; n < doc.size("pooled_anova.pooled"); ++n) {
+    const char key = doc.text("pooled_anova.pooled[" + std::to_string(n) + "]")[0];
+    pooled_ss += doc.num("anova.double.factors[" + std::to_string(key - 'A') + "].ss");
+  }
+  EXPECT_NEAR(doc.num("pooled_anova.error.ss"), pooled_ss, 1e-15);
 }
 
 // A title, a factor name and a level text in Windows-1252 (Ü DC, Ä C4, ° B0) come out in
