@@ -14,19 +14,6 @@ namespace {
 
 constexpr const char* kWriteSite = "8000:0011";
 
-// Nothing but the inline styles: no script runs, nothing is fetched, even from a page that was
-// changed by hand.
-constexpr const char* kPolicy = "default-src 'none'; style-src 'unsafe-inline'";
-
-std::string head(const BuildConfig& config, const std::string& title) {
-  return "<head>\n<meta charset=\"utf-8\">\n<meta http-equiv=\"Content-Security-Policy\" "
-         "content=\"" + std::string(kPolicy) + "\">\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-         "<meta name=\"generator\" content=\"" + html_escaped(config.program_name) + " " +
-         html_escaped(config.version) + "\">\n<title>" + html_escaped(title) +
-         "</title>\n<style>" + std::string(page_style()) + "</style>\n</head>\n";
-}
-
 std::string page_header(const PageBasis& b, const std::string& title) {
   std::string out = "<header>\n<p class=\"kicker\">Robust design on the L18 array \xE2\x80\x94 "
                     "report of the analysis</p>\n<h1 id=\"title\">" + html_escaped(title) +
@@ -60,7 +47,7 @@ std::string html_page(const BuildConfig& config, const RunState& st, const RunSt
   const PageBasis b = page_basis(config, st, stats, end == ResultsEnd::kNormal);
   std::string title = input_text_as_utf8(st.factors.TITLE);
   if (title.find_first_not_of(' ') == std::string::npos) title = "Untitled experiment";
-  std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n" + head(config, title) + "<body>\n";
+  std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n" + page_head(config, title) + "<body>\n";
   page += page_header(b, title);
   page += run_section(b);
   page += factors_section(b);

@@ -1,5 +1,7 @@
 #include "results/page_style.h"
 
+#include "results/html_escape.h"
+
 namespace robust {
 
 std::string_view page_style() {
@@ -73,6 +75,18 @@ footer { margin-top: 28px; padding-top: 6px; border-top: 1px solid #c8d3de; colo
   footer { font-size: 8pt; }
 }
 )CSS";
+}
+
+std::string page_head(const BuildConfig& config, std::string_view title,
+                      std::string_view extra_style) {
+  constexpr const char* kPolicy = "default-src 'none'; style-src 'unsafe-inline'";
+  return "<head>\n<meta charset=\"utf-8\">\n<meta http-equiv=\"Content-Security-Policy\" "
+         "content=\"" + std::string(kPolicy) + "\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+         "<meta name=\"generator\" content=\"" + html_escaped(config.program_name) + " " +
+         html_escaped(config.version) + "\">\n<title>" + html_escaped(title) +
+         "</title>\n<style>" + std::string(page_style()) + std::string(extra_style) +
+         "</style>\n</head>\n";
 }
 
 }  // namespace robust

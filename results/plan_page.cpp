@@ -15,7 +15,6 @@ namespace robust {
 namespace {
 
 constexpr const char* kWriteSite = "8000:0012";
-constexpr const char* kPolicy = "default-src 'none'; style-src 'unsafe-inline'";
 constexpr std::size_t kNameWidth = 10;   // a factor's description as the reports cut it
 constexpr std::size_t kLevelWidth = 6;   // a level text
 
@@ -38,16 +37,6 @@ p.sequence { font-variant-numeric: tabular-nums; }
   section#sheet { break-before: page; page-break-before: always; }
 }
 )CSS";
-
-std::string head(const BuildConfig& config, const std::string& title) {
-  return "<head>\n<meta charset=\"utf-8\">\n<meta http-equiv=\"Content-Security-Policy\" "
-         "content=\"" + std::string(kPolicy) + "\">\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-         "<meta name=\"generator\" content=\"" + html_escaped(config.program_name) + " " +
-         html_escaped(config.version) + "\">\n<title>" + html_escaped(title) +
-         " \xE2\x80\x94 run sheet</title>\n<style>" + std::string(page_style()) + kSheetStyle +
-         "</style>\n</head>\n";
-}
 
 // The texts of the parameter file as the page shows them: UTF-8, without their padding.
 struct SheetTexts {
@@ -159,7 +148,9 @@ std::string plan_page_file_name(const std::string& base_name) { return base_name
 
 std::string plan_page(const BuildConfig& config, const PlanSheet& sheet) {
   const SheetTexts t = sheet_texts(sheet.factors);
-  std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n" + head(config, t.title) + "<body>\n";
+  std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n" +
+                     page_head(config, t.title + " \xE2\x80\x94 run sheet", kSheetStyle) +
+                     "<body>\n";
   page += "<header>\n<p class=\"kicker\">Robust design on the L18 array \xE2\x80\x94 run "
           "sheet</p>\n<h1 id=\"title\">" + html_escaped(t.title) + "</h1>\n</header>\n";
   page += facts_section(config, sheet, t);
