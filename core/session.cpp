@@ -1,7 +1,5 @@
 #include "core/session.h"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -112,8 +110,7 @@ void show_break(Console& console) {
 void report_internal_error(const BuildConfig& config, const char* what) {
   const std::string text =
       "\n" + std::string(config.module_name) + ": internal error: " + what + "\n";
-  ssize_t ignored = ::write(2, text.data(), text.size());
-  (void)ignored;
+  (void)write_fully(2, text);
 }
 
 void show_end_report(const BuildConfig& config, Console& console, const std::string& what,

@@ -11,7 +11,7 @@ constexpr const char* kLeaveAlternateScreen = "\x1b[?1049l";
 }  // namespace
 
 AlternateScreen::AlternateScreen(Console& console) : console_(console) {
-  if (!console_.interactive()) return;
+  if (!console_.screen_controls()) return;
   console_.write_raw(kEnterAlternateScreen);
   entered_ = true;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -25,10 +26,24 @@ class TempFolder {
   explicit TempFolder(const std::string& prefix,
                       const std::filesystem::path& parent =
                           std::filesystem::temp_directory_path()) {
+#ifdef _WIN32
+    // No mkdtemp: names are tried until one is new (create_directory makes it or says no).
+    static std::random_device seed;
+    std::mt19937 random(seed());
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      std::string name = prefix + "-";
+      for (int k = 0; k < 6; ++k) name += kChars[random() % (sizeof kChars - 1)];
+      std::error_code error;
+      if (std::filesystem::create_directory(parent / name, error)) path_ = parent / name;
+    }
+    if (path_.empty()) throw std::runtime_error("cannot make a folder in " + parent.string());
+#else
     std::string templ = (parent / (prefix + "-XXXXXX")).string();
     if (!::mkdtemp(templ.data()))
       throw std::runtime_error("cannot make a folder in " + parent.string());
     path_ = templ;
+#endif
   }
   ~TempFolder() { remove(); }
   TempFolder(TempFolder&& other) noexcept : path_(std::exchange(other.path_, {})) {}

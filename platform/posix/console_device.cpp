@@ -1,0 +1,18 @@
+#include "platform/console_device.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace robust {
+
+bool is_console(int fd) { return ::isatty(fd) == 1; }
+
+int console_columns(int fd) {
+  winsize ws{};
+  if (::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
+  return 80;
+}
+
+bool console_renders_escapes(int) { return true; }
+
+}  // namespace robust
