@@ -70,7 +70,7 @@ bool TerminalInput::fill(int timeout_ms) {
     if (records[k].EventType != KEY_EVENT) continue;  // focus, menu, mouse, size
     got += translator().bytes_of(key_event_of(records[k].Event.KeyEvent));
   }
-  // The raw mode turns the console's Ctrl-C processing off; Ctrl-C is taken as SIGINT here.
+  // Ctrl-C comes as a control event; a console that gives it as a key still stops the run.
   if (got.find(kCtrlC) != std::string::npos) throw Interrupted{SIGINT};
   typed_ahead_.append(got);
   return !got.empty();

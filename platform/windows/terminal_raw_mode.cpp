@@ -1,7 +1,8 @@
 // The raw mode of terminal/raw_mode.h on a Windows console: the keys come as key events, one
-// at a time, without echo, line editing or Ctrl-C processing (Ctrl-C is then a key like any
-// other); and the output handle gets virtual-terminal processing, so that the screen controls
-// work. Where the console cannot do it (before Windows 10), the output mode stays as it was.
+// at a time, without echo or line editing; and the output handle gets virtual-terminal
+// processing, so that the screen controls work. Where the console cannot do it (before
+// Windows 10), the output mode stays as it was. Ctrl-C stays the console's: it comes as a
+// control event (terminal_signals.cpp), the way a Windows console delivers it.
 #include "terminal/raw_mode.h"
 
 #include <io.h>
@@ -12,7 +13,7 @@
 namespace robust {
 namespace {
 
-constexpr DWORD kInputOff = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT |
+constexpr DWORD kInputOff = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
                             ENABLE_VIRTUAL_TERMINAL_INPUT | ENABLE_MOUSE_INPUT;
 constexpr DWORD kOutputOn = ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
 
