@@ -75,6 +75,11 @@ class TempFolder {
   static void make_removable(const std::filesystem::path& path) {
     namespace fs = std::filesystem;
     std::error_code ignored;
+#ifdef _WIN32
+    // A read-only file cannot be deleted on Windows.
+    if (fs::is_regular_file(fs::symlink_status(path, ignored)))
+      fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ignored);
+#endif
     if (!fs::is_directory(fs::symlink_status(path, ignored))) return;
     fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
     for (const auto& entry : fs::directory_iterator(path, ignored)) make_removable(entry.path());
