@@ -30,7 +30,8 @@ def mask_clock(data):
 
 
 class Case:
-    def __init__(self, name, program, answers, files, args=(), env=None, prepare=None):
+    def __init__(self, name, program, answers, files, args=(), env=None, prepare=None,
+                 answers_from_file=False):
         self.name = name
         self.program = program  # "robust8" or "robust6"
         self.answers = answers  # the standard input
@@ -38,6 +39,9 @@ class Case:
         self.args = list(args)
         self.env = env or {}
         self.prepare = prepare  # called with the folder before the run
+        # Standard input from a regular file (read a block at a time, the rest given back)
+        # instead of a pipe.
+        self.answers_from_file = answers_from_file
 
 
 def lines(*entries):
@@ -70,6 +74,10 @@ def example_cases(examples):
         # Names typed in another case than on the disk.
         Case("kado8-lower-case-names", "robust8",
              lines("0", "kado8.par", "kado8.dat", "", "", *settings8), kado8),
+        Case("kado8-answers-from-a-file", "robust8", lines("0", "", "", "", "", *settings8),
+             kado8, ["--json"], answers_from_file=True),
+        Case("kado6-chart-answers-from-a-file", "robust6", lines("1", "", "", "3", "", *settings6),
+             kado6, env=utf8, answers_from_file=True),
         Case("kado8-redo-from-start", "robust8",
              lines("x", "0", "", "", "9", "1", "", "1,2", "1,2,2,2,2,2,2,2", *settings8[1:]),
              kado8),
@@ -155,8 +163,15 @@ def run(command, case, folder, wine_env):
     env = {k: v for k, v in os.environ.items() if not k.startswith(("LC_", "LANG"))}
     env.update(wine_env)
     env.update(case.env)
-    done = subprocess.run(command + case.args, input=case.answers, cwd=folder, env=env,
-                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+    if case.answers_from_file:
+        with tempfile.TemporaryFile() as answers:
+            answers.write(case.answers)
+            answers.seek(0)
+            done = subprocess.run(command + case.args, stdin=answers, cwd=folder, env=env,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+    else:
+        done = subprocess.run(command + case.args, input=case.answers, cwd=folder, env=env,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
     results = {"exit status": str(done.returncode).encode(), "standard output": done.stdout,
                "standard error": done.stderr}
     for name in sorted(os.listdir(folder)):
