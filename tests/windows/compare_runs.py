@@ -71,6 +71,10 @@ def example_cases(examples):
         Case("kado6-chart", "robust6", lines("1", "", "", "1", "", *settings6), kado6, env=utf8),
         Case("kado8-named-on-command-line", "robust8", lines("0", "1", "", *settings8), kado8,
              ["--json", "KADO8.PAR", "KADO8.DAT"]),
+        # A name beyond ASCII on the command line, for the files and the reports.
+        Case("kado8-utf8-name-on-command-line", "robust8", lines("0", "", "1", "", *settings8),
+             {"M\u00d68.PAR": kado8["KADO8.PAR"], "M\u00d68.DAT": kado8["KADO8.DAT"]},
+             ["--json", "M\u00d68.PAR"], env=utf8),
         # Names typed in another case than on the disk.
         Case("kado8-lower-case-names", "robust8",
              lines("0", "kado8.par", "kado8.dat", "", "", *settings8), kado8),
