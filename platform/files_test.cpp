@@ -89,8 +89,11 @@ TEST_F(FilesTest, ObstaclesToANewFile) {
   EXPECT_EQ(obstacle_at(path("DIR.OUT")), EISDIR);
   put("LOCKED.OUT", "x");
   fs::permissions(path("LOCKED.OUT"), fs::perms::owner_read | fs::perms::group_read);
+#ifndef _WIN32
+  // (On Windows the read-only attribute holds for every user.)
   if (std::ofstream(path("LOCKED.OUT"), std::ios::app).is_open())
     GTEST_SKIP() << "the tests run with the rights of root: no file is read-only to them";
+#endif
   EXPECT_EQ(obstacle_at(path("LOCKED.OUT")), EACCES);
 }
 
