@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Runs robust8.exe under Wine on a pseudo-terminal and types at it the keys that Wine's
-console passes on faithfully: letters and digits, Backspace, Delete, Left, Home, End, Up,
-Ctrl-U, Enter, Esc, F1 and a UTF-8 character; then Ctrl-C in a second and a third run.
+console passes on faithfully: letters and digits, Backspace, Delete, the four arrows, Home,
+End, Ctrl-U, Enter, Esc, F1 and a UTF-8 character; then Ctrl-C in a second and a third run.
+Every editing key changes an answer so that a key taken wrongly shows in the run, and the
+keys the editor ignores (Esc, F1, the UTF-8 character) stand where anything typed would spoil
+the answer.
 
     pty_keys.py WINDOWS_APPS WINE_RUN EXAMPLES
 
@@ -22,7 +25,8 @@ import tempfile
 import termios
 import time
 
-UP, LEFT, HOME, END, DELETE = "\x1b[A", "\x1b[D", "\x1b[H", "\x1b[F", "\x1b[3~"
+UP, DOWN, RIGHT, LEFT = "\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D"
+HOME, END, DELETE = "\x1b[H", "\x1b[F", "\x1b[3~"
 F1, ESC, BACKSPACE, CTRL_U, CTRL_C, ENTER = "\x1bOP", "\x1b", "\x7f", "\x15", "\x03", "\r"
 
 
@@ -103,13 +107,15 @@ def edited_run(command, folder):
     s.expect("(DEFAULT)")
     s.type("5", BACKSPACE, "0", ENTER)                  # no chart
     s.expect("'KADO8.PAR'")
-    # "ADO8.PAXR", then the X deleted, K put in front, F1 and a UTF-8 character ignored.
-    s.type("A", "D", "O", "8", ".", "P", "A", "X", "R", LEFT, LEFT, DELETE, HOME, "K", F1,
-           "\u00e9", END, ENTER)
+    # "ADO8.PXR": the X deleted, the A put back after a move right, K put in front; F1 and a
+    # UTF-8 character ignored.
+    s.type("A", "D", "O", "8", ".", "P", "X", "R", LEFT, LEFT, DELETE, LEFT, RIGHT, "A", HOME,
+           "K", F1, "\u00e9", END, ENTER)
     s.expect("'KADO8.DAT'")
     s.type(ESC)                                          # Esc alone is ignored
     time.sleep(0.3)
-    s.type(ENTER)
+    # The name typed, the earlier answer recalled, and Down brings the typed name back.
+    s.type(*"KADO8.DAT", UP, DOWN, ENTER)
     s.expect("TYPE --> 3")
     s.type("5", BACKSPACE, "1", ENTER)                   # type 1: the question is not repeated
     s.expect("TO PROCEED")
