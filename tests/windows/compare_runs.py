@@ -21,6 +21,8 @@ import subprocess
 import sys
 import tempfile
 
+# Now and then Wine's client loses its connection to the server before the program runs.
+WINE_LOST_ITS_SERVER = b"wine client error"
 DATE = re.compile(rb"\b\d\d-\d\d-\d\d\d\d\b")
 TIME = re.compile(rb"\b\d\d:\d\d:\d\d\b")
 
@@ -224,6 +226,12 @@ def main():
             linux = run([os.path.join(linux_apps, case.program)], case, linux_dir, {})
             windows = run([wine_run, os.path.join(windows_apps, case.program + ".exe")], case,
                           windows_dir, wine_env)
+            if WINE_LOST_ITS_SERVER in windows["standard error"]:
+                # Wine's own failure, not the program's: once more, in a fresh folder.
+                shutil.rmtree(windows_dir)
+                windows_dir = tempfile.mkdtemp(dir=root)
+                windows = run([wine_run, os.path.join(windows_apps, case.program + ".exe")],
+                              case, windows_dir, wine_env)
             differences = [k for k in sorted(set(linux) | set(windows))
                            if linux.get(k) != windows.get(k)]
             status = linux["exit status"].decode()
