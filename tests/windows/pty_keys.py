@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs robust8.exe under Wine on a pseudo-terminal and types at it the keys that Wine's
 console passes on faithfully: letters and digits, Backspace, Delete, the four arrows, Home,
-End, Ctrl-U, Enter, Esc, F1 and a UTF-8 character; then Ctrl-C in a second and a third run.
+End, Ctrl-U, Enter, Esc, F1 and a UTF-8 character; then the chart, and Ctrl-C in two more runs.
 Every editing key changes an answer so that a key taken wrongly shows in the run, and the
 keys the editor ignores (Esc, F1, the UTF-8 character) stand where anything typed would spoil
 the answer.
@@ -9,7 +9,8 @@ the answer.
     pty_keys.py WINDOWS_APPS WINE_RUN EXAMPLES
 
 Checks that the dialogue reaches the predictions of the example with the answers as edited,
-that the report files are written, and that Ctrl-C ends a run with " Break" and exit
+that the report files are written, that the chart has the alternate screen (Wine passes the
+control sequences on to the terminal), and that Ctrl-C ends a run with " Break" and exit
 status 130, the earlier reports kept, what the run wrote kept as .partial, no .tmp left.
 """
 
@@ -28,6 +29,7 @@ import time
 UP, DOWN, RIGHT, LEFT = "\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D"
 HOME, END, DELETE = "\x1b[H", "\x1b[F", "\x1b[3~"
 F1, ESC, BACKSPACE, CTRL_U, CTRL_C, ENTER = "\x1bOP", "\x1b", "\x7f", "\x15", "\x03", "\r"
+ENTER_ALTERNATE_SCREEN, LEAVE_ALTERNATE_SCREEN = "\x1b[?1049h", "\x1b[?1049l"
 
 
 def controlling_terminal():
@@ -146,6 +148,27 @@ def edited_run(command, folder):
     check(not any(n.endswith(".tmp") for n in names), "a .tmp file is left: %s" % names)
 
 
+def chart_run(command, folder):
+    """The chart on the console's alternate screen, left again at the CONTINUE answer."""
+    s = Session(command, folder)
+    s.expect("(DEFAULT)")
+    s.type("1", ENTER)
+    for prompt in ("'KADO8.PAR'", "'KADO8.DAT'", "TYPE --> 3", "TO PROCEED"):
+        s.expect(prompt)
+        s.type(ENTER)
+    s.expect(ENTER_ALTERNATE_SCREEN)
+    s.expect("B1B2B3")                                   # the chart's group labels
+    s.type("x")                                          # the chart's key
+    s.expect("TO CONTINUE")
+    s.type(ENTER)
+    s.expect(LEAVE_ALTERNATE_SCREEN)
+    s.expect("TAGUCHI METHOD.", 30)
+    s.type(CTRL_C)
+    s.expect(" Break")
+    status = s.finish()
+    check(status == 130, "Ctrl-C after the chart ended the run with status %d" % status)
+
+
 def interrupted_run(command, folder, keys_before, wait_for, partial):
     with open(os.path.join(folder, "KADO81.OUT"), "wb") as f:
         f.write(b"EARLIER\r\n")
@@ -173,6 +196,7 @@ def main():
     try:
         runs = [
             ("edited answers", lambda f: edited_run(command, f)),
+            ("the chart on the alternate screen", lambda f: chart_run(command, f)),
             ("Ctrl-C at the first question",
              lambda f: interrupted_run(command, f, [], ["(DEFAULT)"], False)),
             ("Ctrl-C with the reports open",
