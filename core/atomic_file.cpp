@@ -1,11 +1,6 @@
 #include "core/atomic_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
 
 namespace robust {
 namespace {
@@ -15,28 +10,7 @@ constexpr int kTemporaryNameTries = 100;
 
 }  // namespace
 
-int write_fully(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return EIO;  // no progress on a regular file: do not spin
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
-int obstacle_at(const std::string& name) {
-  struct stat info {};
-  if (::stat(name.c_str(), &info) != 0) return 0;
-  if (S_ISDIR(info.st_mode)) return EISDIR;
-  if (::access(name.c_str(), W_OK) != 0) return errno;
-  return 0;
-}
-
-std::string run_part() { return "." + std::to_string(::getpid()); }
+std::string run_part() { return "." + std::to_string(process_id()); }
 
 UniqueFd create_temporary(const std::string& name, std::string& created) {
   return create_temporary(name, run_part(), created);
@@ -47,7 +21,7 @@ UniqueFd create_temporary(const std::string& name, std::string_view run_part,
   const std::string stem = name + std::string(run_part);
   for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
     created = stem + (attempt == 0 ? "" : "-" + std::to_string(attempt)) + ".tmp";
-    UniqueFd fd(::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    UniqueFd fd(create_exclusively(created));
     if (fd.valid() || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -62,8 +36,8 @@ int write_file_atomically(const std::string& name, std::string_view bytes) {
   int error = write_fully(fd.get(), bytes);
   const int close_error = fd.close();
   if (error == 0) error = close_error;
-  if (error == 0 && ::rename(temporary.c_str(), name.c_str()) != 0) error = errno;
-  if (error != 0) ::unlink(temporary.c_str());
+  if (error == 0) error = replace_file(temporary, name);
+  if (error != 0) remove_file(temporary);
   return error;
 }
 

@@ -14,16 +14,13 @@
 #include <string_view>
 
 #include "core/unique_fd.h"
+#include "platform/files.h"
 
 namespace robust {
 
-// Writes all of `bytes`, through partial writes and interruptions.
-int write_fully(int fd, std::string_view bytes);
-
-// Why a new file could not take the place of what has the name `name` now: 0 when nothing
-// has it or a file this process may write. A rename would replace even a file the user may
-// not write, so that is refused as creating it would be (and a folder: EISDIR).
-int obstacle_at(const std::string& name);
+// write_fully() and obstacle_at() (platform/files.h) come with this header. A rename would
+// replace even a file the user may not write, so obstacle_at() refuses that as creating it
+// would be (and a folder: EISDIR).
 
 // Creates `name` + "." + the process id + ".tmp" (or, when that is taken, with "-1", "-2" ...
 // before ".tmp") exclusively for writing. Returns the descriptor and sets `created` to its

@@ -1,7 +1,5 @@
 #include "core/report_files.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -67,7 +65,7 @@ void ReportFiles::open(const std::string& base_name, std::span<const ReportFile>
       for (File& made : files_) {
         if (made.temporary_name.empty()) continue;
         made.fd.close();
-        ::unlink(made.temporary_name.c_str());
+        remove_file(made.temporary_name);
         made.temporary_name.clear();
       }
       fatal("Cannot create " + name + ": " + reason(error), kCreateSite);
@@ -107,13 +105,13 @@ int ReportFiles::finish(ReportFile f, bool keep_partial) {
   const std::string temporary = std::exchange(file.temporary_name, {});
   const std::string name = file_name(f);
   if (!keep_partial && !file.failed) {
-    if (::rename(temporary.c_str(), name.c_str()) == 0) {
-      ::unlink(partial_name(name).c_str());  // a failed run's output is stale now
+    error = replace_file(temporary, name);
+    if (error == 0) {
+      remove_file(partial_name(name));  // a failed run's output is stale now
       return 0;
     }
-    error = errno;
   }
-  if (::rename(temporary.c_str(), partial_name(name).c_str()) != 0) ::unlink(temporary.c_str());
+  if (replace_file(temporary, partial_name(name)) != 0) remove_file(temporary);
   return error;
 }
 
@@ -156,7 +154,7 @@ void ReportFiles::close_after_failure() noexcept {
     } catch (...) {
       // Out of memory on the way: still release the descriptor and the temporary name.
       file.fd.close();
-      if (!file.temporary_name.empty()) ::unlink(file.temporary_name.c_str());
+      if (!file.temporary_name.empty()) remove_file(file.temporary_name);
       file.temporary_name.clear();
     }
   }

@@ -1,8 +1,5 @@
 #include "core/report_listing.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -12,6 +9,7 @@
 #include "core/run_end.h"
 #include "core/unique_fd.h"
 #include "input/item_reader.h"
+#include "platform/files.h"
 #include "terminal/console.h"
 
 namespace robust {
@@ -23,19 +21,9 @@ constexpr int kListingPauseSeconds = 5;
 
 // The whole file; fatal when it cannot be opened or read.
 std::string read_report(const std::string& name) {
-  UniqueFd fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
-  int error = fd.valid() ? 0 : errno;
+  UniqueFd fd(open_for_reading(name));
   std::string bytes;
-  char chunk[8192];
-  while (error == 0) {
-    const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
-    if (n > 0) {
-      bytes.append(chunk, static_cast<std::size_t>(n));
-      continue;
-    }
-    if (n == 0) break;
-    if (errno != EINTR) error = errno;
-  }
+  const int error = fd.valid() ? read_to_end(fd.get(), bytes) : errno;
   if (error != 0) fatal("Cannot read " + name + ": " + std::strerror(error), kReadSite);
   return bytes;
 }

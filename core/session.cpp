@@ -1,8 +1,5 @@
 #include "core/session.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -29,6 +26,7 @@
 #include "observe/observations.h"
 #include "plan/l18.h"
 #include "plan/plan_tables.h"
+#include "platform/files.h"
 #include "results/html_page.h"
 #include "results/results_json.h"
 #include "terminal/alternate_screen.h"
@@ -118,8 +116,7 @@ void show_break(Console& console) {
 void report_internal_error(const BuildConfig& config, const char* what) {
   const std::string text =
       "\n" + std::string(config.module_name) + ": internal error: " + what + "\n";
-  ssize_t ignored = ::write(2, text.data(), text.size());
-  (void)ignored;
+  (void)write_fully(2, text);
 }
 
 void show_end_report(const BuildConfig& config, Console& console, const std::string& what,
@@ -366,7 +363,7 @@ int program_main(const BuildConfig& config, int argc, const char* const* argv) {
     // --batch reads nothing from the console: its input is empty, so that the end of it, not
     // a wait for a key, meets a question that has no answer.
     UniqueFd no_input;
-    if (command.batch) no_input = UniqueFd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    if (command.batch) no_input = UniqueFd(open_null_device());
     Console console(no_input.valid() ? no_input.get() : 0, 1);
     try {
       status = run_session(config, console, command);

@@ -2,10 +2,9 @@
 // wants to know whether the close failed.
 #pragma once
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <utility>
+
+#include "platform/files.h"
 
 namespace robust {
 
@@ -28,12 +27,11 @@ class UniqueFd {
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
 
-  // Closes the descriptor (it is released even when close reports an error, also EINTR on
-  // Linux); returns 0 or the errno of the failure. Closing nothing succeeds.
+  // Closes the descriptor (it is released even when close reports an error); returns 0 or
+  // the errno of the failure. Closing nothing succeeds.
   int close() {
     if (fd_ < 0) return 0;
-    const int error = ::close(std::exchange(fd_, -1)) == 0 || errno == EINTR ? 0 : errno;
-    return error;
+    return close_descriptor(std::exchange(fd_, -1));
   }
 
  private:

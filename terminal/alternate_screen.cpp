@@ -5,7 +5,7 @@
 namespace robust {
 
 AlternateScreen::AlternateScreen(Console& console) : console_(console) {
-  if (!console_.interactive()) return;
+  if (!console_.screen_controls()) return;
   console_.enter_alternate_screen();
   entered_ = true;
 }

@@ -1,8 +1,9 @@
 // The terminal's alternate screen, as a guard: the chart has a screen of its own, and the
 // text screen comes back as it was when the guard is left.
 //
-// Entered by making the guard on an interactive console (ESC [ ? 1049 h); left by leave() or
-// by the destructor (ESC [ ? 1049 l), once. On a console that is not interactive the guard
+// Entered by making the guard on an interactive console that acts on screen controls
+// (ESC [ ? 1049 h); left by leave() or by the destructor (ESC [ ? 1049 l), once. On any other
+// console (redirected, or a Windows console without virtual-terminal processing) the guard
 // writes nothing and is never entered.
 #pragma once
 

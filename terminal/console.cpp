@@ -1,11 +1,9 @@
 #include "terminal/console.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <chrono>
 
 #include "core/run_end.h"
+#include "platform/console_device.h"
 #include "terminal/output.h"
 #include "terminal/signals.h"
 
@@ -21,19 +19,16 @@ constexpr const char* kEnterAlternateScreen = "\x1b[?1049h";
 constexpr const char* kLeaveAlternateScreen = "\x1b[?1049l";
 
 // The width of the terminal on `fd`, 80 when it does not say.
-int terminal_width(int fd) {
-  winsize ws {};
-  if (::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
-  return 80;
-}
+int terminal_width(int fd) { return console_columns(fd); }
 
 }  // namespace
 
 Console::Console(int in_fd, int out_fd)
     : out_fd_(out_fd), plain_input_(in_fd), terminal_input_(in_fd) {
-  if (!::isatty(in_fd) || !::isatty(out_fd)) return;
+  if (!is_console(in_fd) || !is_console(out_fd)) return;
   raw_mode_.emplace(in_fd);
   interactive_ = raw_mode_->on();
+  screen_controls_ = interactive_ && console_renders_escapes(out_fd);
   if (!interactive_) return;
   enable_job_control();
   job_control_ = true;
@@ -85,7 +80,7 @@ void Console::write_raw(const std::string& bytes) {
 }
 
 void Console::clear_screen() {
-  if (!interactive_) return;
+  if (!screen_controls_) return;
   flush();
   write_all(out_fd_, "\x1b[H\x1b[2J");
   printer_ = Printer(Printer::Kind::kConsole);  // the cursor is back at column 1
@@ -93,13 +88,8 @@ void Console::clear_screen() {
 }
 
 WindowSize Console::window_size() const {
-  winsize ws {};
-  WindowSize size;
-  if (::ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-    size.columns = ws.ws_col;
-    size.rows = ws.ws_row;
-  }
-  return size;
+  const ConsoleSize size = console_size(out_fd_);
+  return {size.columns, size.rows};
 }
 
 // --- The alternate screen ---------------------------------------------------------------------

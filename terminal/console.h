@@ -59,6 +59,9 @@ class Console {
   Console& operator=(const Console&) = delete;
 
   bool interactive() const { return interactive_; }
+  // Interactive on a terminal that acts on the screen controls (clearing, the alternate
+  // screen); a Windows console before virtual-terminal processing does not.
+  bool screen_controls() const { return screen_controls_; }
 
   // The console's printing rules; what is printed reaches the screen at the next flush(),
   // which every read and wait does first. On a redirected console the echo of an entry goes
@@ -117,6 +120,7 @@ class Console {
   TerminalInput terminal_input_;  // the input when interactive
   std::optional<RawMode> raw_mode_;
   bool interactive_ = false;
+  bool screen_controls_ = false;
   Printer printer_{Printer::Kind::kConsole};
   std::vector<std::string> history_;
 

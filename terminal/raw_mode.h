@@ -7,7 +7,7 @@
 // ends the process puts back the whole mode the terminal was found in (terminal/signals.h).
 #pragma once
 
-#include <termios.h>
+#include "platform/terminal_mode.h"
 
 namespace robust {
 
@@ -30,7 +30,7 @@ class RawMode {
 
  private:
   int fd_;
-  termios found_{};  // the mode the terminal was in
+  TerminalMode found_{};  // the mode the terminal was in
   bool have_found_ = false;
   bool on_ = false;
 };

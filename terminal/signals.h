@@ -8,7 +8,7 @@
 // redirected console changes only the dispositions it needs.
 #pragma once
 
-#include <termios.h>
+#include "platform/terminal_mode.h"
 
 namespace robust {
 
@@ -32,7 +32,7 @@ int signal_wake_fd();
 // is on; forget_crash_mode() when the terminal is back in that mode. The first call installs
 // the handlers of the crashes (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) and of the other
 // signals whose default action ends the process (a signal not at its default stays as it is).
-void set_crash_mode(int fd, const termios& mode);
+void set_crash_mode(int fd, const TerminalMode& mode);
 void forget_crash_mode();
 
 // Job control, while a console holds a terminal in raw mode: SIGTSTP (or Ctrl-Z, which the

@@ -2,9 +2,12 @@
 # "Layout", bottom to top. Run as: cmake -DSOURCE_DIR=<top> -P check_layers.cmake
 #
 # A unit is a folder, except in core/, whose files belong to three layers: the base types
-# (run state, run ends, build configurations), the report file set, and the driver.
+# (run state, run ends, build configurations), the report file set, and the driver; and in
+# platform/, the bottom layer, whose Windows console files (platform/windows/terminal_*)
+# implement the headers of terminal/ and belong to it.
 cmake_minimum_required(VERSION 3.20)
 
+set(allowed_platform platform)
 set(allowed_base base)
 set(allowed_format base format)
 set(allowed_reports base format reports)
@@ -19,10 +22,16 @@ set(allowed_results base format reports plan observe analysis confirm results)
 set(allowed_driver base format reports terminal input plan observe analysis confirm chart
     results driver)
 set(allowed_apps base driver)
+foreach(unit base format reports terminal input plan observe analysis confirm chart results
+        driver apps)
+  list(APPEND allowed_${unit} platform)
+endforeach()
 
 function(unit_of path out)
   string(REGEX MATCH "^[a-z]+" folder "${path}")
-  if(folder STREQUAL "core")
+  if(path MATCHES "^platform/windows/terminal_")
+    set(folder terminal)
+  elseif(folder STREQUAL "core")
     if(path MATCHES "^core/(session|report_listing|command_line)[._]")
       set(folder driver)
     elseif(path MATCHES "^core/report_files[._]")
@@ -34,7 +43,8 @@ function(unit_of path out)
   set(${out} "${folder}" PARENT_SCOPE)
 endfunction()
 
-set(units core format terminal input plan observe analysis confirm chart results apps)
+set(units platform platform/posix platform/windows core format terminal input plan observe
+    analysis confirm chart results apps)
 set(failures "")
 foreach(folder IN LISTS units)
   file(GLOB sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.h"

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -25,10 +26,24 @@ class TempFolder {
   explicit TempFolder(const std::string& prefix,
                       const std::filesystem::path& parent =
                           std::filesystem::temp_directory_path()) {
+#ifdef _WIN32
+    // No mkdtemp: names are tried until one is new (create_directory makes it or says no).
+    static std::random_device seed;
+    std::mt19937 random(seed());
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      std::string name = prefix + "-";
+      for (int k = 0; k < 6; ++k) name += kChars[random() % (sizeof kChars - 1)];
+      std::error_code error;
+      if (std::filesystem::create_directory(parent / name, error)) path_ = parent / name;
+    }
+    if (path_.empty()) throw std::runtime_error("cannot make a folder in " + parent.string());
+#else
     std::string templ = (parent / (prefix + "-XXXXXX")).string();
     if (!::mkdtemp(templ.data()))
       throw std::runtime_error("cannot make a folder in " + parent.string());
     path_ = templ;
+#endif
   }
   ~TempFolder() { remove(); }
   TempFolder(TempFolder&& other) noexcept : path_(std::exchange(other.path_, {})) {}
@@ -60,6 +75,11 @@ class TempFolder {
   static void make_removable(const std::filesystem::path& path) {
     namespace fs = std::filesystem;
     std::error_code ignored;
+#ifdef _WIN32
+    // A read-only file cannot be deleted on Windows.
+    if (fs::is_regular_file(fs::symlink_status(path, ignored)))
+      fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ignored);
+#endif
     if (!fs::is_directory(fs::symlink_status(path, ignored))) return;
     fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
     for (const auto& entry : fs::directory_iterator(path, ignored)) make_removable(entry.path());

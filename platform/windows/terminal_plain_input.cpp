@@ -1,0 +1,89 @@
+// The redirected console input of terminal/plain_input.h on Windows: a pipe, a file or a
+// console whose output is redirected, read with ReadFile, every byte as it stands (a CR before
+// the LF is dropped by read_line, a Ctrl-Z is data). A stop cancels a blocking read
+// (terminal_signals.cpp), and the read then ends with Interrupted.
+#include "terminal/plain_input.h"
+
+#include <io.h>
+#include <windows.h>
+
+#include <cstring>
+
+#include "platform/files.h"
+#include "platform/windows/stop_event.h"
+#include "terminal/signals.h"
+
+namespace robust {
+namespace {
+
+HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
+
+// A read of a console ends at Ctrl-C with nothing read, before the control event has been
+// recorded by the handler's thread: give it that moment before taking the end for real.
+void settle_stop(int fd) {
+  DWORD mode = 0;
+  if (stop_event() != nullptr && ::GetConsoleMode(handle_of(fd), &mode))
+    ::WaitForSingleObject(static_cast<HANDLE>(stop_event()), 200);
+}
+
+}  // namespace
+
+PlainInput::PlainInput(int fd) : fd_(fd), is_file_(kind_of(fd) == FileKind::kRegular) {}
+
+std::optional<std::string> PlainInput::read_line() {
+  std::optional<std::string> line = is_file_ ? read_file_line() : read_stream_line();
+  if (line && !line->empty() && line->back() == '\r') line->pop_back();
+  return line;
+}
+
+std::optional<std::string> PlainInput::read_stream_line() {
+  std::string line;
+  bool got_any = false;
+  while (!ended_) {
+    throw_if_signalled();
+    char c = 0;
+    const long n = read_some(fd_, &c, 1);
+    if (n <= 0) settle_stop(fd_);
+    throw_if_signalled();
+    if (n <= 0) {
+      ended_ = true;
+      break;
+    }
+    got_any = true;
+    if (c == '\n') break;
+    line += c;
+  }
+  if (!got_any) return std::nullopt;
+  return line;
+}
+
+std::optional<std::string> PlainInput::read_file_line() {
+  std::string line;
+  bool got_any = false;
+  char block[4096];
+  while (!ended_) {
+    throw_if_signalled();
+    const long n = read_some(fd_, block, sizeof block);
+    if (n <= 0) {
+      ended_ = true;
+      break;
+    }
+    got_any = true;
+    const std::size_t size = static_cast<std::size_t>(n);
+    const auto* end = static_cast<const char*>(std::memchr(block, '\n', size));
+    if (end == nullptr) {
+      line.append(block, size);
+      continue;
+    }
+    line.append(block, static_cast<std::size_t>(end - block));
+    LARGE_INTEGER back{};
+    back.QuadPart = -static_cast<LONGLONG>(n - (end - block) - 1);
+    if (back.QuadPart < 0 && !::SetFilePointerEx(handle_of(fd_), back, nullptr, FILE_CURRENT))
+      ended_ = true;
+    break;
+  }
+  if (!got_any) return std::nullopt;
+  return line;
+}
+
+}  // namespace robust
