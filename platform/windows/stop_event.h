@@ -9,4 +9,8 @@ namespace robust {
 // installed.
 void* stop_event();
 
+// Records that the console window has a new size (a window-size input record), as SIGWINCH
+// does on a POSIX terminal, while job control is on.
+void note_window_resized();
+
 }  // namespace robust

@@ -67,12 +67,14 @@ bool TerminalInput::fill(int timeout_ms) {
   }
   std::string got;
   for (DWORD k = 0; k < read; ++k) {
-    if (records[k].EventType != KEY_EVENT) continue;  // focus, menu, mouse, size
+    if (records[k].EventType == WINDOW_BUFFER_SIZE_EVENT) note_window_resized();
+    if (records[k].EventType != KEY_EVENT) continue;  // focus, menu, mouse
     got += translator().bytes_of(key_event_of(records[k].Event.KeyEvent));
   }
   // Ctrl-C comes as a control event; a console that gives it as a key still stops the run.
   if (got.find(kCtrlC) != std::string::npos) throw Interrupted{SIGINT};
   typed_ahead_.append(got);
+  if (job_hook_ && job_signals_pending()) job_hook_();
   return !got.empty();
 }
 

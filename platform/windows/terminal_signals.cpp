@@ -69,6 +69,11 @@ void install_crash_handlers() {
   std::signal(SIGABRT, on_abort);
 }
 
+// Job control on a console: Windows has no suspend, so only the window's new size is
+// recorded.
+bool g_job_control = false;
+bool g_resized = false;
+
 }  // namespace
 
 void* stop_event() { return g_stop_event; }
@@ -101,5 +106,33 @@ void set_crash_mode(int fd, const TerminalMode& mode) {
 }
 
 void forget_crash_mode() { g_crash_mode_set = 0; }
+
+void enable_job_control() {
+  g_job_control = true;
+  g_resized = false;
+}
+
+void disable_job_control() {
+  g_job_control = false;
+  g_resized = false;
+}
+
+bool suspend_allowed() { return false; }
+void request_suspend() {}
+
+void note_window_resized() {
+  if (g_job_control) g_resized = true;
+}
+
+bool job_signals_pending() { return g_resized; }
+
+JobSignals take_job_signals() {
+  JobSignals got;
+  got.resized = g_resized;
+  g_resized = false;
+  return got;
+}
+
+void stop_until_continued() {}
 
 }  // namespace robust
