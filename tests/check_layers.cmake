@@ -3,8 +3,8 @@
 #
 # A unit is a folder, except in core/, whose files belong to three layers: the base types
 # (run state, run ends, build configurations), the report file set, and the driver; and in
-# platform/, the bottom layer, whose Windows console files (platform/windows/terminal_*)
-# implement the headers of terminal/ and belong to it.
+# platform/, the bottom layer, whose console files (platform/posix/terminal_* and
+# platform/windows/terminal_*) implement the headers of terminal/ and belong to it.
 cmake_minimum_required(VERSION 3.20)
 
 set(allowed_platform platform)
@@ -29,7 +29,7 @@ endforeach()
 
 function(unit_of path out)
   string(REGEX MATCH "^[a-z]+" folder "${path}")
-  if(path MATCHES "^platform/windows/terminal_")
+  if(path MATCHES "^platform/(posix|windows)/terminal_")
     set(folder terminal)
   elseif(folder STREQUAL "core")
     if(path MATCHES "^core/(session|report_listing|command_line)[._]")

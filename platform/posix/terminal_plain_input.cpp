@@ -1,3 +1,4 @@
+// The redirected console input of terminal/plain_input.h on a POSIX descriptor.
 #include "terminal/plain_input.h"
 
 #include <poll.h>

@@ -1,3 +1,5 @@
+// The keys of terminal/terminal_input.h from a POSIX terminal in raw mode: its bytes, read
+// with poll(2) and read(2) beside the self-pipe of the signals, go through the key decoder.
 #include "terminal/terminal_input.h"
 
 #include <poll.h>

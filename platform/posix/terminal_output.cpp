@@ -1,3 +1,4 @@
+// The console output of terminal/output.h on a POSIX descriptor.
 #include "terminal/output.h"
 
 #include <poll.h>

@@ -1,3 +1,4 @@
+// The raw mode of terminal/raw_mode.h on a POSIX terminal, through termios.
 #include "terminal/raw_mode.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// The signals of terminal/signals.h on POSIX: the stop signals, the crash guard and job
+// control, recorded by handlers and woken through a self-pipe.
 #include "terminal/signals.h"
 
 #include <fcntl.h>
