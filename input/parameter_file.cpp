@@ -10,6 +10,7 @@
 #include "format/printer.h"
 #include "input/console_entry.h"
 #include "input/input_file.h"
+#include "platform/files.h"
 #include "input/item_reader.h"
 
 namespace robust {
@@ -121,8 +122,7 @@ bool read_factor(ItemReader& file, Printer& out, int f, FactorRecord& record) {
 
 BaseNameResult base_name_for(const std::string& typed_name) {
   BaseNameResult r;
-  const std::size_t slash = typed_name.rfind('/');
-  const std::size_t leaf = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t leaf = folder_part_length(typed_name);
   r.folder = typed_name.substr(0, leaf);
   r.base_name = typed_name.substr(leaf);
   // The extension as typed: of weld8.par and WELD8.PAR side by side, each name opens its own.

@@ -34,14 +34,15 @@ ParameterVerdict obtain_parameter_file(const BuildConfig& config, Console& conso
                                        const std::optional<std::string>& answer = std::nullopt);
 
 // The names for a typed parameter file name. The name may hold a folder part, up to its last
-// "/"; the base name is the last part without its ".PAR" (in any letter case), and the file
+// "/" (on Windows also "\\" or a drive's colon); the base name is the last part without its ".PAR" (in any letter case), and the file
 // looked up is the folder part, the base name and ".PAR" (as typed, when it was). When that
 // file is not found, the
 // base name cut to 7 characters is tried the same way (the 8.3 habit: EXPERIMENT finds
 // EXPERIM.PAR). A base name longer than 200 characters is too long.
 struct BaseNameResult {
   bool too_long = false;
-  std::string folder;  // with its last "/"; empty for the current folder
+  std::string folder;  // with its last separator ("/"; on Windows "\\" too); empty for the
+                       // current folder
   std::string base_name;
   std::string file_name;
   std::string cut_base_name;

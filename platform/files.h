@@ -53,6 +53,10 @@ int obstacle_at(const std::string& name);
 // finds that entry, and this finds nothing more.
 std::optional<std::string> find_without_case(const std::string& name);
 
+// The length of the folder part of `name`, up to and including its last separator: "/" on
+// POSIX; "/", "\\" or the colon of a drive ("C:") on Windows. 0 when the name has none.
+std::size_t folder_part_length(std::string_view name);
+
 // The id of this process, for names unique to the run.
 long process_id();
 

@@ -114,6 +114,30 @@ TEST_F(FilesTest, ANameInAnotherCaseFindsTheOneFile) {
   EXPECT_EQ(find_without_case(typed), std::nullopt);
 }
 
+// The folder part of a typed name: what stands before the base name of the reports.
+TEST(FolderPart, EndsAtTheLastSeparatorOfTheSystem) {
+  struct Case {
+    const char* name;
+    std::size_t posix;
+    std::size_t windows;
+  };
+  const Case cases[] = {
+      {"w.par", 0, 0},
+      {"../weld/w.par", 8, 8},
+      {"/home/weld/", 11, 11},
+      {"..\\weld\\w.par", 0, 8},
+      {"C:w.par", 0, 2},
+      {"C:\\weld/w.par", 8, 8},
+  };
+  for (const Case& c : cases) {
+#ifdef _WIN32
+    EXPECT_EQ(folder_part_length(c.name), c.windows) << c.name;
+#else
+    EXPECT_EQ(folder_part_length(c.name), c.posix) << c.name;
+#endif
+  }
+}
+
 TEST(ProcessId, IsNotZero) { EXPECT_GT(process_id(), 0); }
 
 }  // namespace

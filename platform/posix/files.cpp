@@ -106,6 +106,11 @@ std::optional<std::string> find_without_case(const std::string& name) {
   return found;
 }
 
+std::size_t folder_part_length(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
 long process_id() { return static_cast<long>(::getpid()); }
 
 }  // namespace robust

@@ -129,6 +129,12 @@ int obstacle_at(const std::string& name) {
 
 std::optional<std::string> find_without_case(const std::string&) { return std::nullopt; }
 
+std::size_t folder_part_length(std::string_view name) {
+  const std::size_t separator = name.find_last_of("/\\");
+  if (separator != std::string_view::npos) return separator + 1;
+  return name.size() >= 2 && name[1] == ':' ? 2 : 0;
+}
+
 long process_id() { return static_cast<long>(::GetCurrentProcessId()); }
 
 }  // namespace robust
