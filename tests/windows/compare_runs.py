@@ -10,7 +10,8 @@ LINUX_APPS and WINDOWS_APPS are the folders of robust8 / robust6 and robust8.exe
 robust6.exe; WINE_RUN is the runner (cmake/wine-run). The date and the time of day, which
 differ between two runs, are masked in both before the comparison. The cases are the
 examples (every S/N type, with and without the chart and the results files), the ends of a
-run that are not normal, and N experiments generated from the seed.
+run that are not normal, the data checks, the options that answer the dialogue, the run sheet,
+and N experiments generated from the seed.
 """
 
 import os
@@ -102,6 +103,28 @@ def example_cases(examples):
              dict(kado8, **{"KADO81.OUT": b"EARLIER\r\n", "KADO87.OUT": b"EARLIER\r\n"})),
         Case("report-name-taken-by-a-folder", "robust8", lines("0", "", "", "1", ""), kado8,
              prepare=lambda folder: os.mkdir(os.path.join(folder, "KADO83.OUT"))),
+        # The checks of the data: a slip stops the run on both systems alike.
+        Case("decimal-comma", "robust8", b"",
+             {"KADO8.PAR": kado8["KADO8.PAR"],
+              "KADO8.DAT": kado8["KADO8.DAT"].replace(b"0.248", b"0,248", 1)}, ["--batch"]),
+        Case("header-pasted-with-tabs", "robust8", b"",
+             {"KADO8.PAR": kado8["KADO8.PAR"],
+              "KADO8.DAT": kado8["KADO8.DAT"].replace(b"WARPAGE\r\nMM\r\n4\r\n0\r\n",
+                                                      b"WARPAGE\tMM\t4\t0\r\n", 1)},
+             ["--batch", "--json"]),
+        Case("utf8-texts", "robust8", b"",
+             {"KADO8.PAR": kado8["KADO8.PAR"].replace(b"MELT TEMP", "Temp \u00b0C".encode(), 1)
+                                              .replace(b"GATE TYPE", "Spannung \u00b5V".encode(), 1),
+              "KADO8.DAT": kado8["KADO8.DAT"]}, ["--batch", "--json", "--html"], env=utf8),
+        # Options that answer the dialogue, and the run sheet.
+        Case("kado8-batch", "robust8", b"", kado8, ["--batch", "--json", "--html"]),
+        Case("kado8-answering-options", "robust8", b"", kado8,
+             ["--batch", "--no-chart", "--sn-type", "2", "--nominal", "1,2,2,2,2,2,2,2",
+              "--optimum", "best", "--setting", "2,1,1,1,1,1,1,1"]),
+        Case("kado8-plan-sheet", "robust8", b"", {"KADO8.PAR": kado8["KADO8.PAR"]},
+             ["--batch", "--plan", "--html", "--seed", "7", "--observations", "4"]),
+        Case("kado6-plan", "robust6", lines(""), {"KADO6.PAR": kado6["KADO6.PAR"]}, ["--plan"]),
+        Case("option-refused", "robust8", b"", kado8, ["--sn-type", "7"]),
         Case("version", "robust8", b"", {}, ["--version"]),
         Case("help", "robust6", b"", {}, ["--help"]),
         Case("unknown-option", "robust8", b"", {}, ["--colour"]),
