@@ -18,12 +18,6 @@
 namespace robust::e2e {
 namespace {
 
-std::string script(const std::vector<std::string>& entries) {
-  std::string input;
-  for (const std::string& entry : entries) input += entry + "\n";
-  return input;
-}
-
 // The KADO8 example typed: no chart, the default files, S/N type 1, continue, nominal,
 // optimum (the optimum levels of its Table 4.9: A1 B3 C1 D2 E3 F3 G3 H3), one new setting,
 // the end.

@@ -220,12 +220,6 @@ TEST(CommandLineE2e, NamesGivenOnATerminalAreEchoed) {
 // ---------------------------------------------------------------------------------------
 // PARFILE and DATFILE: the same transcript and reports as typing the names.
 
-std::string script(const std::vector<std::string>& entries) {
-  std::string input;
-  for (const std::string& entry : entries) input += entry + "\n";
-  return input;
-}
-
 // The entries after the two file questions of a KADO8 session: SN type 1, continue, the
 // settings comparison (nominal, optimum, one new setting, the end by zeros).
 const std::vector<std::string> kKado8Rest = {"", "", "1,2,2,2,2,2,2,2", "1,3,1,2,3,3,3,3",

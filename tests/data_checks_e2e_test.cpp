@@ -60,12 +60,6 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-std::string script(const std::vector<std::string>& entries) {
-  std::string input;
-  for (const std::string& entry : entries) input += entry + "\n";
-  return input;
-}
-
 constexpr const char* kEarlierReport = "EARLIER RUN\r\n";
 
 // A run of the weld files, beside the nine reports of an earlier run.

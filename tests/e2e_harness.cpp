@@ -202,6 +202,12 @@ RunResult run(const RunSpec& spec) {
   return result;
 }
 
+std::string script(const std::vector<std::string>& entries) {
+  std::string input;
+  for (const std::string& entry : entries) input += entry + "\n";
+  return input;
+}
+
 std::string mask_clock(std::string text) {
   static const std::regex date(R"(\b\d\d-\d\d-\d\d\d\d\b)");
   static const std::regex time(R"(\b\d\d:\d\d:\d\d\b)");

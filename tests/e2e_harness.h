@@ -53,6 +53,9 @@ std::string robust6();
 std::string source_dir();
 std::string read_file(const std::string& path);
 
+// The standard input that types `entries`, each followed by Enter.
+std::string script(const std::vector<std::string>& entries);
+
 // Replaces every date MM-DD-YYYY by "MM-DD-YYYY" and every time HH:MM:SS by "HH:MM:SS".
 std::string mask_clock(std::string text);
 

@@ -58,12 +58,6 @@ std::string spring_dat() { return kSpringHeader + "2\r\n0\r\n" + spring_observat
 const std::vector<std::string> kSpringEntries = {
     "0", "SPRING.PAR", "", "1", "", "1,2,2,2,2,2,2,2", "1,1,1,1,1,1,1,1", "0,0,0,0,0,0,0,0"};
 
-std::string script(const std::vector<std::string>& entries) {
-  std::string input;
-  for (const std::string& entry : entries) input += entry + "\n";
-  return input;
-}
-
 RunResult run_spring(const std::string& par, const std::string& dat,
                      const std::vector<std::string>& entries = kSpringEntries) {
   return run({.program = robust8(),

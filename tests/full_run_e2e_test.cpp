@@ -65,12 +65,6 @@ void expect_transcript(const RunResult& r, const std::string& program) {
   EXPECT_TRUE(actual == expected) << program << " transcript differs byte for byte";
 }
 
-std::string script(const std::vector<std::string>& entries) {
-  std::string input;
-  for (const std::string& entry : entries) input += entry + "\n";
-  return input;
-}
-
 // The 8-factor program with its defaults: no chart, KADO8.PAR and KADO8.DAT, smaller-the-better
 // (the ideal 0 lies below every observation, so the improvement line is shown). In the settings
 // comparison a nominal entry with too few levels and one with a level out of range are asked

@@ -23,12 +23,6 @@ namespace {
 
 bool have_python() { return std::system("command -v python3 >/dev/null 2>&1") == 0; }
 
-std::string script(const std::vector<std::string>& entries) {
-  std::string input;
-  for (const std::string& entry : entries) input += entry + "\n";
-  return input;
-}
-
 // What tests/page_check.py finds wrong with BASE.html against BASE.json in the run's folder:
 // empty when nothing.
 std::string page_problems(const RunResult& r, const std::string& base) {

@@ -15,12 +15,6 @@
 namespace robust::e2e {
 namespace {
 
-std::string script(const std::vector<std::string>& entries) {
-  std::string input;
-  for (const std::string& entry : entries) input += entry + "\n";
-  return input;
-}
-
 // The examples with their default files and the given SN type, through the settings
 // comparison (nominal, optimum, the end by zeros) to the stop report.
 RunResult run_example(const std::string& program, const std::string& base, const std::string& sn,

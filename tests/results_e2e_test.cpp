@@ -383,12 +383,6 @@ Kado8Reports read_kado8(const RunResult& r) {
 // ---------------------------------------------------------------------------------------
 // The KADO8 example with --json.
 
-std::string script(const std::vector<std::string>& entries) {
-  std::string input;
-  for (const std::string& entry : entries) input += entry + "\n";
-  return input;
-}
-
 // No chart, the default files, smaller-the-better; the settings comparison: nominal, the
 // optimum pass with the optimum levels, a new setting, one that leaves factor B out, zeros.
 RunResult kado8_run() {
