@@ -34,6 +34,13 @@ int write_fully(int fd, std::string_view bytes);
 // Everything from `fd` to its end, appended to `bytes`; 0 or the errno.
 int read_to_end(int fd, std::string& bytes);
 
+// Moves the position of the file `fd` back by `count` bytes, so that the next read gives them
+// again; 0 or the errno.
+int step_back(int fd, long count);
+
+// Whether `a` and `b` are equal without regard to the case of ASCII letters.
+bool same_without_case(std::string_view a, std::string_view b);
+
 enum class FileKind { kRegular, kFolder, kOther };
 // What `fd` is open on; kOther also when that cannot be told.
 FileKind kind_of(int fd);

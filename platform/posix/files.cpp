@@ -17,15 +17,6 @@ struct DirectoryCloser {
 };
 using Directory = std::unique_ptr<DIR, DirectoryCloser>;
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_without_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k) {
-    if (ascii_lower(a[k]) != ascii_lower(b[k])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -104,6 +95,10 @@ std::optional<std::string> find_without_case(const std::string& name) {
   }
   if (matches != 1) return std::nullopt;
   return found;
+}
+
+int step_back(int fd, long count) {
+  return ::lseek(fd, -static_cast<off_t>(count), SEEK_CUR) < 0 ? errno : 0;
 }
 
 std::size_t folder_part_length(std::string_view name) {

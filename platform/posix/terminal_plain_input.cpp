@@ -2,31 +2,13 @@
 #include "terminal/plain_input.h"
 
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "terminal/signals.h"
 
 namespace robust {
-namespace {
-
-bool is_regular_file(int fd) {
-  struct stat st {};
-  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-}
-
-}  // namespace
-
-PlainInput::PlainInput(int fd) : fd_(fd), is_file_(is_regular_file(fd)) {}
-
-std::optional<std::string> PlainInput::read_line() {
-  std::optional<std::string> line = is_file_ ? read_file_line() : read_stream_line();
-  if (line && !line->empty() && line->back() == '\r') line->pop_back();
-  return line;
-}
 
 // Waits for each byte together with the signal wake-up, so that a stop signal ends the wait.
 std::optional<std::string> PlainInput::read_stream_line() {
@@ -49,34 +31,6 @@ std::optional<std::string> PlainInput::read_stream_line() {
     got_any = true;
     if (c == '\n') break;
     line += c;
-  }
-  if (!got_any) return std::nullopt;
-  return line;
-}
-
-std::optional<std::string> PlainInput::read_file_line() {
-  std::string line;
-  bool got_any = false;
-  char block[4096];
-  while (!ended_) {
-    throw_if_signalled();
-    const ssize_t n = ::read(fd_, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ended_ = true;
-      break;
-    }
-    got_any = true;
-    const std::size_t size = static_cast<std::size_t>(n);
-    const auto* end = static_cast<const char*>(std::memchr(block, '\n', size));
-    if (end == nullptr) {
-      line.append(block, size);
-      continue;
-    }
-    line.append(block, static_cast<std::size_t>(end - block));
-    const off_t unread = static_cast<off_t>(n - (end - block) - 1);
-    if (unread > 0 && ::lseek(fd_, -unread, SEEK_CUR) < 0) ended_ = true;
-    break;
   }
   if (!got_any) return std::nullopt;
   return line;

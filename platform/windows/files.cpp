@@ -129,6 +129,15 @@ int obstacle_at(const std::string& name) {
 
 std::optional<std::string> find_without_case(const std::string&) { return std::nullopt; }
 
+int step_back(int fd, long count) {
+  LARGE_INTEGER back{};
+  back.QuadPart = -static_cast<LONGLONG>(count);
+  if (::SetFilePointerEx(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)), back, nullptr,
+                         FILE_CURRENT))
+    return 0;
+  return EIO;
+}
+
 std::size_t folder_part_length(std::string_view name) {
   const std::size_t separator = name.find_last_of("/\\");
   if (separator != std::string_view::npos) return separator + 1;

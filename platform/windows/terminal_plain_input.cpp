@@ -7,8 +7,6 @@
 #include <io.h>
 #include <windows.h>
 
-#include <cstring>
-
 #include "platform/files.h"
 #include "platform/windows/stop_event.h"
 #include "terminal/signals.h"
@@ -28,13 +26,6 @@ void settle_stop(int fd) {
 
 }  // namespace
 
-PlainInput::PlainInput(int fd) : fd_(fd), is_file_(kind_of(fd) == FileKind::kRegular) {}
-
-std::optional<std::string> PlainInput::read_line() {
-  std::optional<std::string> line = is_file_ ? read_file_line() : read_stream_line();
-  if (line && !line->empty() && line->back() == '\r') line->pop_back();
-  return line;
-}
 
 std::optional<std::string> PlainInput::read_stream_line() {
   std::string line;
@@ -52,35 +43,6 @@ std::optional<std::string> PlainInput::read_stream_line() {
     got_any = true;
     if (c == '\n') break;
     line += c;
-  }
-  if (!got_any) return std::nullopt;
-  return line;
-}
-
-std::optional<std::string> PlainInput::read_file_line() {
-  std::string line;
-  bool got_any = false;
-  char block[4096];
-  while (!ended_) {
-    throw_if_signalled();
-    const long n = read_some(fd_, block, sizeof block);
-    if (n <= 0) {
-      ended_ = true;
-      break;
-    }
-    got_any = true;
-    const std::size_t size = static_cast<std::size_t>(n);
-    const auto* end = static_cast<const char*>(std::memchr(block, '\n', size));
-    if (end == nullptr) {
-      line.append(block, size);
-      continue;
-    }
-    line.append(block, static_cast<std::size_t>(end - block));
-    LARGE_INTEGER back{};
-    back.QuadPart = -static_cast<LONGLONG>(n - (end - block) - 1);
-    if (back.QuadPart < 0 && !::SetFilePointerEx(handle_of(fd_), back, nullptr, FILE_CURRENT))
-      ended_ = true;
-    break;
   }
   if (!got_any) return std::nullopt;
   return line;
