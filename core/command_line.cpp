@@ -390,33 +390,24 @@ std::string settings_example(int nf) {
   return text;
 }
 
-// The examples of the help, for a POSIX shell.
-std::string posix_examples(const BuildConfig& config) {
+// The examples of the help, for a POSIX shell, or for cmd and for PowerShell, which starts a
+// program of the current folder only as .\robust8 and takes 1,2,2 for a list unless quoted.
+std::string examples(const BuildConfig& config, HostSystem system) {
   const std::string program(config.program_name);
   const std::string par(config.default_parameter_file);
   const std::string base = par.substr(0, par.size() - 4);
   const std::string levels = settings_example(config.full_nf);
-  return "Examples:\n"
-         "  " + program + " --plan --html --seed 1234 " + par + "\n"
-         "       before the experiments: " + base + "1.OUT to " + base + "3.OUT and the run\n"
-         "       sheet " + base + "-plan.html, 18 experiments in a random order to run them\n"
-         "  " + program + " --batch --sn-type 1 --nominal " + levels + " --optimum best \\\n"
-         "      " + std::string(program.size(), ' ') + " " + par + " " + base + ".DAT\n"
-         "       the analysis without a question: the nine report files and the\n"
-         "       optimum compared with the nominal settings\n\n";
-}
-
-// The examples of the help, for cmd and for PowerShell, which starts a program of the current
-// folder only as .\robust8 and takes 1,2,2 for a list unless it is quoted.
-std::string windows_examples(const BuildConfig& config) {
-  const std::string program(config.program_name);
-  const std::string par(config.default_parameter_file);
-  const std::string base = par.substr(0, par.size() - 4);
-  const std::string levels = settings_example(config.full_nf);
-  return "Examples, in cmd:\n"
-         "  " + program + " --plan --html --seed 1234 " + par + "\n"
-         "       before the experiments: " + base + "1.OUT to " + base + "3.OUT and the run\n"
-         "       sheet " + base + "-plan.html, 18 experiments in a random order to run them\n"
+  const std::string plan =
+      "  " + program + " --plan --html --seed 1234 " + par + "\n"
+      "       before the experiments: " + base + "1.OUT to " + base + "3.OUT and the run\n"
+      "       sheet " + base + "-plan.html, 18 experiments in a random order to run them\n";
+  if (system == HostSystem::kPosix)
+    return "Examples:\n" + plan +
+           "  " + program + " --batch --sn-type 1 --nominal " + levels + " --optimum best \\\n"
+           "      " + std::string(program.size(), ' ') + " " + par + " " + base + ".DAT\n"
+           "       the analysis without a question: the nine report files and the\n"
+           "       optimum compared with the nominal settings\n\n";
+  return "Examples, in cmd:\n" + plan +
          "  " + program + " --batch --sn-type 1 --nominal " + levels + " --optimum best\n"
          "       the analysis of " + par + " and " + base + ".DAT without a question: the\n"
          "       nine report files and the optimum compared with the nominal settings\n"
@@ -428,28 +419,22 @@ std::string windows_examples(const BuildConfig& config) {
          "  Get-Content answers.txt | .\\" + program + " > run.log\n\n";
 }
 
-std::string posix_exit_statuses() {
-  return "Exit status:\n"
-         "  0    normal end\n"
-         "  1    fatal error, shown in the error report\n"
-         "  2    a command line the program does not accept\n"
-         "  3    early end without a complete analysis (number of factors out of range,\n"
-         "       failure of additivity)\n"
-         "  130, 143, 129\n"
-         "       ended by SIGINT (Ctrl-C), SIGTERM or SIGHUP\n\n";
-}
-
 // Windows has no signals: Ctrl-C and Ctrl-Break, or the console window closed, end the run
-// with the statuses a POSIX shell would show for SIGINT and SIGHUP.
-std::string windows_exit_statuses() {
-  return "Exit status:\n"
-         "  0    normal end\n"
-         "  1    fatal error, shown in the error report\n"
-         "  2    a command line the program does not accept\n"
-         "  3    early end without a complete analysis (number of factors out of range,\n"
-         "       failure of additivity)\n"
-         "  130  ended by Ctrl-C or Ctrl-Break\n"
-         "  129  ended by closing the console window\n\n";
+// with the statuses a POSIX shell shows for SIGINT and SIGHUP.
+std::string exit_statuses(HostSystem system) {
+  std::string text =
+      "Exit status:\n"
+      "  0    normal end\n"
+      "  1    fatal error, shown in the error report\n"
+      "  2    a command line the program does not accept\n"
+      "  3    early end without a complete analysis (number of factors out of range,\n"
+      "       failure of additivity)\n";
+  text += system == HostSystem::kPosix
+              ? "  130, 143, 129\n"
+                "       ended by SIGINT (Ctrl-C), SIGTERM or SIGHUP\n"
+              : "  130  ended by Ctrl-C or Ctrl-Break\n"
+                "  129  ended by closing the console window\n";
+  return text + "\n";
 }
 
 }  // namespace
@@ -496,8 +481,8 @@ std::string help_text(const BuildConfig& config, HostSystem system) {
       "default answer; with --batch, --nominal without --optimum compares the\n"
       "optimum levels (--optimum best).\n\n";
   text += "Options:\n" + option_list(program_options()) + "\n";
-  text += windows ? windows_examples(config) : posix_examples(config);
-  text += windows ? windows_exit_statuses() : posix_exit_statuses();
+  text += examples(config, system);
+  text += exit_statuses(system);
   text += "Full documentation: " +
           (windows ? program + "-manual.html in the program's folder" : "man " + program) + "\n";
   return text;
