@@ -122,8 +122,12 @@ else()
   endif()
   if(overrides)
     file(WRITE ${CMAKE_BINARY_DIR}/package/lintian-overrides "${overrides}")
+    # In the package only: an install into a prefix has no use for them.
     install(FILES ${CMAKE_BINARY_DIR}/package/lintian-overrides
-            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME robust)
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME robust
+            COMPONENT deb_only EXCLUDE_FROM_ALL)
+    set(CPACK_INSTALL_CMAKE_PROJECTS
+        "${CMAKE_BINARY_DIR};robust;ALL;/;${CMAKE_BINARY_DIR};robust;deb_only;/")
   endif()
 endif()
 include(CPack)
