@@ -157,10 +157,11 @@ void draw_chart_on(Surface& s, const FactorSet& factors, const Anova& anova,
 }
 
 void draw_chart(const FactorSet& factors, const Anova& anova, const Optimum& optimum,
-                const AlternateScreen& screen, Console& console) {
+                std::optional<CellStyle> chosen, const AlternateScreen& screen,
+                Console& console) {
   Surface surface;
   draw_chart_on(surface, factors, anova, optimum);
-  show_surface(surface, screen, console);
+  show_surface(surface, chosen ? *chosen : cell_style_of_environment(), screen, console);
   console.wait_for_fresh_key();
 }
 

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "chart/terminal_view.h"
 #include "core/run_state.h"
 
 namespace robust {
@@ -19,10 +21,12 @@ class Console;
 class Surface;
 
 // Draws the chart, shows it on `screen`, the console's graphics screen (the alternate screen
-// on a terminal), and waits for a fresh key. The caller makes the screen before the chart and
+// on a terminal), in the cells `chosen` (--chart-braille, --chart-dots) or else those of the
+// environment, and waits for a fresh key. The caller makes the screen before the chart and
 // leaves it at the switch back to the 80-column text screen.
 void draw_chart(const FactorSet& factors, const Anova& anova, const Optimum& optimum,
-                const AlternateScreen& screen, Console& console);
+                std::optional<CellStyle> chosen, const AlternateScreen& screen,
+                Console& console);
 
 // The spacing of the chart, from the number of groups.
 struct ChartLayout {

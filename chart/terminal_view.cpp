@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "chart/surface.h"
+#include "platform/console_device.h"
 #include "terminal/alternate_screen.h"
 #include "terminal/console.h"
 
@@ -42,10 +43,16 @@ bool names_utf8_locale(const char* lc_all, const char* lc_ctype, const char* lan
   return c == "utf-8" || c == "utf8";
 }
 
+CellStyle cell_style_of(const ConsoleSigns& signs) {
+  const bool locale_set = set(signs.lc_all) || set(signs.lc_ctype) || set(signs.lang);
+  const bool braille = locale_set ? names_utf8_locale(signs.lc_all, signs.lc_ctype, signs.lang)
+                                  : signs.shows_braille;
+  return braille ? CellStyle::kBraille : CellStyle::kDot;
+}
+
 CellStyle cell_style_of_environment() {
-  return names_utf8_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"))
-             ? CellStyle::kBraille
-             : CellStyle::kDot;
+  return cell_style_of({std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"),
+                        console_shows_braille()});
 }
 
 unsigned braille_dots(const Surface& surface, int row, int column) {
@@ -244,8 +251,8 @@ std::string paint_window(const Surface& surface, CellStyle style, WindowSize win
   return out + cursor_to(cursor.row, cursor.column);
 }
 
-void show_surface(const Surface& surface, const AlternateScreen& screen, Console& console) {
-  const CellStyle style = cell_style_of_environment();
+void show_surface(const Surface& surface, CellStyle style, const AlternateScreen& screen,
+                  Console& console) {
   if (screen.entered()) {
     auto shown = std::make_shared<const Surface>(surface);
     console.show_screen(

@@ -3,7 +3,9 @@
 // A cell where a character was printed shows that character; a cell with no pixel set shows a
 // blank; any other cell shows the Braille pattern (U+2800 block) whose 2 x 4 dots each stand
 // for a 4 x 2 block of the cell's pixels, a dot raised when any pixel of its block is set.
-// Outside a UTF-8 locale such a cell shows "." instead.
+// Where the console cannot show Braille such a cell shows "." instead: outside a UTF-8 locale,
+// and on Windows, which has no locale variables of its own, in a console not known to show
+// Braille; --chart-braille and --chart-dots choose either whatever the environment says.
 //
 // On an interactive console the chart has the terminal's alternate screen to itself
 // (terminal/alternate_screen.h) and fills the window: the drawing is scaled from the
@@ -32,6 +34,18 @@ enum class CellStyle { kBraille, kDot };
 // UTF-8 when the effective character-type locale, from LC_ALL, LC_CTYPE or LANG (the first of
 // them set and not empty), names the UTF-8 code set. Null or empty arguments are unset.
 bool names_utf8_locale(const char* lc_all, const char* lc_ctype, const char* lang);
+
+// What the environment says of the console: the locale variables (null or empty: unset) and
+// whether the console is one known to show Braille (platform/console_device.h).
+struct ConsoleSigns {
+  const char* lc_all = nullptr;
+  const char* lc_ctype = nullptr;
+  const char* lang = nullptr;
+  bool shows_braille = false;
+};
+// Braille where a locale variable is set and the locale is UTF-8 (on Windows too, where a
+// POSIX-style shell sets them), or where none is set and the console shows Braille.
+CellStyle cell_style_of(const ConsoleSigns& signs);
 CellStyle cell_style_of_environment();
 
 // The 8-bit dot pattern of a cell's pixels (dots 1, 2, 3, 7 down the left column, 4, 5, 6, 8
@@ -88,9 +102,10 @@ std::string small_window_line(WindowSize window);
 // the cursor at the scaled text cursor, or the small window's line and the cursor under it.
 std::string paint_window(const Surface& surface, CellStyle style, WindowSize window);
 
-// Writes the surface to the console: over `screen`, the console's alternate screen, when it
-// is entered, for the window's size, drawn again when the window is resized; otherwise as 25
-// plain lines.
-void show_surface(const Surface& surface, const AlternateScreen& screen, Console& console);
+// Writes the surface to the console in `style`: over `screen`, the console's alternate screen,
+// when it is entered, for the window's size, drawn again when the window is resized; otherwise
+// as 25 plain lines.
+void show_surface(const Surface& surface, CellStyle style, const AlternateScreen& screen,
+                  Console& console);
 
 }  // namespace robust

@@ -107,6 +107,29 @@ TEST(LocaleCodeSet, TheFirstSetVariableDecides) {
   }
 }
 
+// A locale variable, when one is set, decides; the console's own knowledge only when none is.
+TEST(CellStyleOf, TheLocaleWhereSetElseTheConsole) {
+  struct Case {
+    ConsoleSigns signs;
+    CellStyle style;
+  };
+  const Case cases[] = {
+      {{nullptr, nullptr, nullptr, false}, CellStyle::kDot},
+      {{nullptr, nullptr, nullptr, true}, CellStyle::kBraille},   // the Windows Terminal
+      {{"", "", "", true}, CellStyle::kBraille},                 // empty is unset
+      {{nullptr, nullptr, "C.UTF-8", false}, CellStyle::kBraille},
+      {{nullptr, nullptr, "C", true}, CellStyle::kDot},          // LANG=C chose dots
+      {{nullptr, "en_US.UTF-8", nullptr, true}, CellStyle::kBraille},
+      {{"POSIX", nullptr, "en_US.UTF-8", true}, CellStyle::kDot},
+  };
+  for (const Case& c : cases) {
+    const ConsoleSigns& s = c.signs;
+    EXPECT_EQ(cell_style_of(s), c.style)
+        << (s.lc_all ? s.lc_all : "-") << " " << (s.lc_ctype ? s.lc_ctype : "-") << " "
+        << (s.lang ? s.lang : "-") << " " << s.shows_braille;
+  }
+}
+
 // --- The chart in a window --------------------------------------------------------------------
 
 TEST(DotPixels, EachDotStandsForThePixelsThatBeginInIt) {
@@ -298,7 +321,7 @@ TEST_F(PipeConsole, ShowsTwentyFiveLinesWithoutTerminalControls) {
   Surface s;
   s.text(" ").end_line().text("  hello  ");
   AlternateScreen screen(*console_);
-  show_surface(s, screen, *console_);
+  show_surface(s, CellStyle::kBraille, screen, *console_);
   screen.leave();
   std::string expected = "\n  hello\n";
   for (int r = 3; r <= 25; ++r) expected += "\n";

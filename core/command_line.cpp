@@ -62,6 +62,13 @@ void apply_chart(CommandLine& c, bool chart, std::string_view option) {
   c.answers.chart = chart;
 }
 
+void apply_chart_cells(CommandLine& c, CellStyle style, std::string_view option) {
+  if (c.chart_cells)
+    return refuse(c, "option " + quoted(option) + " chooses the chart's cells a second time",
+                  false);
+  c.chart_cells = style;
+}
+
 void apply_sn_type(CommandLine& c, std::string_view value) {
   if (c.answers.sn_type) return refuse_repeat(c, "--sn-type");
   const std::optional<std::uint64_t> type = whole_number(value, 4);
@@ -138,6 +145,16 @@ constexpr OptionSpec kProgramOptions[] = {
      "answers takes its default answer (no chart, the default\n"
      "files, S/N type 1, no settings comparison)",
      [](CommandLine& c, std::string_view) { c.batch = true; }},
+    {'\0', "chart-braille", "",
+     "draw the chart in Braille characters, whatever the locale\n"
+     "or the console (its font must have them)",
+     [](CommandLine& c, std::string_view) {
+       apply_chart_cells(c, CellStyle::kBraille, "--chart-braille");
+     }},
+    {'\0', "chart-dots", "", "draw the chart with dots, for a console without Braille",
+     [](CommandLine& c, std::string_view) {
+       apply_chart_cells(c, CellStyle::kDot, "--chart-dots");
+     }},
     {'\0', "chart", "", "answer the chart question: draw the chart",
      [](CommandLine& c, std::string_view) { apply_chart(c, true, "--chart"); }},
     {'\0', "no-chart", "", "answer the chart question: no chart",
@@ -334,6 +351,8 @@ void check_program_rules(CommandLine& c) {
     const std::pair<bool, std::string_view> analysis_options[] = {
         {c.json, "--json"},
         {a.chart.has_value(), a.chart.value_or(false) ? "--chart" : "--no-chart"},
+        {c.chart_cells.has_value(),
+         c.chart_cells == CellStyle::kBraille ? "--chart-braille" : "--chart-dots"},
         {a.sn_type.has_value(), "--sn-type"},
         {a.nominal.has_value(), "--nominal"},
         {a.optimum.has_value() || a.optimum_best, "--optimum"},
@@ -371,6 +390,53 @@ std::string settings_example(int nf) {
   return text;
 }
 
+// The examples of the help, for a POSIX shell, or for cmd and for PowerShell, which starts a
+// program of the current folder only as .\robust8 and takes 1,2,2 for a list unless quoted.
+std::string examples(const BuildConfig& config, HostSystem system) {
+  const std::string program(config.program_name);
+  const std::string par(config.default_parameter_file);
+  const std::string base = par.substr(0, par.size() - 4);
+  const std::string levels = settings_example(config.full_nf);
+  const std::string plan =
+      "  " + program + " --plan --html --seed 1234 " + par + "\n"
+      "       before the experiments: " + base + "1.OUT to " + base + "3.OUT and the run\n"
+      "       sheet " + base + "-plan.html, 18 experiments in a random order to run them\n";
+  if (system == HostSystem::kPosix)
+    return "Examples:\n" + plan +
+           "  " + program + " --batch --sn-type 1 --nominal " + levels + " --optimum best \\\n"
+           "      " + std::string(program.size(), ' ') + " " + par + " " + base + ".DAT\n"
+           "       the analysis without a question: the nine report files and the\n"
+           "       optimum compared with the nominal settings\n\n";
+  return "Examples, in cmd:\n" + plan +
+         "  " + program + " --batch --sn-type 1 --nominal " + levels + " --optimum best\n"
+         "       the analysis of " + par + " and " + base + ".DAT without a question: the\n"
+         "       nine report files and the optimum compared with the nominal settings\n"
+         "  " + program + " < answers.txt > run.log\n"
+         "       a scripted run: the answers line by line from answers.txt\n"
+         "In PowerShell a program in the current folder is started as .\\" + program + ",\n"
+         "and levels need quotes (unquoted, PowerShell splits 1,2,2 at the commas):\n"
+         "  .\\" + program + " --batch --sn-type 1 --nominal \"" + levels + "\" --optimum best\n"
+         "  Get-Content answers.txt | .\\" + program + " > run.log\n\n";
+}
+
+// Windows has no signals: Ctrl-C and Ctrl-Break, or the console window closed, end the run
+// with the statuses a POSIX shell shows for SIGINT and SIGHUP.
+std::string exit_statuses(HostSystem system) {
+  std::string text =
+      "Exit status:\n"
+      "  0    normal end\n"
+      "  1    fatal error, shown in the error report\n"
+      "  2    a command line the program does not accept\n"
+      "  3    early end without a complete analysis (number of factors out of range,\n"
+      "       failure of additivity)\n";
+  text += system == HostSystem::kPosix
+              ? "  130, 143, 129\n"
+                "       ended by SIGINT (Ctrl-C), SIGTERM or SIGHUP\n"
+              : "  130  ended by Ctrl-C or Ctrl-Break\n"
+                "  129  ended by closing the console window\n";
+  return text + "\n";
+}
+
 }  // namespace
 
 std::span<const OptionSpec> program_options() { return kProgramOptions; }
@@ -397,7 +463,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   return parse_command_line(args);
 }
 
-std::string help_text(const BuildConfig& config) {
+std::string help_text(const BuildConfig& config, HostSystem system) {
+  const bool windows = system == HostSystem::kWindows;
   const std::string program(config.program_name);
   const std::string build =
       std::to_string(config.full_nf) + "-factor build, module " + std::string(config.module_name);
@@ -406,34 +473,18 @@ std::string help_text(const BuildConfig& config) {
   text += "array (" + build + ").\n\n";
   text +=
       "PARFILE answers the question for the parameter file, DATFILE the one for the\n"
-      "measured-data file, as if typed; an empty argument ('') takes the default,\n"
+      "measured-data file, as if typed; an empty argument (" +
+      std::string(windows ? "\"\"" : "''") +
+      ") takes the default,\n"
       "as Enter does. The options from --chart on answer the other questions the\n"
       "same way. A question not answered here is asked, or with --batch takes its\n"
       "default answer; with --batch, --nominal without --optimum compares the\n"
       "optimum levels (--optimum best).\n\n";
   text += "Options:\n" + option_list(program_options()) + "\n";
-  const std::string par(config.default_parameter_file);
-  const std::string base = par.substr(0, par.size() - 4);
-  const std::string levels = settings_example(config.full_nf);
-  text +=
-      "Examples:\n"
-      "  " + program + " --plan --html --seed 1234 " + par + "\n"
-      "       before the experiments: " + base + "1.OUT to " + base + "3.OUT and the run\n"
-      "       sheet " + base + "-plan.html, 18 experiments in a random order to run them\n"
-      "  " + program + " --batch --sn-type 1 --nominal " + levels + " --optimum best \\\n"
-      "      " + std::string(program.size(), ' ') + " " + par + " " + base + ".DAT\n"
-      "       the analysis without a question: the nine report files and the\n"
-      "       optimum compared with the nominal settings\n\n";
-  text +=
-      "Exit status:\n"
-      "  0    normal end\n"
-      "  1    fatal error, shown in the error report\n"
-      "  2    a command line the program does not accept\n"
-      "  3    early end without a complete analysis (number of factors out of range,\n"
-      "       failure of additivity)\n"
-      "  130, 143, 129\n"
-      "       ended by SIGINT (Ctrl-C), SIGTERM or SIGHUP\n\n";
-  text += "Full documentation: man " + program + "\n";
+  text += examples(config, system);
+  text += exit_statuses(system);
+  text += "Full documentation: " +
+          (windows ? program + "-manual.html in the program's folder" : "man " + program) + "\n";
   return text;
 }
 

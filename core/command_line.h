@@ -23,7 +23,9 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/terminal_view.h"
 #include "core/build_config.h"
+#include "platform/host_system.h"
 
 namespace robust {
 
@@ -58,6 +60,8 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;   // --seed: the run order of the run sheet
   // --batch: nothing is read from the console; every question has an answer.
   bool batch = false;
+  // --chart-braille, --chart-dots: the chart's cells whatever the environment says.
+  std::optional<CellStyle> chart_cells;
   GivenAnswers answers;
   // The answers to the parameter-file and data-file questions, as if typed.
   std::optional<std::string> parameter_file;
@@ -94,8 +98,10 @@ CommandLine parse_command_line(int argc, const char* const* argv);
 std::string refused_value_message(std::string_view option, std::string_view value,
                                   std::string_view why);
 
-// The texts the caller prints, each ending with a line end.
-std::string help_text(const BuildConfig& config);
+// The texts the caller prints, each ending with a line end. The help follows the conventions
+// of `system`: the quotes of an empty argument, the examples for its shells, the exit
+// statuses, where the manual is.
+std::string help_text(const BuildConfig& config, HostSystem system = kHostSystem);
 std::string version_text(const BuildConfig& config);
 // "robust8: <error>" and "Try 'robust8 --help'."; a refused value: "robust8: <error>" alone.
 std::string usage_error_text(const BuildConfig& config, const CommandLine& command);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -235,7 +236,7 @@ TEST(CommandLine, HtmlAsksForThePage) {
 }
 
 TEST(CommandLine, HelpListsUsageOptionsExitStatusesAndTheManual) {
-  const std::string help = help_text(config_8factor());
+  const std::string help = help_text(config_8factor(), HostSystem::kPosix);
   EXPECT_EQ(lines_of(help).front(), "Usage: robust8 [OPTION]... [PARFILE [DATFILE]]");
   EXPECT_NE(help.find("module QZ18X78"), std::string::npos);
   EXPECT_TRUE(has_line(help, "  -h, --help     print this help and exit"));
@@ -265,10 +266,49 @@ TEST(CommandLine, HelpListsUsageOptionsExitStatusesAndTheManual) {
   EXPECT_EQ(help.back(), '\n');
   for (const std::string& line : lines_of(help)) EXPECT_LE(line.size(), 80u) << line;
 
-  const std::string help6 = help_text(config_6factor());
+  const std::string help6 = help_text(config_6factor(), HostSystem::kPosix);
   EXPECT_EQ(lines_of(help6).front(), "Usage: robust6 [OPTION]... [PARFILE [DATFILE]]");
   EXPECT_NE(help6.find("(6-factor build, module QZ18X56)"), std::string::npos);
   EXPECT_EQ(lines_of(help6).back(), "Full documentation: man robust6");
+  EXPECT_EQ(help_text(config_8factor()), help_text(config_8factor(), kHostSystem));
+}
+
+// The help of the Windows build: what cmd and PowerShell need, no signal, the manual in the
+// program's folder; the options and their rules are those of every build.
+TEST(CommandLine, HelpOnWindowsSpeaksOfCmdAndPowerShell) {
+  const std::string posix = help_text(config_8factor(), HostSystem::kPosix);
+  const std::string help = help_text(config_8factor(), HostSystem::kWindows);
+  const std::vector<std::string> posix_lines = lines_of(posix);
+  const std::vector<std::string> windows_lines = lines_of(help);
+  const auto options = [](const std::vector<std::string>& lines) {
+    const auto from = std::find(lines.begin(), lines.end(), "Options:");
+    const auto to = std::find(from, lines.end(), "");
+    return std::vector<std::string>(from, to);
+  };
+  EXPECT_EQ(options(windows_lines), options(posix_lines));
+  EXPECT_TRUE(has_line(help, "measured-data file, as if typed; an empty argument (\"\") takes "
+                             "the default,"));
+  for (const char* line : {
+           "Examples, in cmd:",
+           "  robust8 --batch --sn-type 1 --nominal 1,2,2,2,2,2,2,2 --optimum best",
+           "  robust8 < answers.txt > run.log",
+           "In PowerShell a program in the current folder is started as .\\robust8,",
+           "and levels need quotes (unquoted, PowerShell splits 1,2,2 at the commas):",
+           "  .\\robust8 --batch --sn-type 1 --nominal \"1,2,2,2,2,2,2,2\" --optimum best",
+           "  Get-Content answers.txt | .\\robust8 > run.log",
+           "  130  ended by Ctrl-C or Ctrl-Break",
+           "  129  ended by closing the console window",
+       })
+    EXPECT_TRUE(has_line(help, line)) << line;
+  EXPECT_EQ(windows_lines.back(), "Full documentation: robust8-manual.html in the program's folder");
+  for (const char* posix_only : {"''", "SIG", "\\\n", "man robust8"})
+    EXPECT_EQ(help.find(posix_only), std::string::npos) << posix_only;
+  for (const std::string& line : windows_lines) EXPECT_LE(line.size(), 80u) << line;
+
+  const std::string help6 = help_text(config_6factor(), HostSystem::kWindows);
+  EXPECT_TRUE(has_line(help6, "  .\\robust6 --batch --sn-type 1 --nominal \"1,2,2,2,2,2\" "
+                              "--optimum best"));
+  EXPECT_EQ(lines_of(help6).back(), "Full documentation: robust6-manual.html in the program's folder");
 }
 
 }  // namespace
@@ -290,6 +330,9 @@ TEST(CommandLine, AnsweringOptionsKeepTheirAnswers) {
   EXPECT_FALSE(c.answers.optimum);
   EXPECT_EQ(c.answers.settings, (std::vector<GivenLevels>{{2, 2}, {0, 0, 1}}));
   EXPECT_EQ(parse({"--chart"}).answers.chart, true);
+  EXPECT_EQ(parse({"--chart-braille"}).chart_cells, CellStyle::kBraille);
+  EXPECT_EQ(parse({"--no-chart", "--chart-dots"}).chart_cells, CellStyle::kDot);
+  EXPECT_FALSE(parse({"--chart"}).chart_cells);
   EXPECT_EQ(parse({"--optimum", "1,3,1"}).answers.optimum, (GivenLevels{1, 3, 1}));
 
   const CommandLine plan = parse({"--plan", "--html", "--seed", "18446744073709551615",
@@ -354,6 +397,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "option '--no-chart' cannot be used with '--plan'", false},
         RefusalCase{"PlanWithSetting", {"--plan", "--setting", "1,1"},
                     "option '--setting' cannot be used with '--plan'", false},
+        RefusalCase{"ChartCellsTwice", {"--chart-braille", "--chart-dots"},
+                    "option '--chart-dots' chooses the chart's cells a second time", false},
+        RefusalCase{"PlanWithChartDots", {"--plan", "--chart-dots"},
+                    "option '--chart-dots' cannot be used with '--plan'", false},
         RefusalCase{"BatchBestWithoutNominal", {"--batch", "--optimum", "best"},
                     "option '--optimum' needs '--nominal' with '--batch'", false},
         RefusalCase{"SeedWithoutPlan", {"--html", "--seed", "1"},

@@ -13,6 +13,7 @@
 #include "confirm/settings.h"
 #include "core/atomic_file.h"
 #include "core/command_line.h"
+#include "core/contact_block.h"
 #include "core/report_files.h"
 #include "core/report_listing.h"
 #include "core/run_end.h"
@@ -86,14 +87,9 @@ void show_output_files(const std::string& base_name, const CommandLine& command,
   line(console, " ");
 }
 
-// Where help is: the manual page, the options, the README, the examples, the project.
+// Where help is: the manual, the options, the README, the examples, the project.
 void show_contact_block(const BuildConfig& config, Console& console) {
-  const std::string program(config.program_name);
-  line(console, "       MANUAL   : man " + program);
-  line(console, "       OPTIONS  : " + program + " --help");
-  line(console, "       README   : README.md OF THE SOURCES (INPUT FILES, REPORTS, CHECKS)");
-  line(console, "       EXAMPLES : share/doc/robust/examples (A WHOLE RUN TO COPY AND TRY)");
-  line(console, "       PROJECT  : THE ROBUST8 / ROBUST6 PROJECT (SEE ITS README.md)");
+  for (const std::string& text : contact_block(config)) line(console, text);
 }
 
 // "Hit any key to return to system", only on a terminal.
@@ -253,7 +249,7 @@ RunOutcome run_steps(const BuildConfig& config, const CommandLine& command, Cons
   std::optional<AlternateScreen> chart_screen;
   if (st.GRAPHIC) {                                                         // 15
     chart_screen.emplace(console);
-    draw_chart(st.factors, st.anova, st.optimum, *chart_screen, console);
+    draw_chart(st.factors, st.anova, st.optimum, command.chart_cells, *chart_screen, console);
   }
 
   files.close_listed();                                                     // 16

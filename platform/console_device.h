@@ -21,4 +21,11 @@ ConsoleSize console_size(int fd);
 // terminal input turns it on).
 bool console_renders_escapes(int fd);
 
+// Whether the console the program runs in is one known to show the Braille patterns (U+2800
+// block) of the chart in its usual font, for when no locale variable says how to draw it.
+// Never on POSIX, where an unset locale is the "C" locale. On Windows the Windows Terminal
+// (WT_SESSION set) and the terminal of Visual Studio Code (TERM_PROGRAM=vscode), which fall
+// back to a font that has the patterns; not the older console window, whose fonts lack them.
+bool console_shows_braille();
+
 }  // namespace robust

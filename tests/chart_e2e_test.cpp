@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e_harness.h"
@@ -79,8 +80,9 @@ std::vector<std::string> chart_rows(const std::vector<std::string>& out) {
   return rows;
 }
 
-RunResult run_with_chart() {
+RunResult run_with_chart(std::vector<std::string> args = {}) {
   return run({.program = robust8(),
+              .args = std::move(args),
               .input = kInputWithChart,
               .files = {{"CHRT.PAR", kParameterFile}, {"CHRT.DAT", data_file()}}});
 }
@@ -142,6 +144,27 @@ TEST(ChartE2e, AUtf8LocaleShowsBraillePatterns) {
   EXPECT_EQ(rows[16], tick_row("\xE2\xA1\x80", "\xE2\xA2\x80"));  // U+2840, U+2880
   EXPECT_EQ(rows[19],
             "         A1A2   B1B2B3 C1C2C3 D1D2D3 E1E2E3 F1F2F3 G1G2G3 H1H2H3 B1B2B3");
+}
+
+// --chart-braille and --chart-dots choose the cells whatever the locale says.
+TEST(ChartE2e, TheOptionsChooseTheCellsOverTheLocale) {
+  struct Case {
+    const char* locale;
+    const char* option;
+    std::string left, right;  // the cells of a tick point
+  };
+  const Case cases[] = {
+      {"C", "--chart-braille", "\xE2\xA1\x80", "\xE2\xA2\x80"},
+      {"C.UTF-8", "--chart-dots", ".", "."},
+  };
+  for (const Case& c : cases) {
+    ScopedLocale locale(c.locale);
+    RunResult r = run_with_chart({c.option});
+    EXPECT_EQ(r.exit_status, 0) << r.transcript;
+    const std::vector<std::string> rows = chart_rows(lines(r.transcript));
+    ASSERT_EQ(rows.size(), 25u) << c.option;
+    EXPECT_EQ(rows[16], tick_row(c.left, c.right)) << c.option;
+  }
 }
 
 TEST(ChartE2e, NoChartUnlessAskedFor) {

@@ -25,4 +25,6 @@ ConsoleSize console_size(int fd) {
 
 bool console_renders_escapes(int) { return true; }
 
+bool console_shows_braille() { return false; }
+
 }  // namespace robust

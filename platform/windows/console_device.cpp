@@ -3,10 +3,22 @@
 #include <io.h>
 #include <windows.h>
 
+#include <string>
+
 namespace robust {
 namespace {
 
 HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
+
+// The variable `name` of the process's environment, empty when it is not set.
+std::wstring environment_value(const wchar_t* name) {
+  const DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);  // with its closing null
+  if (size == 0) return L"";
+  std::wstring value(size, L'\0');
+  const DWORD length = ::GetEnvironmentVariableW(name, value.data(), size);
+  value.resize(length < size ? length : 0);
+  return value;
+}
 
 }  // namespace
 
@@ -42,6 +54,13 @@ bool console_renders_escapes(int fd) {
   DWORD mode = 0;
   return ::GetConsoleMode(handle_of(fd), &mode) != 0 &&
          (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
+// The Windows Terminal gives every session a WT_SESSION (a GUID); Visual Studio Code names
+// itself in TERM_PROGRAM.
+bool console_shows_braille() {
+  return !environment_value(L"WT_SESSION").empty() ||
+         environment_value(L"TERM_PROGRAM") == L"vscode";
 }
 
 }  // namespace robust

@@ -8,7 +8,9 @@ reports, BASE.json, BASE.html, .partial files). The Windows programs run under W
 
 LINUX_APPS and WINDOWS_APPS are the folders of robust8 / robust6 and robust8.exe /
 robust6.exe; WINE_RUN is the runner (cmake/wine-run). The date and the time of day, which
-differ between two runs, are masked in both before the comparison. The cases are the
+differ between two runs, are masked in both before the comparison. The texts that follow the
+conventions of the system on purpose (the closing block, parts of --help) must be in the
+Windows transcript as written below, and stand there for the Linux ones in the comparison. The cases are the
 examples (every S/N type, with and without the chart and the results files), the ends of a
 run that are not normal, the data checks, the options that answer the dialogue, the run sheet,
 and N experiments generated from the seed.
@@ -32,15 +34,82 @@ def mask_clock(data):
     return TIME.sub(b"HH:MM:SS", DATE.sub(b"MM-DD-YYYY", data))
 
 
+def system_texts(program):
+    """The texts in which the Windows build speaks to its users differently, as pairs
+    (Windows, Linux): the closing block, and the empty argument, the examples, the exit
+    statuses and the manual of --help."""
+    nf = 8 if program == "robust8" else 6
+    base = "KADO%d" % nf
+    levels = ",".join(["1"] + ["2"] * (nf - 1))
+    pad = " " * len(program)
+    closing = (
+        "       MANUAL   : %s-manual.html IN THE PROGRAM'S FOLDER\n"
+        "       OPTIONS  : %s --help\n"
+        "       README   : README.txt IN THE PROGRAM'S FOLDER (STARTING, FILES, REPORTS)\n"
+        "       EXAMPLES : %s.PAR, %s.DAT IN THE PROGRAM'S FOLDER (A RUN TO TRY)\n"
+        "       PROJECT  : THE ROBUST8 / ROBUST6 PROJECT (SEE README.txt, LICENSE.txt)\n"
+        % (program, program, base, base),
+        "       MANUAL   : man %s\n"
+        "       OPTIONS  : %s --help\n"
+        "       README   : README.md OF THE SOURCES (INPUT FILES, REPORTS, CHECKS)\n"
+        "       EXAMPLES : share/doc/robust/examples (A WHOLE RUN TO COPY AND TRY)\n"
+        "       PROJECT  : THE ROBUST8 / ROBUST6 PROJECT (SEE ITS README.md)\n"
+        % (program, program))
+    empty_argument = ("an empty argument (\"\") takes", "an empty argument ('') takes")
+    examples = (
+        "Examples, in cmd:\n"
+        "  {p} --plan --html --seed 1234 {b}.PAR\n"
+        "       before the experiments: {b}1.OUT to {b}3.OUT and the run\n"
+        "       sheet {b}-plan.html, 18 experiments in a random order to run them\n"
+        "  {p} --batch --sn-type 1 --nominal {l} --optimum best\n"
+        "       the analysis of {b}.PAR and {b}.DAT without a question: the\n"
+        "       nine report files and the optimum compared with the nominal settings\n"
+        "  {p} < answers.txt > run.log\n"
+        "       a scripted run: the answers line by line from answers.txt\n"
+        "In PowerShell a program in the current folder is started as .\\{p},\n"
+        "and levels need quotes (unquoted, PowerShell splits 1,2,2 at the commas):\n"
+        "  .\\{p} --batch --sn-type 1 --nominal \"{l}\" --optimum best\n"
+        "  Get-Content answers.txt | .\\{p} > run.log\n",
+        "Examples:\n"
+        "  {p} --plan --html --seed 1234 {b}.PAR\n"
+        "       before the experiments: {b}1.OUT to {b}3.OUT and the run\n"
+        "       sheet {b}-plan.html, 18 experiments in a random order to run them\n"
+        "  {p} --batch --sn-type 1 --nominal {l} --optimum best \\\n"
+        "      {s} {b}.PAR {b}.DAT\n"
+        "       the analysis without a question: the nine report files and the\n"
+        "       optimum compared with the nominal settings\n")
+    examples = tuple(e.format(p=program, b=base, l=levels, s=pad) for e in examples)
+    signals = ("  130  ended by Ctrl-C or Ctrl-Break\n"
+               "  129  ended by closing the console window\n",
+               "  130, 143, 129\n"
+               "       ended by SIGINT (Ctrl-C), SIGTERM or SIGHUP\n")
+    manual = ("Full documentation: %s-manual.html in the program's folder\n" % program,
+              "Full documentation: man %s\n" % program)
+    return [(w.encode(), l.encode())
+            for w, l in (closing, empty_argument, examples, signals, manual)]
+
+
+def as_on_linux(program, windows_output):
+    """The Windows transcript with its own texts put back to the Linux ones; a Linux text in
+    it stays and fails the comparison, with a mark."""
+    for windows_text, linux_text in system_texts(program):
+        if linux_text in windows_output:
+            windows_output += b"\n(the Linux text " + linux_text[:40] + b"...)"
+        windows_output = windows_output.replace(windows_text, linux_text)
+    return windows_output
+
+
 class Case:
     def __init__(self, name, program, answers, files, args=(), env=None, prepare=None,
-                 answers_from_file=False):
+                 answers_from_file=False, windows_env=None):
         self.name = name
         self.program = program  # "robust8" or "robust6"
         self.answers = answers  # the standard input
         self.files = files      # name -> bytes, written into the folder before the run
         self.args = list(args)
         self.env = env or {}
+        # The environment of the Windows run where it differs: what a Windows console sets.
+        self.windows_env = windows_env
         self.prepare = prepare  # called with the folder before the run
         # Standard input from a regular file (read a block at a time, the rest given back)
         # instead of a pipe.
@@ -69,6 +138,14 @@ def example_cases(examples):
              env=utf8),
         Case("kado8-chart-dots", "robust8", lines("1", "", "", "", "", *settings8), kado8,
              env={"LANG": "C"}),
+        # The options over the locale, and the Windows Terminal, which sets no LANG.
+        Case("kado8-chart-option-braille", "robust8", lines("1", "", "", "", "", *settings8),
+             kado8, ["--chart-braille"], env={"LANG": "C"}),
+        Case("kado8-chart-option-dots", "robust8", lines("1", "", "", "", "", *settings8),
+             kado8, ["--chart-dots"], env=utf8),
+        Case("kado8-chart-windows-terminal", "robust8", lines("1", "", "", "", "", *settings8),
+             kado8, env=utf8,
+             windows_env={"WT_SESSION": "0b6b7f1e-2c3d-4e5f-8a9b-0c1d2e3f4a5b"}),
         Case("kado6-type3", "robust6", lines("0", "", "", "3", "", *settings6), kado6,
              ["--json", "--html"]),
         Case("kado6-chart", "robust6", lines("1", "", "", "1", "", *settings6), kado6, env=utf8),
@@ -127,6 +204,7 @@ def example_cases(examples):
         Case("option-refused", "robust8", b"", kado8, ["--sn-type", "7"]),
         Case("version", "robust8", b"", {}, ["--version"]),
         Case("help", "robust6", b"", {}, ["--help"]),
+        Case("help-robust8", "robust8", b"", {}, ["--help"]),
         Case("unknown-option", "robust8", b"", {}, ["--colour"]),
     ]
     return cases
@@ -183,7 +261,7 @@ def generated_case(rng, index):
     return Case("generated-%d" % index, program, answers, files, args, env)
 
 
-def run(command, case, folder, wine_env):
+def run(command, case, folder, wine_env, windows=False):
     for name, data in case.files.items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
@@ -191,7 +269,7 @@ def run(command, case, folder, wine_env):
         case.prepare(folder)
     env = {k: v for k, v in os.environ.items() if not k.startswith(("LC_", "LANG"))}
     env.update(wine_env)
-    env.update(case.env)
+    env.update(case.windows_env if windows and case.windows_env is not None else case.env)
     if case.answers_from_file:
         with tempfile.TemporaryFile() as answers:
             answers.write(case.answers)
@@ -201,7 +279,8 @@ def run(command, case, folder, wine_env):
     else:
         done = subprocess.run(command + case.args, input=case.answers, cwd=folder, env=env,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
-    results = {"exit status": str(done.returncode).encode(), "standard output": done.stdout,
+    stdout = as_on_linux(case.program, done.stdout) if windows else done.stdout
+    results = {"exit status": str(done.returncode).encode(), "standard output": stdout,
                "standard error": done.stderr}
     for name in sorted(os.listdir(folder)):
         path = os.path.join(folder, name)
@@ -248,13 +327,13 @@ def main():
             windows_dir = tempfile.mkdtemp(dir=root)
             linux = run([os.path.join(linux_apps, case.program)], case, linux_dir, {})
             windows = run([wine_run, os.path.join(windows_apps, case.program + ".exe")], case,
-                          windows_dir, wine_env)
+                          windows_dir, wine_env, windows=True)
             if WINE_LOST_ITS_SERVER in windows["standard error"]:
                 # Wine's own failure, not the program's: once more, in a fresh folder.
                 shutil.rmtree(windows_dir)
                 windows_dir = tempfile.mkdtemp(dir=root)
                 windows = run([wine_run, os.path.join(windows_apps, case.program + ".exe")],
-                              case, windows_dir, wine_env)
+                              case, windows_dir, wine_env, windows=True)
             differences = [k for k in sorted(set(linux) | set(windows))
                            if linux.get(k) != windows.get(k)]
             status = linux["exit status"].decode()
