@@ -316,23 +316,25 @@ TEST_F(ReportFilesTest, AFailedWriteIsFatalAndKeepsTheFileAsPartial) {
               "KADO82.OUT.partial:0 KADO83.OUT.partial:0 KADO84.OUT.partial:0 KADO85.OUT:7 "
               "KADO85.OUT.partial:100 KADO86.OUT.partial:0 KADO87.OUT.partial:0 "
               "KADO88.OUT.partial:0 KADO89.OUT.partial:6\n");
-  // At the close before the listing: files 1 to 4 are in place, 5 failed, the rest partial.
+  // At the close before the listing: none goes in place, all are kept as .partial.
   fs::remove_all(dir_);
   fs::create_directory(dir_);
   EXPECT_EXIT(write_past_the_size_limit(dir_, FailingWrite::kCloseListed),
               ::testing::ExitedWithCode(0),
-              "\\[Cannot write " + path(5) + ": File too large\\] KADO81.OUT:0 KADO82.OUT:0 "
-              "KADO83.OUT:0 KADO84.OUT:0 KADO85.OUT:7 KADO85.OUT.partial:100 "
-              "KADO86.OUT.partial:0 KADO87.OUT.partial:0 KADO88.OUT.partial:0 "
-              "KADO89.OUT.partial:6\n");
-  // At the last close: every file is in place but the one that failed.
+              "\\[Cannot write " + path(5) + ": File too large\\] KADO81.OUT.partial:0 "
+              "KADO82.OUT.partial:0 KADO83.OUT.partial:0 KADO84.OUT.partial:0 KADO85.OUT:7 "
+              "KADO85.OUT.partial:100 KADO86.OUT.partial:0 KADO87.OUT.partial:0 "
+              "KADO88.OUT.partial:0 KADO89.OUT.partial:6\n");
+  // At the last close, after the listed files went in place: they go back, the earlier
+  // file 5 with them.
   fs::remove_all(dir_);
   fs::create_directory(dir_);
   EXPECT_EXIT(write_past_the_size_limit(dir_, FailingWrite::kCloseAll),
               ::testing::ExitedWithCode(0),
-              "\\[Cannot write " + path(8) + ": File too large\\] KADO81.OUT:0 KADO82.OUT:0 "
-              "KADO83.OUT:0 KADO84.OUT:0 KADO85.OUT:0 KADO86.OUT:0 KADO87.OUT:0 "
-              "KADO88.OUT.partial:100 KADO89.OUT:6\n");
+              "\\[Cannot write " + path(8) + ": File too large\\] KADO81.OUT.partial:0 "
+              "KADO82.OUT.partial:0 KADO83.OUT.partial:0 KADO84.OUT.partial:0 KADO85.OUT:7 "
+              "KADO85.OUT.partial:0 KADO86.OUT.partial:0 KADO87.OUT.partial:0 "
+              "KADO88.OUT.partial:100 KADO89.OUT.partial:6\n");
 }
 
 // The listing reads the files back as file items: blanks around a line are dropped, a line

@@ -278,15 +278,15 @@ TEST(FaultsE2e, AWriteFailureInTheSettingsComparisonIsFatal) {
   EXPECT_EQ(r.signal, 0);
   expect_fatal(r, "Cannot write SPRING7.OUT: File too large");
   expect_prefixes_of(r, whole);
-  // After the listing the reports are in place, all but the file whose write failed: the
-  // earlier trace stays and the run's is kept beside it.
-  for (int n : {1, 2, 3, 4, 5, 6, 9}) {
+  // Files 1 to 6 and 9 went in place before the listing; the trace cannot follow them, so
+  // they go back: the nine names hold the earlier run, the failed run's nine are beside them.
+  for (int n = 1; n <= 9; ++n) EXPECT_EQ(r.files.at(name_of("SPRING", n)), kEarlierReport) << n;
+  for (int n : {1, 2, 3, 4, 5, 6, 8, 9}) {
     const std::string name = name_of("SPRING", n);
-    EXPECT_EQ(mask_clock(r.files.at(name)), mask_clock(whole.files.at(name))) << name;
+    EXPECT_EQ(mask_clock(r.files.at(partial_name(name))), mask_clock(whole.files.at(name)))
+        << name;
   }
-  EXPECT_EQ(r.files.at("SPRING7.OUT"), kEarlierReport);
   EXPECT_EQ(r.files.at("SPRING7.OUT.partial").size(), 4096u);
-  EXPECT_EQ(r.files.at("SPRING8.OUT"), whole.files.at("SPRING8.OUT"));
   EXPECT_NE(r.transcript.find(" GIVE THE NEW SETTINGS"), std::string::npos);
   EXPECT_EQ(r.transcript.find(" YOUR OUTPUT FILES ARE :- "), std::string::npos)
       << "the run does not go on as if the file were written";

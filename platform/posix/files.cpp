@@ -17,7 +17,6 @@ struct DirectoryCloser {
 };
 using Directory = std::unique_ptr<DIR, DirectoryCloser>;
 
-
 }  // namespace
 
 int open_for_reading(const std::string& name) {
@@ -75,6 +74,23 @@ int obstacle_at(const std::string& name) {
   return 0;
 }
 
+// A second link, then the first one removed: link() never replaces what has the name.
+int rename_to_new(const std::string& from, const std::string& to) {
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    if (::unlink(from.c_str()) == 0) return 0;
+    const int error = errno;
+    ::unlink(to.c_str());
+    return error;
+  }
+  if (errno == EEXIST || errno == ENOENT) return errno;
+  // A file system without hard links (FAT): a plain rename, once nothing has the name.
+  struct stat info {};
+  if (::lstat(to.c_str(), &info) == 0) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+bool held_open_elsewhere(const std::string&) { return false; }
+
 std::optional<std::string> find_without_case(const std::string& name) {
   const std::size_t slash = name.rfind('/');
   const std::string folder =
@@ -107,5 +123,17 @@ std::size_t folder_part_length(std::string_view name) {
 }
 
 long process_id() { return static_cast<long>(::getpid()); }
+
+std::string current_folder() {
+  std::string name(256, '\0');
+  for (;;) {
+    if (::getcwd(name.data(), name.size())) {
+      name.resize(std::char_traits<char>::length(name.c_str()));
+      return name;
+    }
+    if (errno != ERANGE) return {};
+    name.resize(name.size() * 2);
+  }
+}
 
 }  // namespace robust
