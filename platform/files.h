@@ -51,7 +51,8 @@ int replace_file(const std::string& from, const std::string& to);
 // Removes the file `name`; 0 or the errno (ENOENT when there was none).
 int remove_file(const std::string& name);
 // Why a new file could not take the place of what has the name `name` now: 0 when nothing has
-// it or a file this process may write; EISDIR for a folder, EACCES for a file it may not write.
+// it or a file this process may write; EISDIR for a folder, EACCES for a file it may not write,
+// EPERM (POSIX) for another user's file in a folder with the sticky bit.
 int obstacle_at(const std::string& name);
 // Gives the file `from` the name `to`, which nothing may have yet: EEXIST when something has
 // it (it is never replaced), ENOENT when there is no file `from`; 0 or the errno.

@@ -71,6 +71,16 @@ int obstacle_at(const std::string& name) {
   if (::stat(name.c_str(), &info) != 0) return 0;
   if (S_ISDIR(info.st_mode)) return EISDIR;
   if (::access(name.c_str(), W_OK) != 0) return errno;
+  // In a folder with the sticky bit (as /tmp, or a shared folder), only the owner of the file
+  // or of the folder may replace it: a rename by anyone else fails.
+  const uid_t me = ::geteuid();
+  const std::size_t folder_length = folder_part_length(name);
+  const std::string folder = folder_length == 0 ? "." : name.substr(0, folder_length);
+  struct stat entry {};
+  struct stat parent {};
+  if (me != 0 && ::lstat(name.c_str(), &entry) == 0 && ::stat(folder.c_str(), &parent) == 0 &&
+      (parent.st_mode & S_ISVTX) && entry.st_uid != me && parent.st_uid != me)
+    return EPERM;
   return 0;
 }
 
