@@ -73,13 +73,13 @@ int obstacle_at(const std::string& name) {
   if (::access(name.c_str(), W_OK) != 0) return errno;
   // In a folder with the sticky bit (as /tmp, or a shared folder), only the owner of the file
   // or of the folder may replace it: a rename by anyone else fails.
-  const uid_t me = ::geteuid();
   const std::size_t folder_length = folder_part_length(name);
   const std::string folder = folder_length == 0 ? "." : name.substr(0, folder_length);
-  struct stat entry {};
   struct stat parent {};
-  if (me != 0 && ::lstat(name.c_str(), &entry) == 0 && ::stat(folder.c_str(), &parent) == 0 &&
-      (parent.st_mode & S_ISVTX) && entry.st_uid != me && parent.st_uid != me)
+  if (::stat(folder.c_str(), &parent) != 0 || !(parent.st_mode & S_ISVTX)) return 0;
+  const uid_t me = ::geteuid();
+  struct stat entry {};
+  if (me != 0 && parent.st_uid != me && ::lstat(name.c_str(), &entry) == 0 && entry.st_uid != me)
     return EPERM;
   return 0;
 }
