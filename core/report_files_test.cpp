@@ -325,8 +325,7 @@ TEST_F(ReportFilesTest, AFailedWriteIsFatalAndKeepsTheFileAsPartial) {
               "KADO82.OUT.partial:0 KADO83.OUT.partial:0 KADO84.OUT.partial:0 KADO85.OUT:7 "
               "KADO85.OUT.partial:100 KADO86.OUT.partial:0 KADO87.OUT.partial:0 "
               "KADO88.OUT.partial:0 KADO89.OUT.partial:6\n");
-  // At the last close, after the listed files went in place: they go back, the earlier
-  // file 5 with them.
+  // At the one close of an early end, all nine at once: none goes in place either.
   fs::remove_all(dir_);
   fs::create_directory(dir_);
   EXPECT_EXIT(write_past_the_size_limit(dir_, FailingWrite::kCloseAll),
