@@ -17,6 +17,7 @@ struct DirectoryCloser {
 };
 using Directory = std::unique_ptr<DIR, DirectoryCloser>;
 
+
 }  // namespace
 
 int open_for_reading(const std::string& name) {
