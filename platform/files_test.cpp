@@ -126,8 +126,9 @@ TEST_F(FilesTest, AFileHeldOpenWithoutDeleteSharing) {
 #ifdef _WIN32
   std::wstring wide;
   for (char c : path("R6.OUT")) wide += static_cast<wchar_t>(c);  // an ASCII name
-  const HANDLE held = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE held =
+      ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   EXPECT_TRUE(held_open_elsewhere(path("R6.OUT")));
   EXPECT_NE(rename_to_new(path("R6.OUT"), path("R6.OUT.old")), 0);
