@@ -5,8 +5,22 @@
 namespace robust {
 namespace {
 
-// Tries of a new temporary name when one is taken.
-constexpr int kTemporaryNameTries = 100;
+// Tries of a new name when one is taken.
+constexpr int kNewNameTries = 100;
+
+// Gives `make` the names `stem` + `suffix`, then `stem` + "-1" + `suffix`, "-2" ... while it
+// fails with EEXIST (the name is taken); sets `name` to the last one tried and returns what
+// `make` returned for it, 0 or an errno.
+template <typename Make>
+int with_new_name(const std::string& stem, std::string_view suffix, std::string& name,
+                  Make make) {
+  for (int attempt = 0; attempt < kNewNameTries; ++attempt) {
+    name = stem + (attempt == 0 ? "" : "-" + std::to_string(attempt)) + std::string(suffix);
+    const int error = make(name);
+    if (error != EEXIST) return error;
+  }
+  return EEXIST;
+}
 
 }  // namespace
 
@@ -18,14 +32,19 @@ UniqueFd create_temporary(const std::string& name, std::string& created) {
 
 UniqueFd create_temporary(const std::string& name, std::string_view run_part,
                           std::string& created) {
-  const std::string stem = name + std::string(run_part);
-  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-    created = stem + (attempt == 0 ? "" : "-" + std::to_string(attempt)) + ".tmp";
-    UniqueFd fd(create_exclusively(created));
-    if (fd.valid() || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return UniqueFd();
+  UniqueFd fd;
+  const int error =
+      with_new_name(name + std::string(run_part), ".tmp", created, [&](const std::string& n) {
+        fd = UniqueFd(create_exclusively(n));
+        return fd.valid() ? 0 : errno;
+      });
+  if (error != 0) errno = error;
+  return fd;
+}
+
+int move_aside(const std::string& name, std::string_view run_part, std::string& aside) {
+  return with_new_name(name + std::string(run_part), ".old", aside,
+                       [&](const std::string& n) { return rename_to_new(name, n); });
 }
 
 int write_file_atomically(const std::string& name, std::string_view bytes) {

@@ -32,6 +32,12 @@ std::string run_part();
 UniqueFd create_temporary(const std::string& name, std::string_view run_part,
                           std::string& created);
 
+// Moves the file `name` out of the way of a new file of its name, to keep it until the new one
+// is sure to stay: under `name` + `run_part` + ".old" (or, when that is taken, with "-1",
+// "-2" ... before ".old"), a name nothing had, which it sets `aside` to. Returns 0, ENOENT
+// when there is no file `name`, or the errno; `name` is left as it was after a failure.
+int move_aside(const std::string& name, std::string_view run_part, std::string& aside);
+
 // Writes `bytes` as the whole file `name`: under a temporary name, renamed into place when
 // written and closed. After a failure nothing remains of the temporary file and an earlier
 // file `name` is untouched.

@@ -316,23 +316,148 @@ TEST_F(ReportFilesTest, AFailedWriteIsFatalAndKeepsTheFileAsPartial) {
               "KADO82.OUT.partial:0 KADO83.OUT.partial:0 KADO84.OUT.partial:0 KADO85.OUT:7 "
               "KADO85.OUT.partial:100 KADO86.OUT.partial:0 KADO87.OUT.partial:0 "
               "KADO88.OUT.partial:0 KADO89.OUT.partial:6\n");
-  // At the close before the listing: files 1 to 4 are in place, 5 failed, the rest partial.
+  // At the close before the listing: none goes in place, all are kept as .partial.
   fs::remove_all(dir_);
   fs::create_directory(dir_);
   EXPECT_EXIT(write_past_the_size_limit(dir_, FailingWrite::kCloseListed),
               ::testing::ExitedWithCode(0),
-              "\\[Cannot write " + path(5) + ": File too large\\] KADO81.OUT:0 KADO82.OUT:0 "
-              "KADO83.OUT:0 KADO84.OUT:0 KADO85.OUT:7 KADO85.OUT.partial:100 "
-              "KADO86.OUT.partial:0 KADO87.OUT.partial:0 KADO88.OUT.partial:0 "
-              "KADO89.OUT.partial:6\n");
-  // At the last close: every file is in place but the one that failed.
+              "\\[Cannot write " + path(5) + ": File too large\\] KADO81.OUT.partial:0 "
+              "KADO82.OUT.partial:0 KADO83.OUT.partial:0 KADO84.OUT.partial:0 KADO85.OUT:7 "
+              "KADO85.OUT.partial:100 KADO86.OUT.partial:0 KADO87.OUT.partial:0 "
+              "KADO88.OUT.partial:0 KADO89.OUT.partial:6\n");
+  // At the one close of an early end, all nine at once: none goes in place either.
   fs::remove_all(dir_);
   fs::create_directory(dir_);
   EXPECT_EXIT(write_past_the_size_limit(dir_, FailingWrite::kCloseAll),
               ::testing::ExitedWithCode(0),
-              "\\[Cannot write " + path(8) + ": File too large\\] KADO81.OUT:0 KADO82.OUT:0 "
-              "KADO83.OUT:0 KADO84.OUT:0 KADO85.OUT:0 KADO86.OUT:0 KADO87.OUT:0 "
-              "KADO88.OUT.partial:100 KADO89.OUT:6\n");
+              "\\[Cannot write " + path(8) + ": File too large\\] KADO81.OUT.partial:0 "
+              "KADO82.OUT.partial:0 KADO83.OUT.partial:0 KADO84.OUT.partial:0 KADO85.OUT:7 "
+              "KADO85.OUT.partial:0 KADO86.OUT.partial:0 KADO87.OUT.partial:0 "
+              "KADO88.OUT.partial:100 KADO89.OUT.partial:6\n");
+}
+
+// ---------------------------------------------------------------------------------------
+// All nine or none: the names hold one run, the earlier one or this one.
+
+// The earlier run's reports, "EARLIER n" in file n.
+class AllOrNoneTest : public ReportFilesTest {
+ protected:
+  void SetUp() override {
+    for (int n = 1; n <= 9; ++n) std::ofstream(path(n), std::ios::binary) << earlier(n);
+  }
+  static std::string earlier(int n) { return "EARLIER " + std::to_string(n) + "\r\n"; }
+  static std::string mine(int n) { return "F" + std::to_string(n) + "\r\n"; }
+  void open_and_write(ReportFiles& files) {
+    files.open(base());
+    for (int n = 1; n <= 9; ++n) files.out(rf(n)).text("F" + std::to_string(n)).end_line();
+  }
+  // The earlier reports under their names, the run's beside them, nothing else.
+  void expect_earlier_kept_and_mine_partial() const {
+    for (int n = 1; n <= 9; ++n) {
+      EXPECT_EQ(content(n), earlier(n)) << n;
+      EXPECT_EQ(read(path(n) + ".partial"), mine(n)) << n;
+    }
+    EXPECT_EQ(names().size(), 18u);
+  }
+};
+
+// The file named here is "held open by another program" for the check.
+std::string g_held;
+bool held_for_the_test(const std::string& name) { return name == g_held; }
+
+// A report held open is found before the first rename, whether it is one of the listed files
+// or one of the two that go in place at the end.
+TEST_F(AllOrNoneTest, AReportHeldOpenStopsTheSetBeforeTheFirstRename) {
+  for (int held : {1, 6, 7}) {
+    SetUp();
+    g_held = path(held);
+    {
+      ReportFiles files;
+      files.check_held_open_with(held_for_the_test);
+      open_and_write(files);
+      EXPECT_EQ(fatal_message([&] { files.close_listed(); }), "Report file in use");
+      EXPECT_EQ(files.held_open_report(), path(held));
+    }
+    expect_earlier_kept_and_mine_partial();
+    for (int n = 1; n <= 9; ++n) fs::remove(path(n) + ".partial");
+  }
+}
+
+// Held open after the listing: the listed files go back to the earlier run's, whether the
+// run ends normally or by a failure.
+TEST_F(AllOrNoneTest, AReportHeldOpenAtTheEndPutsBackTheListedFiles) {
+  for (bool after_failure : {false, true}) {
+    SetUp();
+    g_held.clear();
+    {
+      ReportFiles files;
+      files.check_held_open_with(held_for_the_test);
+      open_and_write(files);
+      files.close_listed();
+      for (int n : {1, 2, 3, 4, 5, 6, 9}) EXPECT_EQ(content(n), mine(n)) << n;
+      EXPECT_EQ(content(7), earlier(7));
+      g_held = path(8);
+      if (after_failure) {
+        files.close_after_failure();
+      } else {
+        EXPECT_EQ(fatal_message([&] { files.close_all(); }), "Report file in use");
+      }
+      EXPECT_EQ(files.held_open_report(), path(8));
+    }
+    expect_earlier_kept_and_mine_partial();
+    for (int n = 1; n <= 9; ++n) fs::remove(path(n) + ".partial");
+  }
+}
+
+// A name taken by a folder after the files were made is found by the check alike.
+TEST_F(AllOrNoneTest, ANameTheRunCannotTakeStopsTheSet) {
+  ReportFiles files;
+  open_and_write(files);
+  fs::remove(path(6));
+  fs::create_directory(path(6));
+  EXPECT_EQ(fatal_message([&] { files.close_listed(); }),
+            "Cannot replace " + path(6) + ": Is a directory");
+  EXPECT_FALSE(files.held_open_report());
+  for (int n = 1; n <= 9; ++n) {
+    if (n != 6) {
+      EXPECT_EQ(content(n), earlier(n)) << n;
+    }
+    EXPECT_EQ(read(path(n) + ".partial"), mine(n)) << n;
+  }
+  EXPECT_TRUE(fs::is_directory(path(6)));
+}
+
+// A rename that fails after others succeeded (here: no name is left to keep the earlier
+// file 5 aside) puts back the four before it.
+TEST_F(AllOrNoneTest, ARenameThatFailsPutsBackTheFilesBeforeIt) {
+  const std::string stem = path(5) + "." + std::to_string(::getpid());
+  std::vector<std::string> taken = {stem + ".old"};
+  for (int k = 1; k < 100; ++k) taken.push_back(stem + "-" + std::to_string(k) + ".old");
+  for (const std::string& name : taken) std::ofstream(name) << "TAKEN";
+  {
+    ReportFiles files;
+    open_and_write(files);
+    EXPECT_EQ(fatal_message([&] { files.close_listed(); }),
+              "Cannot replace " + path(5) + ": File exists");
+  }
+  for (const std::string& name : taken) {
+    EXPECT_EQ(read(name), "TAKEN");
+    fs::remove(name);
+  }
+  expect_earlier_kept_and_mine_partial();
+}
+
+// While files 7 and 8 are still open the earlier listed reports are kept aside; once the set
+// is complete nothing but the nine reports remains.
+TEST_F(AllOrNoneTest, TheEarlierReportsAreKeptAsideUntilTheSetIsComplete) {
+  ReportFiles files;
+  open_and_write(files);
+  files.close_listed();
+  const std::string aside = path(3) + "." + std::to_string(::getpid()) + ".old";
+  EXPECT_EQ(read(aside), earlier(3));
+  files.close_all();
+  for (int n = 1; n <= 9; ++n) EXPECT_EQ(content(n), mine(n)) << n;
+  EXPECT_EQ(names().size(), 9u);
 }
 
 // The listing reads the files back as file items: blanks around a line are dropped, a line

@@ -70,9 +70,11 @@ SnType ask_for_sn_type(Console& console, std::optional<std::string> given) {
   }
 }
 
-// With --json and --html the results file and the page follow file 9, in that order.
-void show_output_files(const std::string& base_name, const CommandLine& command,
-                       Console& console) {
+// With --json and --html the results file and the page follow file 9, in that order. When
+// the parameter file came from another folder, the reports are not beside it: the list says
+// where they are.
+void show_output_files(const FactorSet& factors, const CommandLine& command, Console& console) {
+  const std::string& base_name = factors.base_name;
   const std::string indent(26, ' ');
   line(console, " ");
   line(console, " YOUR OUTPUT FILES ARE :- ");
@@ -83,6 +85,10 @@ void show_output_files(const std::string& base_name, const CommandLine& command,
   if (command.json) line(console, indent + results_file_name(base_name));
   if (command.html) line(console, indent + html_file_name(base_name));
   line(console, indent + "     ^ FILE NUMBERS 1-9 APPENDED");
+  if (!factors.folder.empty()) {
+    if (const std::string here = current_folder(); !here.empty())
+      line(console, " THE REPORT FILES ARE IN " + here);
+  }
   line(console, " ");
   line(console, " ");
 }
@@ -113,6 +119,15 @@ void report_internal_error(const BuildConfig& config, const char* what) {
   const std::string text =
       "\n" + std::string(config.module_name) + ": internal error: " + what + "\n";
   (void)write_fully(2, text);
+}
+
+// A report held open by another program kept the run's reports from taking their names: on
+// the screen the run started on, before the error report.
+void show_held_open_report(const ReportFiles& files, Console& console) {
+  const std::optional<std::string>& name = files.held_open_report();
+  if (!name) return;
+  if (console.out().column() != 1) console.out().end_line();
+  line(console, " " + *name + " IS OPEN IN ANOTHER PROGRAM: CLOSE IT AND RUN THE ANALYSIS AGAIN");
 }
 
 void show_end_report(const BuildConfig& config, Console& console, const std::string& what,
@@ -263,7 +278,7 @@ RunOutcome run_steps(const BuildConfig& config, const CommandLine& command, Cons
   files.close_all();
   write_results(config, command, st, ResultsEnd::kNormal, console);
 
-  show_output_files(st.factors.base_name, command, console);                // 19
+  show_output_files(st.factors, command, console);                          // 19
   show_contact_block(config, console);                                      // 20
   line(console, "");                                                        // 21
   line(console, " TYPE <CR> OR <ENTER> TO END THE SESSION");
@@ -308,6 +323,7 @@ int run_session(const BuildConfig& config, Console& console, const CommandLine& 
     files.close_after_failure();
     // The chart's screen was left on the way here: the report goes to the screen the run
     // started on.
+    show_held_open_report(files, console);
     console.out().end_line();
     show_end_report(config, console, error.message, error.site);
     return kExitFatal;

@@ -51,8 +51,16 @@ int replace_file(const std::string& from, const std::string& to);
 // Removes the file `name`; 0 or the errno (ENOENT when there was none).
 int remove_file(const std::string& name);
 // Why a new file could not take the place of what has the name `name` now: 0 when nothing has
-// it or a file this process may write; EISDIR for a folder, EACCES for a file it may not write.
+// it or a file this process may write; EISDIR for a folder, EACCES for a file it may not write,
+// EPERM (POSIX) for another user's file in a folder with the sticky bit.
 int obstacle_at(const std::string& name);
+// Gives the file `from` the name `to`, which nothing may have yet: EEXIST when something has
+// it (it is never replaced), ENOENT when there is no file `from`; 0 or the errno.
+int rename_to_new(const std::string& from, const std::string& to);
+// Whether another program holds the file `name` open in a way that keeps a rename from
+// replacing it: on Windows, opened without delete sharing (as a spreadsheet holds the file it
+// shows). Never on POSIX, where an open file does not keep its name from being replaced.
+bool held_open_elsewhere(const std::string& name);
 
 // The one entry of the folder of `name` (up to its last "/") whose name equals the last part
 // of `name` without regard to the case of ASCII letters; nothing when there is none or more
@@ -66,5 +74,8 @@ std::size_t folder_part_length(std::string_view name);
 
 // The id of this process, for names unique to the run.
 long process_id();
+
+// The full name of the current folder; empty when it cannot be told.
+std::string current_folder();
 
 }  // namespace robust

@@ -9,6 +9,10 @@
 
 #include "tests/temp_folder.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace robust {
 namespace {
 
@@ -95,6 +99,46 @@ TEST_F(FilesTest, ObstaclesToANewFile) {
     GTEST_SKIP() << "the tests run with the rights of root: no file is read-only to them";
 #endif
   EXPECT_EQ(obstacle_at(path("LOCKED.OUT")), EACCES);
+}
+
+TEST_F(FilesTest, RenameToANewNameNeverReplaces) {
+  put("R1.OUT", "earlier");
+  put("TAKEN", "keep");
+  EXPECT_EQ(rename_to_new(path("R1.OUT"), path("TAKEN")), EEXIST);
+  EXPECT_EQ(read_back(path("R1.OUT")), "earlier");
+  EXPECT_EQ(read_back(path("TAKEN")), "keep");
+  EXPECT_EQ(rename_to_new(path("R1.OUT"), path("R1.OUT.old")), 0);
+  EXPECT_FALSE(fs::exists(path("R1.OUT")));
+  EXPECT_EQ(read_back(path("R1.OUT.old")), "earlier");
+  EXPECT_EQ(rename_to_new(path("NONE"), path("NONE.old")), ENOENT);
+}
+
+// A spreadsheet holds the file it shows open without delete sharing; a reader that shares
+// deletion, as the programs read their files, does not count.
+TEST_F(FilesTest, AFileHeldOpenWithoutDeleteSharing) {
+  put("R6.OUT", "earlier");
+  EXPECT_FALSE(held_open_elsewhere(path("R6.OUT")));
+  EXPECT_FALSE(held_open_elsewhere(path("NONE.OUT")));
+  const int reader = open_for_reading(path("R6.OUT"));
+  ASSERT_GE(reader, 0);
+  EXPECT_FALSE(held_open_elsewhere(path("R6.OUT")));
+  close_descriptor(reader);
+#ifdef _WIN32
+  std::wstring wide;
+  for (char c : path("R6.OUT")) wide += static_cast<wchar_t>(c);  // an ASCII name
+  const HANDLE held =
+      ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(held_open_elsewhere(path("R6.OUT")));
+  EXPECT_NE(rename_to_new(path("R6.OUT"), path("R6.OUT.old")), 0);
+  ::CloseHandle(held);
+  EXPECT_FALSE(held_open_elsewhere(path("R6.OUT")));
+#endif
+}
+
+TEST(CurrentFolder, IsTheFullNameOfTheWorkingFolder) {
+  EXPECT_EQ(fs::path(current_folder()), fs::current_path());
 }
 
 // The name as the user typed it, in another case than on the disk, still reaches the file:

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace robust::e2e {
 namespace fs = std::filesystem;
@@ -55,6 +56,21 @@ void drain_pipe(int fd, std::string& into) {
     if (n < 0 && errno == EINTR) continue;
     return;
   }
+}
+
+// Writes to a pipe whose reader may have ended: the write fails instead of the SIGPIPE ending
+// the test (which its children must not inherit as ignored).
+void write_to_pipe(int fd, const std::string& bytes) {
+  sigset_t pipe_signal;
+  sigset_t before;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
+  (void)!::write(fd, bytes.data(), bytes.size());
+  const timespec none{0, 0};
+  while (sigtimedwait(&pipe_signal, nullptr, &none) > 0) {
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 // Whether the user 65534 can search `folder` (and so everything on the way to it).
@@ -143,6 +159,8 @@ RunResult run(const RunSpec& spec) {
   int transcript_pipe[2] = {-1, -1};
   if (spec.file_size_limit > 0 && pipe(transcript_pipe) != 0)
     throw std::runtime_error("pipe failed");
+  int input_pipe[2] = {-1, -1};
+  if (spec.pause && pipe(input_pipe) != 0) throw std::runtime_error("pipe failed");
 
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& arg : spec.args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -151,7 +169,8 @@ RunResult run(const RunSpec& spec) {
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    int in = ::open(input.c_str(), O_RDONLY);
+    int in = input_pipe[0] >= 0 ? input_pipe[0] : ::open(input.c_str(), O_RDONLY);
+    if (input_pipe[1] >= 0) ::close(input_pipe[1]);
     int out = transcript_pipe[1] >= 0 ? transcript_pipe[1]
                                       : ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || chdir(work.c_str()) != 0) _exit(127);
@@ -172,10 +191,20 @@ RunResult run(const RunSpec& spec) {
     ::close(transcript_pipe[1]);
     fcntl(transcript_pipe[0], F_SETFL, O_NONBLOCK);
   }
+  if (input_pipe[0] >= 0) {
+    ::close(input_pipe[0]);
+    write_to_pipe(input_pipe[1], spec.input);
+  }
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(spec.timeout_seconds);
   for (;;) {
     if (transcript_pipe[0] >= 0) drain_pipe(transcript_pipe[0], result.transcript);
+    if (input_pipe[1] >= 0 && spec.pause->until(work.string())) {
+      spec.pause->act(work.string());
+      result.paused = true;
+      write_to_pipe(input_pipe[1], spec.pause->rest);
+      ::close(std::exchange(input_pipe[1], -1));
+    }
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
     if (std::chrono::steady_clock::now() > deadline) {
@@ -185,6 +214,7 @@ RunResult run(const RunSpec& spec) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  if (input_pipe[1] >= 0) ::close(input_pipe[1]);
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   if (transcript_pipe[0] >= 0) {

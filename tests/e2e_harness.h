@@ -4,12 +4,22 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/temp_folder.h"
 
 namespace robust::e2e {
+
+// A run that waits for something to happen in its folder: standard input is then a pipe that
+// gives the run's `input` at once; once `until` holds (looked at while the program runs), `act`
+// is called, then `rest` follows on the pipe and the pipe ends.
+struct Pause {
+  std::function<bool(const std::string& folder)> until;
+  std::function<void(const std::string& folder)> act;
+  std::string rest;
+};
 
 struct RunSpec {
   std::string program;                          // path of the executable
@@ -30,6 +40,7 @@ struct RunSpec {
   // the build is. Outside root the run is unprivileged anyway. See
   // why_no_unprivileged_runs().
   bool unprivileged = false;
+  std::optional<Pause> pause;
 };
 
 struct RunResult {
@@ -38,6 +49,7 @@ struct RunResult {
   int signal = 0;                               // the signal that ended it, 0 if none
   std::map<std::string, std::string> files;     // every regular file in the folder after the run
   std::string folder;                           // where it ran, removed with the result
+  bool paused = false;                          // the pause's `act` was called
   TempFolder owner;                             // the folder of the run
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -100,9 +101,10 @@ std::map<std::string, std::string> partials(const RunResult& r) {
   return out;
 }
 
-// No file of the run is left under a temporary name.
+// No file of the run is left under a temporary name, nor an earlier report kept aside.
 void expect_no_temporary_files(const RunResult& r) {
-  for (const auto& [name, content] : r.files) EXPECT_FALSE(name.ends_with(".tmp")) << name;
+  for (const auto& [name, content] : r.files)
+    EXPECT_FALSE(name.ends_with(".tmp") || name.ends_with(".old")) << name;
 }
 
 std::vector<std::string> console(const RunResult& r) { return lines(r.transcript); }
@@ -186,6 +188,29 @@ TEST(FaultsE2e, AReportFileNameTakenByAFolderIsFatal) {
     expect_no_report_files(r);
     EXPECT_TRUE(fs::is_directory(fs::path(r.folder) / folder)) << "the folder is left alone";
   }
+}
+
+// In a folder with the sticky bit, another user's report cannot be replaced by a rename, even
+// where it may be written: the run stops before the dialogue goes on, as for a folder.
+TEST(FaultsE2e, AnotherUsersReportInAStickyFolderIsFatal) {
+  if (const std::string why = why_no_unprivileged_runs(); !why.empty()) GTEST_SKIP() << why;
+  if (::geteuid() != 0) GTEST_SKIP() << "the report must belong to another user: root gives it";
+  const RunResult r =
+      run({.program = robust8(),
+           .input = script(kSpringEntries),
+           .files = {{"SPRING.PAR", spring_par()}, {"SPRING.DAT", spring_dat()},
+                     {"SPRING5.OUT", "EARLIER RUN\r\n"}},
+           .prepare = [](const std::string& work) {
+             const std::string report = work + "/SPRING5.OUT";
+             ASSERT_EQ(::chown(report.c_str(), 0, 0), 0);
+             ASSERT_EQ(::chmod(report.c_str(), 0666), 0);
+             ASSERT_EQ(::chown(work.c_str(), 0, 0), 0);  // nor is the folder the user's
+             ASSERT_EQ(::chmod(work.c_str(), 01777), 0);
+           },
+           .unprivileged = true});
+  expect_fatal(r, "Cannot create SPRING5.OUT: Operation not permitted");
+  EXPECT_EQ(r.files.at("SPRING5.OUT"), "EARLIER RUN\r\n");
+  EXPECT_EQ(r.files.size(), 3u);
 }
 
 TEST(FaultsE2e, AReadOnlyFolderIsFatal) {
@@ -278,18 +303,69 @@ TEST(FaultsE2e, AWriteFailureInTheSettingsComparisonIsFatal) {
   EXPECT_EQ(r.signal, 0);
   expect_fatal(r, "Cannot write SPRING7.OUT: File too large");
   expect_prefixes_of(r, whole);
-  // After the listing the reports are in place, all but the file whose write failed: the
-  // earlier trace stays and the run's is kept beside it.
-  for (int n : {1, 2, 3, 4, 5, 6, 9}) {
+  // Files 1 to 6 and 9 went in place before the listing; the trace cannot follow them, so
+  // they go back: the nine names hold the earlier run, the failed run's nine are beside them.
+  for (int n = 1; n <= 9; ++n) EXPECT_EQ(r.files.at(name_of("SPRING", n)), kEarlierReport) << n;
+  for (int n : {1, 2, 3, 4, 5, 6, 8, 9}) {
     const std::string name = name_of("SPRING", n);
-    EXPECT_EQ(mask_clock(r.files.at(name)), mask_clock(whole.files.at(name))) << name;
+    EXPECT_EQ(mask_clock(r.files.at(partial_name(name))), mask_clock(whole.files.at(name)))
+        << name;
   }
-  EXPECT_EQ(r.files.at("SPRING7.OUT"), kEarlierReport);
   EXPECT_EQ(r.files.at("SPRING7.OUT.partial").size(), 4096u);
-  EXPECT_EQ(r.files.at("SPRING8.OUT"), whole.files.at("SPRING8.OUT"));
   EXPECT_NE(r.transcript.find(" GIVE THE NEW SETTINGS"), std::string::npos);
   EXPECT_EQ(r.transcript.find(" YOUR OUTPUT FILES ARE :- "), std::string::npos)
       << "the run does not go on as if the file were written";
+}
+
+// ---------------------------------------------------------------------------------------
+// All nine reports or none.
+
+// Files 1 to 6 and 9 have taken their names, 7 and 8 are still being written: the run waits
+// for the entry after the listing's prompt.
+bool listed_files_in_place(const std::string& folder) {
+  std::vector<std::string> pending;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".tmp")) pending.push_back(name.substr(0, 7));
+  }
+  std::sort(pending.begin(), pending.end());
+  return pending == std::vector<std::string>{"SPRING7", "SPRING8"};
+}
+
+// File 7 cannot take its name at the end (a folder took it during the settings comparison):
+// the listed files, in place since the listing, go back, so that the names hold the earlier
+// run; the failed run's nine are kept beside them.
+TEST(FaultsE2e, AReportThatCannotTakeItsNameAtTheEndPutsBackTheListedOnes) {
+  const RunResult whole = run_spring(spring_par(), spring_dat());
+  ASSERT_EQ(whole.exit_status, 0) << whole.transcript;
+  std::map<std::string, std::string> files = {{"SPRING.PAR", spring_par()},
+                                              {"SPRING.DAT", spring_dat()}};
+  for (int n = 1; n <= 9; ++n) files[name_of("SPRING", n)] = kEarlierReport;
+  const auto after_the_listing = kSpringEntries.begin() + 4;
+  const RunResult r = run(
+      {.program = robust8(),
+       .input = script({kSpringEntries.begin(), after_the_listing}),
+       .files = files,
+       .pause = Pause{listed_files_in_place,
+                      [](const std::string& folder) {
+                        fs::remove(fs::path(folder) / "SPRING7.OUT");
+                        fs::create_directory(fs::path(folder) / "SPRING7.OUT");
+                      },
+                      script({after_the_listing, kSpringEntries.end()})}});
+  ASSERT_TRUE(r.paused) << r.transcript;
+  expect_fatal(r, "Cannot replace SPRING7.OUT: Is a directory");
+  EXPECT_NE(r.transcript.find(" GIVE THE NEW SETTINGS"), std::string::npos);
+  for (int n = 1; n <= 9; ++n) {
+    const std::string name = name_of("SPRING", n);
+    if (n != 7) {
+      EXPECT_EQ(r.files.at(name), kEarlierReport) << name;
+    }
+    EXPECT_EQ(mask_clock(r.files.at(partial_name(name))), mask_clock(whole.files.at(name)))
+        << name;
+  }
+  EXPECT_TRUE(fs::is_directory(fs::path(r.folder) / "SPRING7.OUT"));
+  EXPECT_EQ(r.files.size(), 2u + 8u + 9u);
+  expect_no_temporary_files(r);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -79,29 +80,56 @@ TEST(SessionE2e, TheSnTypeQuestionIsAskedAgainOutsideOneToFour) {
   }
 }
 
-// The closing list names files 1 to 7 and 9, not 8, which exists all the same.
-TEST(SessionE2e, TheClosingListNamesEveryFileButTheEighth) {
-  const RunResult r = run_example("0", {"1"});
-  const std::vector<std::string> out = lines(r.transcript);
-  const std::string indent(26, ' ');
-  std::vector<std::string> expected = {" ", " YOUR OUTPUT FILES ARE :- "};
-  for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "9"})
-    expected.push_back(indent + "KADO8" + digit + ".OUT");
-  expected.push_back(indent + "     ^ FILE NUMBERS 1-9 APPENDED");
-  expected.push_back(" ");
-  expected.push_back(" ");
-  auto at = std::find(out.begin(), out.end(), " YOUR OUTPUT FILES ARE :- ");
-  ASSERT_NE(at, out.end());
-  ASSERT_GE(out.end() - at, static_cast<long>(expected.size()));
-  EXPECT_EQ(std::vector<std::string>(at - 1, at - 1 + static_cast<long>(expected.size())), expected);
-  EXPECT_EQ(r.files.count("KADO88.OUT"), 1u);
-  // The stop report closes the transcript: two empty lines, then the report.
-  ASSERT_GE(out.size(), 3u);
-  EXPECT_EQ(out[out.size() - 3], "");
-  EXPECT_EQ(out[out.size() - 2], "");
-  EXPECT_TRUE(std::regex_match(out.back(),
-                               std::regex("STOP in module QZ18X78  at address [0-9A-F]{4}:[0-9A-F]{4}")))
-      << out.back();
+// The closing list names files 1 to 7 and 9, not 8, which exists all the same. A parameter
+// file named with a folder part (a file dropped onto the program from another folder) has the
+// reports in the current folder all the same: the list says where that is.
+TEST(SessionE2e, TheClosingListNamesEveryFileButTheEighthAndWhereTheyAre) {
+  const struct {
+    const char* typed;   // the parameter file's name as typed
+    const char* folder;  // where the example files are
+    bool says_where;
+  } cases[] = {{"", "", false}, {"KADO8.PAR", "", false}, {"TRIAL/KADO8.PAR", "TRIAL", true},
+               {"./KADO8.PAR", "", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string folder = c.folder;
+    const RunResult r = run(
+        {.program = robust8(),
+         .input = script({"0", c.typed, "", "1", "", "1,2,2,2,2,2,2,2", "1,1,1,1,1,1,1,1",
+                          "0,0,0,0,0,0,0,0", ""}),
+         .prepare = [&](const std::string& work) {
+           const std::filesystem::path to = std::filesystem::path(work) / folder;
+           std::filesystem::create_directories(to);
+           for (const char* name : {"KADO8.PAR", "KADO8.DAT"})
+             std::filesystem::copy_file(std::filesystem::path(source_dir()) / "examples" / name,
+                                        to / name);
+         }});
+    EXPECT_EQ(r.exit_status, 0) << r.transcript;
+    const std::vector<std::string> out = lines(r.transcript);
+    const std::string indent(26, ' ');
+    std::vector<std::string> expected = {" ", " YOUR OUTPUT FILES ARE :- "};
+    for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "9"})
+      expected.push_back(indent + "KADO8" + digit + ".OUT");
+    expected.push_back(indent + "     ^ FILE NUMBERS 1-9 APPENDED");
+    if (c.says_where)
+      expected.push_back(" THE REPORT FILES ARE IN " +
+                         std::filesystem::canonical(r.folder).string());
+    expected.push_back(" ");
+    expected.push_back(" ");
+    auto at = std::find(out.begin(), out.end(), " YOUR OUTPUT FILES ARE :- ");
+    ASSERT_NE(at, out.end());
+    ASSERT_GE(out.end() - at, static_cast<long>(expected.size()));
+    EXPECT_EQ(std::vector<std::string>(at - 1, at - 1 + static_cast<long>(expected.size())),
+              expected);
+    EXPECT_EQ(r.files.count("KADO88.OUT"), 1u);
+    // The stop report closes the transcript: two empty lines, then the report.
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ(out[out.size() - 3], "");
+    EXPECT_EQ(out[out.size() - 2], "");
+    EXPECT_TRUE(std::regex_match(
+        out.back(), std::regex("STOP in module QZ18X78  at address [0-9A-F]{4}:[0-9A-F]{4}")))
+        << out.back();
+  }
 }
 
 }  // namespace

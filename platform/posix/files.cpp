@@ -72,8 +72,35 @@ int obstacle_at(const std::string& name) {
   if (::stat(name.c_str(), &info) != 0) return 0;
   if (S_ISDIR(info.st_mode)) return EISDIR;
   if (::access(name.c_str(), W_OK) != 0) return errno;
+  // In a folder with the sticky bit (as /tmp, or a shared folder), only the owner of the file
+  // or of the folder may replace it: a rename by anyone else fails.
+  const std::size_t folder_length = folder_part_length(name);
+  const std::string folder = folder_length == 0 ? "." : name.substr(0, folder_length);
+  struct stat parent {};
+  if (::stat(folder.c_str(), &parent) != 0 || !(parent.st_mode & S_ISVTX)) return 0;
+  const uid_t me = ::geteuid();
+  struct stat entry {};
+  if (me != 0 && parent.st_uid != me && ::lstat(name.c_str(), &entry) == 0 && entry.st_uid != me)
+    return EPERM;
   return 0;
 }
+
+// A second link, then the first one removed: link() never replaces what has the name.
+int rename_to_new(const std::string& from, const std::string& to) {
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    if (::unlink(from.c_str()) == 0) return 0;
+    const int error = errno;
+    ::unlink(to.c_str());
+    return error;
+  }
+  if (errno == EEXIST || errno == ENOENT) return errno;
+  // A file system without hard links (FAT): a plain rename, once nothing has the name.
+  struct stat info {};
+  if (::lstat(to.c_str(), &info) == 0) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+bool held_open_elsewhere(const std::string&) { return false; }
 
 std::optional<std::string> find_without_case(const std::string& name) {
   const std::size_t slash = name.rfind('/');
@@ -107,5 +134,17 @@ std::size_t folder_part_length(std::string_view name) {
 }
 
 long process_id() { return static_cast<long>(::getpid()); }
+
+std::string current_folder() {
+  std::string name(256, '\0');
+  for (;;) {
+    if (::getcwd(name.data(), name.size())) {
+      name.resize(std::char_traits<char>::length(name.c_str()));
+      return name;
+    }
+    if (errno != ERANGE) return {};
+    name.resize(name.size() * 2);
+  }
+}
 
 }  // namespace robust

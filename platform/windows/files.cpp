@@ -127,6 +127,30 @@ int obstacle_at(const std::string& name) {
   return 0;
 }
 
+int rename_to_new(const std::string& from, const std::string& to) {
+  std::wstring wide_from;
+  std::wstring wide_to;
+  if (!wide_name(from, wide_from) || !wide_name(to, wide_to)) return errno;
+  if (::MoveFileExW(wide_from.c_str(), wide_to.c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
+  return errno_of_win32(::GetLastError());
+}
+
+// A rename needs the right to delete: an open that asks for it fails while another program
+// holds the file without FILE_SHARE_DELETE.
+bool held_open_elsewhere(const std::string& name) {
+  std::wstring wide;
+  if (!wide_name(name, wide)) return false;
+  const HANDLE handle =
+      ::CreateFileW(wide.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(handle);
+    return false;
+  }
+  const DWORD error = ::GetLastError();
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
 std::optional<std::string> find_without_case(const std::string&) { return std::nullopt; }
 
 int step_back(int fd, long count) {
@@ -145,5 +169,18 @@ std::size_t folder_part_length(std::string_view name) {
 }
 
 long process_id() { return static_cast<long>(::GetCurrentProcessId()); }
+
+std::string current_folder() {
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(name.size()), name.data());
+    if (length == 0) return {};
+    if (length < name.size()) {
+      name.resize(length);
+      return to_utf8(name);
+    }
+    name.resize(length);  // the size it needs, its terminating NUL included
+  }
+}
 
 }  // namespace robust

@@ -8,14 +8,22 @@ reports, BASE.json, BASE.html, .partial files). The Windows programs run under W
 
 LINUX_APPS and WINDOWS_APPS are the folders of robust8 / robust6 and robust8.exe /
 robust6.exe; WINE_RUN is the runner (cmake/wine-run). The date and the time of day, which
-differ between two runs, are masked in both before the comparison. The texts that follow the
-conventions of the system on purpose (the closing block, parts of --help) must be in the
-Windows transcript as written below, and stand there for the Linux ones in the comparison. The cases are the
-examples (every S/N type, with and without the chart and the results files), the ends of a
-run that are not normal, the data checks, the options that answer the dialogue, the run sheet,
-and N experiments generated from the seed.
+differ between two runs, are masked in both before the comparison, and so is the folder of the
+run where the closing list names it. The texts that follow the conventions of the system on
+purpose (the closing block, parts of --help) must be in the Windows transcript as written below,
+and stand there for the Linux ones in the comparison. The cases are the examples (every S/N
+type, with and without the chart and the results files), the ends of a run that are not normal,
+the data checks, the options that answer the dialogue, the run sheet, and N experiments
+generated from the seed.
+
+A report held open by another program exists on Windows only: there hold_open.exe (built
+beside the tests, WINDOWS_APPS/../tests/windows) holds it under Wine, and the Windows run is
+compared with what the Linux run of the same answers gives turned into that end: the run's
+reports kept as .partial, the earlier ones as they were, the console up to the place of the
+check, then the line that names the report and the error report.
 """
 
+import glob
 import os
 import random
 import re
@@ -23,6 +31,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 # Now and then Wine's client loses its connection to the server before the program runs.
 WINE_LOST_ITS_SERVER = b"wine client error"
@@ -99,9 +108,32 @@ def as_on_linux(program, windows_output):
     return windows_output
 
 
+class Pause:
+    """A run that stops for something to happen in its folder: the answers up to the wait go
+    first; once `ready(folder)` holds, `act(folder, holder)` runs (holder starts hold_open.exe
+    on a file, on Windows), then the rest of the answers."""
+
+    def __init__(self, ready, act, rest):
+        self.ready = ready
+        self.act = act
+        self.rest = rest
+
+
+class Held:
+    """The report that hold_open.exe holds open in the Windows run, from before the run or
+    from the pause on; the Linux run of the same answers, turned into the end the Windows run
+    must have, is what it is compared with. `cut` is the console line before which that end
+    comes (the first line the Linux run writes after the check)."""
+
+    def __init__(self, report, cut, during=False):
+        self.report = report
+        self.cut = cut
+        self.during = during
+
+
 class Case:
     def __init__(self, name, program, answers, files, args=(), env=None, prepare=None,
-                 answers_from_file=False, windows_env=None):
+                 answers_from_file=False, windows_env=None, pause=None, held=None):
         self.name = name
         self.program = program  # "robust8" or "robust6"
         self.answers = answers  # the standard input
@@ -114,6 +146,30 @@ class Case:
         # Standard input from a regular file (read a block at a time, the rest given back)
         # instead of a pipe.
         self.answers_from_file = answers_from_file
+        self.pause = pause
+        self.held = held
+
+
+def listed_files_in_place(base):
+    """Ready when files 1 to 6 and 9 are in place and 7 and 8 are still being written: the
+    run waits for the entry after the listing's prompt."""
+    def ready(folder):
+        pending = [os.path.basename(n) for n in glob.glob(os.path.join(folder, base + "*.tmp"))]
+        return sorted(n[:len(base) + 1] for n in pending) == [base + "7", base + "8"]
+    return ready
+
+
+def folder_in_place_of(name):
+    def act(folder, holder):
+        os.remove(os.path.join(folder, name))
+        os.mkdir(os.path.join(folder, name))
+    return act
+
+
+def hold(name):
+    def act(folder, holder):
+        holder(name)
+    return act
 
 
 def lines(*entries):
@@ -180,6 +236,26 @@ def example_cases(examples):
              dict(kado8, **{"KADO81.OUT": b"EARLIER\r\n", "KADO87.OUT": b"EARLIER\r\n"})),
         Case("report-name-taken-by-a-folder", "robust8", lines("0", "", "", "1", ""), kado8,
              prepare=lambda folder: os.mkdir(os.path.join(folder, "KADO83.OUT"))),
+        # All nine reports or none: file 7 cannot take its name at the end, so the listed
+        # files go back to the earlier run's.
+        Case("report-name-taken-after-the-listing", "robust8", lines("0", "", "", "1"),
+             dict(kado8, **earlier_reports("KADO8")),
+             pause=Pause(listed_files_in_place("KADO8"), folder_in_place_of("KADO87.OUT"),
+                         lines("", *settings8))),
+        # (The Linux run, which ends at the entry after the listing, wrote the same files by
+        # then.)
+        Case("report-held-open", "robust8", lines("0", "", "", "1"),
+             dict(kado8, **earlier_reports("KADO8")),
+             held=Held("KADO86.OUT", " TYPE A <CR>  OR  <ENTER>  TO CONTINUE")),
+        Case("report-held-open-after-the-listing", "robust8", lines("0", "", "", "1"),
+             dict(kado8, **earlier_reports("KADO8")),
+             pause=Pause(listed_files_in_place("KADO8"), hold("KADO87.OUT"),
+                         lines("", *settings8)),
+             held=Held("KADO87.OUT", " \n YOUR OUTPUT FILES ARE :- ", during=True)),
+        # The parameter file from another folder: the closing list says where the reports are.
+        Case("parameter-file-in-another-folder", "robust8",
+             lines("0", "TRIAL/KADO8.PAR", "", "1", "", *settings8),
+             {"TRIAL/KADO8.PAR": kado8["KADO8.PAR"], "TRIAL/KADO8.DAT": kado8["KADO8.DAT"]}),
         # The checks of the data: a slip stops the run on both systems alike.
         Case("decimal-comma", "robust8", b"",
              {"KADO8.PAR": kado8["KADO8.PAR"],
@@ -208,6 +284,10 @@ def example_cases(examples):
         Case("unknown-option", "robust8", b"", {}, ["--colour"]),
     ]
     return cases
+
+
+def earlier_reports(base):
+    return {"%s%d.OUT" % (base, n): b"EARLIER %d\r\n" % n for n in range(1, 10)}
 
 
 # The L18 array, 18 rows of the levels of its 8 columns: the generated responses follow it.
@@ -261,8 +341,54 @@ def generated_case(rng, index):
     return Case("generated-%d" % index, program, answers, files, args, env)
 
 
-def run(command, case, folder, wine_env, windows=False):
+class Holders:
+    """hold_open.exe under Wine, each holding a file of the folder until stop()."""
+
+    def __init__(self, command, folder, env):
+        self.command, self.folder, self.env = command, folder, env
+        self.processes = []
+
+    def hold(self, name):
+        process = subprocess.Popen(self.command + [name], cwd=self.folder, env=self.env,
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.processes.append(process)
+        if process.stdout.readline().strip() != b"held":
+            raise RuntimeError("hold_open.exe could not hold " + name)
+
+    def stop(self):
+        for process in self.processes:
+            process.stdin.close()
+            process.wait(timeout=60)
+
+
+def run_with_pause(command, case, folder, env, holders):
+    """The answers up to the pause, the pause's act once it is ready, then the rest; the
+    output goes to files, so that the run never waits for the test to read it."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        process = subprocess.Popen(command + case.args, cwd=folder, env=env,
+                                   stdin=subprocess.PIPE, stdout=out, stderr=err)
+        process.stdin.write(case.answers)
+        process.stdin.flush()
+        end = time.monotonic() + 120
+        while not case.pause.ready(folder):
+            if process.poll() is not None or time.monotonic() > end:
+                raise RuntimeError(case.name + ": the run did not come to its pause")
+            time.sleep(0.05)
+        if case.pause.act:
+            case.pause.act(folder, holders.hold if holders else lambda name: None)
+        process.stdin.write(case.pause.rest)
+        process.stdin.close()
+        returncode = process.wait(timeout=120)
+        out.seek(0)
+        err.seek(0)
+        return returncode, out.read(), err.read()
+
+
+def run(command, case, folder, wine_env, windows=False, holder=None):
+    """Runs `case` in `folder`: with `holder` (the command of hold_open.exe), the Windows
+    run of a case with a report held open."""
     for name, data in case.files.items():
+        os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
     if case.prepare:
@@ -270,6 +396,64 @@ def run(command, case, folder, wine_env, windows=False):
     env = {k: v for k, v in os.environ.items() if not k.startswith(("LC_", "LANG"))}
     env.update(wine_env)
     env.update(case.windows_env if windows and case.windows_env is not None else case.env)
+    holders = Holders(holder, folder, env) if holder and case.held else None
+    try:
+        if holders and not case.held.during:
+            holders.hold(case.held.report)
+        returncode, stdout, stderr = run_program(command, case, folder, env, holders)
+    finally:
+        if holders:
+            holders.stop()
+    if windows:
+        stdout = as_on_linux(case.program, stdout)
+    results = {"exit status": str(returncode).encode(), "standard output": stdout,
+               "standard error": stderr}
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        if os.path.isfile(path) and name not in case.files:
+            with open(path, "rb") as f:
+                results["file " + name] = f.read()
+        elif os.path.isfile(path) and name in case.files:
+            with open(path, "rb") as f:
+                data = f.read()
+            if data != case.files[name]:
+                # What held_open_end() turns into the run's .partial files.
+                results["file " + name] = data if case.held else b"(changed by the run)"
+    return {k: mask_folder(mask_clock(v), folder) for k, v in results.items()}
+
+
+def mask_folder(data, folder):
+    """The folder of the run, as the Linux and the Windows build name it (Wine's drive Z: is
+    the root of the file system), becomes FOLDER where the closing list names it."""
+    windows_name = ("Z:" + folder.replace("/", "\\")).encode()
+    for name in (folder.encode(), windows_name):
+        data = data.replace(b" THE REPORT FILES ARE IN " + name + b"\n",
+                            b" THE REPORT FILES ARE IN FOLDER\n")
+    return data
+
+
+def held_open_end(linux, case):
+    """What the Windows run of a case with a report held open must give, from the Linux
+    run's results: the console up to the line `cut`, the line that names the report and the
+    error report; the run's reports as .partial; exit status 1."""
+    expected = {}
+    for key, value in linux.items():
+        if key.startswith("file ") and key.endswith(".OUT"):
+            key += ".partial"
+        expected[key] = value
+    out = linux["standard output"]
+    at = out.find(b"\n" + case.held.cut.encode() + b"\n")
+    expected["standard output"] = (
+        out[:at + 1] + b" " + case.held.report.encode() +
+        b" IS OPEN IN ANOTHER PROGRAM: CLOSE IT AND RUN THE ANALYSIS AGAIN\n\n" +
+        b"Report file in use in module QZ18X78  at address 0100:0025\n") if at >= 0 else b""
+    expected["exit status"] = b"1"
+    return expected
+
+
+def run_program(command, case, folder, env, holders):
+    if case.pause:
+        return run_with_pause(command, case, folder, env, holders)
     if case.answers_from_file:
         with tempfile.TemporaryFile() as answers:
             answers.write(case.answers)
@@ -279,19 +463,7 @@ def run(command, case, folder, wine_env, windows=False):
     else:
         done = subprocess.run(command + case.args, input=case.answers, cwd=folder, env=env,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
-    stdout = as_on_linux(case.program, done.stdout) if windows else done.stdout
-    results = {"exit status": str(done.returncode).encode(), "standard output": stdout,
-               "standard error": done.stderr}
-    for name in sorted(os.listdir(folder)):
-        path = os.path.join(folder, name)
-        if os.path.isfile(path) and name not in case.files:
-            with open(path, "rb") as f:
-                results["file " + name] = f.read()
-        elif os.path.isfile(path) and name in case.files:
-            with open(path, "rb") as f:
-                if f.read() != case.files[name]:
-                    results["file " + name] = b"(changed by the run)"
-    return {k: mask_clock(v) for k, v in results.items()}
+    return done.returncode, done.stdout, done.stderr
 
 
 def first_difference(a, b):
@@ -319,6 +491,10 @@ def main():
     rng = random.Random(seed)
     cases = example_cases(examples) + [generated_case(rng, i + 1) for i in range(generated)]
     wine_env = {"WINEDEBUG": os.environ.get("WINEDEBUG", "-all")}
+    holder = [wine_run, os.path.join(windows_apps, "..", "tests", "windows", "hold_open.exe")]
+    if not os.path.isfile(holder[1]):
+        print("no %s: build the Windows build's tests" % holder[1], file=sys.stderr)
+        return 2
     failures = 0
     root = tempfile.mkdtemp(prefix="robust-compare-")
     try:
@@ -326,14 +502,17 @@ def main():
             linux_dir = tempfile.mkdtemp(dir=root)
             windows_dir = tempfile.mkdtemp(dir=root)
             linux = run([os.path.join(linux_apps, case.program)], case, linux_dir, {})
-            windows = run([wine_run, os.path.join(windows_apps, case.program + ".exe")], case,
-                          windows_dir, wine_env, windows=True)
+            windows_program = [wine_run, os.path.join(windows_apps, case.program + ".exe")]
+            windows = run(windows_program, case, windows_dir, wine_env, windows=True,
+                          holder=holder)
             if WINE_LOST_ITS_SERVER in windows["standard error"]:
                 # Wine's own failure, not the program's: once more, in a fresh folder.
                 shutil.rmtree(windows_dir)
                 windows_dir = tempfile.mkdtemp(dir=root)
-                windows = run([wine_run, os.path.join(windows_apps, case.program + ".exe")],
-                              case, windows_dir, wine_env, windows=True)
+                windows = run(windows_program, case, windows_dir, wine_env, windows=True,
+                              holder=holder)
+            if case.held:
+                linux = held_open_end(linux, case)
             differences = [k for k in sorted(set(linux) | set(windows))
                            if linux.get(k) != windows.get(k)]
             status = linux["exit status"].decode()
