@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Checks a sheet as the browser printed it: the PDF of the run sheet or the confirmation sheet.
 
-    sheet_pdf_check.py SHEET.pdf EXPECTED.json
+    sheet_pdf_check.py SHEET.pdf PAGE.html EXPECTED.json
 
-EXPECTED.json: {"pages": number of pages, "rows": [[run, experiment or null], ...] in the order
-the sheet lists them, "observations": cells per row, "min_width_mm", "min_height_mm": the least
-size of a cell to write an observation in}.
+PAGE.html is the page printed; EXPECTED.json: {"pages": number of pages, "min_width_mm",
+"min_height_mm": the least size of a cell to write an observation in}. The page's sheet (the
+table run-sheet or confirm-sheet) gives the rows to find in print: for each, in its order, the
+words at its left (its run order, its experiment number, the text and the number of each level)
+and its number of observation cells.
 
 The layout is read from the PDF itself, not from the page's style: the drawing operations of
 every page are followed (the transformation matrix, the fill colour, the rectangles filled, the
@@ -13,14 +15,18 @@ glyphs shown and their text through the fonts' ToUnicode maps), and the sheets' 
 in are found by their colours: #fffffe for an observation, #fffeff for a remark
 (results/sheet_parts.h). Every page must be A4 turned sideways; every cell to write in lies on
 the last page, inside it; each row holds its observation cells side by side, each at least as
-large as expected, and a cell for remarks; the rows run down the page in the expected order,
-each with its run number and experiment number printed at its left, read from the glyphs
-drawn there. Prints one line per disagreement and exits with 1 when there is any.
+large as expected, and a cell for remarks; the rows run down the page in the page's order, each
+with the page's words printed at its left, read from the glyphs drawn there: a level's
+number printed within 0.4 em of its text reads as one word with it. Prints one line per disagreement and exits with 1 when there is any.
 """
 import json
+import os
 import re
 import sys
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from plan_page_check import Tree  # noqa: E402  (the checker's own HTML parser)
 
 MM_PER_POINT = 25.4 / 72
 A4_LANDSCAPE = (841.89, 595.28)
@@ -282,10 +288,35 @@ def rows_of(cells):
     return rows
 
 
+def page_rows(path):
+    """The rows of the page's sheet: the words at the left of each, and its observation cells."""
+    tree = Tree()
+    with open(path, encoding="utf-8") as f:
+        tree.feed(f.read())
+    tree.close()
+    sheet = tree.root.by_id("run-sheet") or tree.root.by_id("confirm-sheet")
+    body = sheet.kids("tbody") if sheet else []
+    rows = []
+    for tr in body[0].kids("tr") if body else []:
+        left = [tr.kids("th")[0].text()]
+        cells = tr.kids("td")
+        for td in cells:
+            if "expt" in td.classes():
+                left.append(td.text())
+            elif "level" in td.classes():
+                left += [s.text() for s in td.all("span") if s.text() and
+                         ("text" in s.classes() or "no" in s.classes())]
+        rows.append((left, sum(1 for td in cells if "obs" in td.classes())))
+    if not rows:
+        problem("the page has no sheet")
+    return rows
+
+
 def main():
     with open(sys.argv[1], "rb") as f:
         pdf = Pdf(f.read())
-    with open(sys.argv[2], encoding="utf-8") as f:
+    expected = page_rows(sys.argv[2])
+    with open(sys.argv[3], encoding="utf-8") as f:
         want = json.load(f)
     pages = [Drawing(pdf, page) for page in pdf.pages()]
     if len(pages) != want["pages"]:
@@ -308,25 +339,23 @@ def main():
             problem("a cell at %.1f, %.1f mm (%.1f x %.1f) reaches beyond the printed area" %
                     (left, top, w, h))
     rows = rows_of(cells)
-    expected = want["rows"]
     if len(rows) != len(expected):
         problem("%d rows of observation cells, not %d" % (len(rows), len(expected)))
-    for k, (row, (run, experiment)) in enumerate(zip(rows, expected), start=1):
-        if len(row) != want["observations"]:
-            problem("row %d has %d observation cells, not %d" % (k, len(row), want["observations"]))
-        for _, left, top, w, h in row:
-            if w < want["min_width_mm"] or h < want["min_height_mm"]:
-                problem("row %d: a cell of %.2f x %.2f mm, less than %.1f x %.1f" %
-                        (k, w, h, want["min_width_mm"], want["min_height_mm"]))
+    for k, (row, (want_words, observations)) in enumerate(zip(rows, expected), start=1):
+        if len(row) != observations:
+            problem("row %d has %d observation cells, not %d" % (k, len(row), observations))
+        narrowest, lowest = min(c[3] for c in row), min(c[4] for c in row)
+        if narrowest < want["min_width_mm"] or lowest < want["min_height_mm"]:
+            problem("row %d: cells of %.2f x %.2f mm at the least, not %.1f x %.1f" %
+                    (k, narrowest, lowest, want["min_width_mm"], want["min_height_mm"]))
         top = min(c[2] for c in row)
         bottom = max(c[2] + c[4] for c in row)
         first = min(c[1] for c in row)
         if not any(abs(r[2] - top) < 1.0 and r[1] > first for r in remarks):
             problem("row %d has no cell for remarks" % k)
         shown = words([g for g in last.glyphs if top < g[1] < bottom and g[0] < first])
-        want_words = [str(run)] + ([str(experiment)] if experiment is not None else [])
-        if shown[:len(want_words)] != want_words:
-            problem("row %d reads %r at its left, not %r" % (k, shown[:4], want_words))
+        if shown != want_words:
+            problem("row %d reads %r at its left, not %r" % (k, shown, want_words))
 
 
 main()
