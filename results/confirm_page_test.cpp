@@ -47,17 +47,14 @@ std::string level(const std::string& text, int number) {
          "</span><span class=\"no\">" + std::to_string(number) + "</span></div></td>";
 }
 
+// The frame of every sheet (results/sheet_parts.h) is tested with the run sheet; here, that
+// nothing of this page's own parts runs or fetches anything.
 TEST(ConfirmPage, OneSelfContainedDocumentWithoutAScript) {
   const RunState st = eight_factors();
   const std::string page = confirm_page(config_8factor(), sheet_of(st));
-  EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"));
-  EXPECT_TRUE(page.ends_with("</body>\n</html>\n"));
-  EXPECT_NE(page.find("content=\"default-src 'none'; style-src 'unsafe-inline'\""),
-            std::string::npos);
-  for (const char* absent : {"<script", "<link", "<img", " src=", " href=", " style="})
-    EXPECT_EQ(page.find(absent), std::string::npos) << absent;
-  EXPECT_FALSE(std::regex_search(page, std::regex(R"(<[^>]* on[a-z]+=)")));
-  EXPECT_NE(page.find("@page { size: A4 landscape;"), std::string::npos);
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n") && page.ends_with("</body>\n</html>\n"));
+  EXPECT_FALSE(std::regex_search(
+      page, std::regex(R"(<script|<link|<img| src=| href=| style=|<[^>]* on[a-z]+=)")));
   EXPECT_EQ(confirm_page_file_name("WORK"), "WORK-confirm.html");
 }
 

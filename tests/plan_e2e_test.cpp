@@ -246,6 +246,17 @@ const std::string kTrickyPar =
     "B,PRESS,3,LOW,MID,HIGH\r\nC,TIME,3,1,2,3\r\nD,FEED,3,1,2,3\r\n"
     "E,SPEED,3,1,2,3\r\nF,DEPTH,3,1,2,3\r\nG,COOL,3,1,2,3\r\n0,0\r\n";
 
+// The factors of the example and of kTrickyPar as the checker expects them.
+const std::string kKadoFactors = R"("factors": [["A", "GATE TYPE", ["EDGE", "FAN"]],
+    ["B", "MELT TEMP", ["230 C", "250 C", "270 C"]], ["C", "MOULD TEMP", ["40 C", "60 C", "80 C"]],
+    ["D", "INJ SPEED", ["40MM/S", "60MM/S", "80MM/S"]],
+    ["E", "HOLD PRESS", ["40 MPA", "60 MPA", "80 MPA"]], ["F", "HOLD TIME", ["4 S", "6 S", "8 S"]],
+    ["G", "COOL TIME", ["10 S", "15 S", "20 S"]], ["H", "RESIN DRY", ["2 H", "3 H", "4 H"]]])";
+const std::string kTrickyFactors = R"("factors": [["A", "<b>TEMP</b", ["<i>", "a&b", "°C>0"]],
+    ["B", "PRESS", ["LOW", "MID", "HIGH"]], ["C", "TIME", ["1", "2", "3"]],
+    ["D", "FEED", ["1", "2", "3"]], ["E", "SPEED", ["1", "2", "3"]],
+    ["F", "DEPTH", ["1", "2", "3"]], ["G", "COOL", ["1", "2", "3"]]])";
+
 struct SheetCase {
   const char* name;
   std::vector<std::string> args;
@@ -295,14 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "title": "INJECTION MOULDING OF A PUMP HOUSING - WARPAGE OF THE FLANGE",
                       "seed": 1234, "observations": 3, "first_levels": 2,
                       "response": "Warpage of the flange, mm",
-                      "factors": [["A", "GATE TYPE", ["EDGE", "FAN"]],
-                                  ["B", "MELT TEMP", ["230 C", "250 C", "270 C"]],
-                                  ["C", "MOULD TEMP", ["40 C", "60 C", "80 C"]],
-                                  ["D", "INJ SPEED", ["40MM/S", "60MM/S", "80MM/S"]],
-                                  ["E", "HOLD PRESS", ["40 MPA", "60 MPA", "80 MPA"]],
-                                  ["F", "HOLD TIME", ["4 S", "6 S", "8 S"]],
-                                  ["G", "COOL TIME", ["10 S", "15 S", "20 S"]],
-                                  ["H", "RESIN DRY", ["2 H", "3 H", "4 H"]]]})"},
+                      )" + kKadoFactors + "}"},
         SheetCase{"EscapedTextsTenObservationsThreeLevelFirst",
                   {"--plan", "--html", "--seed=18446744073709551615", "--observations=10",
                    "--response", "<b>µm</b> & 'x'", "X.PAR"},
@@ -312,13 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"kind": "run", "title": "<script>alert('x')</script> & Co",
                       "seed": 18446744073709551615, "observations": 10, "first_levels": 3,
                       "response": "<b>µm</b> & 'x'",
-                      "factors": [["A", "<b>TEMP</b", ["<i>", "a&b", "°C>0"]],
-                                  ["B", "PRESS", ["LOW", "MID", "HIGH"]],
-                                  ["C", "TIME", ["1", "2", "3"]],
-                                  ["D", "FEED", ["1", "2", "3"]],
-                                  ["E", "SPEED", ["1", "2", "3"]],
-                                  ["F", "DEPTH", ["1", "2", "3"]],
-                                  ["G", "COOL", ["1", "2", "3"]]]})"},
+                      )" + kTrickyFactors + "}"},
         SheetCase{"OneObservationFiveFactors",
                   {"--plan", "--html", "--seed", "0", "--observations", "1", "F.PAR"},
                   {{"F.PAR", parameter_file(5, 2, "FIVE")}},
@@ -340,14 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "title": "INJECTION MOULDING OF A PUMP HOUSING - WARPAGE OF THE FLANGE",
                       "levels": [1, 3, 1, 2, 3, 3, 3, 3], "runs": 3, "observations": 3,
                       "response": null,
-                      "factors": [["A", "GATE TYPE", ["EDGE", "FAN"]],
-                                  ["B", "MELT TEMP", ["230 C", "250 C", "270 C"]],
-                                  ["C", "MOULD TEMP", ["40 C", "60 C", "80 C"]],
-                                  ["D", "INJ SPEED", ["40MM/S", "60MM/S", "80MM/S"]],
-                                  ["E", "HOLD PRESS", ["40 MPA", "60 MPA", "80 MPA"]],
-                                  ["F", "HOLD TIME", ["4 S", "6 S", "8 S"]],
-                                  ["G", "COOL TIME", ["10 S", "15 S", "20 S"]],
-                                  ["H", "RESIN DRY", ["2 H", "3 H", "4 H"]]]})"},
+                      )" + kKadoFactors + "}"},
         SheetCase{"ConfirmationEscapedTextsOneRunTenObservations",
                   {"--plan", "--html", "--confirm-sheet=3,1,2,3,1,2,3", "--runs", "1",
                    "--observations", "10", "--response", "<i>mm</i>", "X.PAR"},
@@ -357,13 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"kind": "confirm", "title": "<script>alert('x')</script> & Co",
                       "levels": [3, 1, 2, 3, 1, 2, 3], "runs": 1, "observations": 10,
                       "response": "<i>mm</i>",
-                      "factors": [["A", "<b>TEMP</b", ["<i>", "a&b", "°C>0"]],
-                                  ["B", "PRESS", ["LOW", "MID", "HIGH"]],
-                                  ["C", "TIME", ["1", "2", "3"]],
-                                  ["D", "FEED", ["1", "2", "3"]],
-                                  ["E", "SPEED", ["1", "2", "3"]],
-                                  ["F", "DEPTH", ["1", "2", "3"]],
-                                  ["G", "COOL", ["1", "2", "3"]]]})"},
+                      )" + kTrickyFactors + "}"},
         // robust6 asks for no settings with eight factors, but a confirmation sheet is one.
         SheetCase{"ConfirmationSixFactorBuildEightFactors",
                   {"--plan", "--html", "--confirm-sheet", "2,1,1,1,1,1,1,1", "--runs=10",
@@ -375,14 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "title": "INJECTION MOULDING OF A PUMP HOUSING - WARPAGE OF THE FLANGE",
                       "levels": [2, 1, 1, 1, 1, 1, 1, 1], "runs": 10, "observations": 3,
                       "response": null,
-                      "factors": [["A", "GATE TYPE", ["EDGE", "FAN"]],
-                                  ["B", "MELT TEMP", ["230 C", "250 C", "270 C"]],
-                                  ["C", "MOULD TEMP", ["40 C", "60 C", "80 C"]],
-                                  ["D", "INJ SPEED", ["40MM/S", "60MM/S", "80MM/S"]],
-                                  ["E", "HOLD PRESS", ["40 MPA", "60 MPA", "80 MPA"]],
-                                  ["F", "HOLD TIME", ["4 S", "6 S", "8 S"]],
-                                  ["G", "COOL TIME", ["10 S", "15 S", "20 S"]],
-                                  ["H", "RESIN DRY", ["2 H", "3 H", "4 H"]]]})",
+                      )" + kKadoFactors + "}",
                   true}),
     [](const testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
 
