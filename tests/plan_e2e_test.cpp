@@ -428,6 +428,31 @@ TEST(PlanE2e, TheConfirmationSheetLeavesTheStudysFilesAlone) {
       << three.transcript;
 }
 
+// A sheet that cannot be written (a folder of its name): the fatal error names it and the
+// reason, and no temporary file stays.
+TEST(PlanE2e, ASheetThatCannotBeWrittenIsFatal) {
+  for (const auto& [page, option] : {std::pair<std::string, std::vector<std::string>>{
+                                         "KADO8-plan.html", {"--seed", "1"}},
+                                     {"KADO8-confirm.html", {"--confirm-sheet", "1,1,1,1,1,1,1,1"}}}) {
+    std::vector<std::string> args = {"--plan", "--html", "--batch"};
+    args.insert(args.end(), option.begin(), option.end());
+    const std::string name = page;
+    const RunResult r = run({.program = robust8(),
+                             .args = args,
+                             .example_files = {"KADO8.PAR"},
+                             .prepare = [&name](const std::string& folder) {
+                               fs::create_directory(folder + "/" + name);
+                             }});
+    EXPECT_EQ(r.exit_status, 1) << r.transcript;
+    EXPECT_NE(r.transcript.find("\nCannot write " + page +
+                                ": Is a directory in module QZ18X78  at address 8000:"),
+              std::string::npos)
+        << r.transcript;
+    EXPECT_EQ(r.transcript.find("YOUR OUTPUT FILES"), std::string::npos);
+    for (const auto& [file, content] : r.files) EXPECT_FALSE(file.ends_with(".tmp")) << file;
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // The sheets in headless Chromium (ROBUST_CHROMIUM, else chromium on PATH).
 
