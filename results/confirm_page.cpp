@@ -24,14 +24,17 @@ constexpr double kMeasuredWidth = 50.0;
 constexpr int kSnDecimals = 2;
 constexpr int kMeanDigits = 4;
 
-// The page is one sheet: its headings closer together than the report page's.
+// The page is one sheet, ten experiments of ten observations and a title on two lines
+// included: a smaller title than the report page's, the tables close together.
 constexpr const char* kConfirmStyle = R"CSS(
+table.sheet { margin-top: 10px; }
 table.sheet td.fill { height: 2.4em; background: #fff; }
 table.sheet td.num { text-align: right; }
+#confirm-prediction thead th:first-child { font-weight: bold; text-align: left; }
 @media print {
-  h1 { font-size: 14pt; }
-  h2 { margin-top: 9pt; }
-  table.sheet td.fill { height: 8mm; }
+  h1 { font-size: 13pt; }
+  table.sheet { margin-top: 2.5mm; }
+  table.sheet td.fill { height: 7.5mm; }
 }
 )CSS";
 
@@ -106,7 +109,7 @@ int mean_decimals(const std::optional<PredictedFigure>& mean) {
 SheetTable comparison_table(const ConfirmSheet& sheet) {
   const std::string average = "Average of the " + std::to_string(sheet.runs);
   SheetTable table("confirm-prediction",
-                   {{"what", kRowHeadWidth, ""},
+                   {{"what", kRowHeadWidth, "Compare with the prediction"},
                     {"predicted", kFigureWidth, "Predicted"},
                     {"low", kFigureWidth, "Interval from"},
                     {"high", kFigureWidth, "to"},
@@ -125,26 +128,25 @@ std::string comparison_section(const ConfirmSheet& sheet, const SheetTable& tabl
   const std::optional<ConfirmPrediction>& p = sheet.prediction;
   const std::string percent = std::to_string(p ? p->percent : 95);
   std::string note =
-      p ? "The prediction at this setting and the interval in which the average of the " +
-              experiments_text(sheet.runs) + " is expected (" + percent + " %) when the "
+      p ? "The prediction at this setting, and the interval the average of the " +
+              experiments_text(sheet.runs) + " is expected in (" + percent + " %) when the "
               "factors' effects add up as the study found them. "
-        : "Without the study's figures the prediction is left blank: write in the predicted "
-          "S/N ratio and mean at this setting and their confirmation intervals for " +
-              experiments_text(sheet.runs) + ". ";
-  note += "An average within the interval: the additive model holds at this setting. Outside "
-          "it: an interaction or an uncontrolled cause acts at this setting; look before "
-          "adopting it.";
-  return sheet_section("sheet-prediction", "Compare with the prediction", table.html(), note);
+        : "Without the study's figures: write in the predicted S/N ratio and mean at this "
+          "setting and their intervals for " + experiments_text(sheet.runs) + ". ";
+  note += "An average within its interval: the additive model holds at this setting; outside "
+          "it, an interaction or an uncontrolled cause acts here: look before adopting it.";
+  return "<section id=\"sheet-prediction\">\n" + table.html() + "<p class=\"note\">" +
+         html_escaped(note) + "</p>\n</section>\n";
 }
 
-// What wrote the sheet, and the options that give its setting and its cells.
+// What wrote the sheet, and the options that give its setting and its cells: one line.
 std::string facts_note(const BuildConfig& config, const ConfirmSheet& sheet) {
   return "<p class=\"note\" id=\"sheet-facts\">Written " + html_escaped(sheet.date) + " " +
          html_escaped(sheet.time) + " by " + html_escaped(config.program_name) + " " +
          html_escaped(config.version) + " (module " + html_escaped(config.module_name) +
-         ") for the setting <span id=\"setting-levels\">" + levels_line(sheet) +
-         "</span> (--confirm-sheet), " + experiments_text(sheet.runs) + " (--runs) of " +
-         std::to_string(sheet.observations) + " observations (--observations).</p>\n";
+         "): --confirm-sheet <span id=\"setting-levels\">" + levels_line(sheet) +
+         "</span> --runs " + std::to_string(sheet.runs) + " --observations " +
+         std::to_string(sheet.observations) + "</p>\n";
 }
 
 }  // namespace

@@ -102,9 +102,9 @@ TEST(ConfirmPage, WithoutAPredictionTheComparisonIsBlank) {
                             blank + "</tr>"),
             std::string::npos);
   EXPECT_EQ(comparison.find("given"), std::string::npos);
-  EXPECT_NE(page.find("Without the study&#39;s figures the prediction is left blank: write in the "
-                      "predicted S/N ratio and mean at this setting and their confirmation "
-                      "intervals for 3 confirmation experiments."),
+  EXPECT_NE(page.find("Without the study&#39;s figures: write in the predicted S/N ratio and "
+                      "mean at this setting and their intervals for 3 confirmation "
+                      "experiments."),
             std::string::npos);
   EXPECT_NE(page.find("Average of the 3 measured"), std::string::npos);
 }
@@ -130,8 +130,8 @@ TEST(ConfirmPage, APredictionIsShownToCompareWith) {
                             "0.3376</td>" + blank + blank + "</tr>"),
             std::string::npos)
       << comparison;
-  EXPECT_NE(page.find("The prediction at this setting and the interval in which the average of "
-                      "the 5 confirmation experiments is expected (95 %)"),
+  EXPECT_NE(page.find("The prediction at this setting, and the interval the average of the 5 "
+                      "confirmation experiments is expected in (95 %)"),
             std::string::npos);
   EXPECT_EQ(page.find("Without the study&#39;s figures"), std::string::npos);
 

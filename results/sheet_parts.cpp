@@ -60,7 +60,6 @@ table.fill col.machine { width: 13%; }
   table.fill { margin: 0 0 2mm; }
   table.fill td { height: 7mm; font-size: 8.5pt; }
   section.sheet-page { break-before: page; page-break-before: always; }
-  section.sheet-page p.note { margin-top: 1mm; }
   footer { display: none; }
 }
 )CSS";

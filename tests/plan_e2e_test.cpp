@@ -500,10 +500,11 @@ void expect_no_page_errors(const std::string& log, const char* what) {
       ADD_FAILURE() << what << ": the browser reported " << line;
 }
 
-// Level texts that end in digits, beside the numbers of their levels, and texts of six wide
-// letters, which the columns must make room for.
+// Level texts that end in digits, beside the numbers of their levels, texts of six wide
+// letters, which the columns must make room for, and a title on two lines.
 const std::string kLotsPar =
-    "LOTS TRIAL\r\n8\r\nA,MATERIAL,2,Lot 1,Lot 2\r\nB,MELT TEMP,3,230 C,250 C,270 C\r\n"
+    "THE WARPAGE OF THE FLANGE OF A PUMP HOUSING MOULDED FROM TWO LOTS OF RESIN IN TWO SHIFTS "
+    "ON TWO MACHINES\r\n8\r\nA,MATERIAL,2,Lot 1,Lot 2\r\nB,MELT TEMP,3,230 C,250 C,270 C\r\n"
     "C,MOULD,3,WWWWWW,MMMMMM,40MM/S\r\nD,INJ SPEED,3,40MM/S,60MM/S,80MM/S\r\n"
     "E,BATCH,3,Lot 1,Lot 2,Lot 3\r\nF,HOLD TIME,3,4 S,6 S,8 S\r\nG,COOL TIME,3,10 S,15 S,20 S\r\n"
     "H,RESIN DRY,3,2 H,3 H,4 H\r\n0,0\r\n";
@@ -530,12 +531,13 @@ struct PrintCase {
   std::string page;
   int pages;         // of A4 turned sideways
   double min_width;  // of a cell to write an observation in, mm; 9 mm high
+  bool screenshot = false;  // also taken as a screenshot
 };
 
 // The run sheet on its second page, the confirmation sheet on one, every cell to write in at
 // least 14 x 9 mm up to five observations; beyond, 100 mm for the observations of a run.
 const PrintCase kPrintCases[] = {
-    {"ExampleRunSheet", {"--seed", "5", "KADO8.PAR"}, "KADO8-plan.html", 2, 14.0},
+    {"ExampleRunSheet", {"--seed", "5", "KADO8.PAR"}, "KADO8-plan.html", 2, 14.0, true},
     {"FiveObservations", {"--seed", "6", "--observations", "5", "--response",
                           "Warpage of the flange, mm", "KADO8.PAR"}, "KADO8-plan.html", 2, 14.0},
     {"TenObservationsLevelsEndingInDigits", {"--seed", "7", "--observations", "10", "LOTS.PAR"},
@@ -543,7 +545,9 @@ const PrintCase kPrintCases[] = {
     {"ExampleConfirmationSheet", {"--confirm-sheet", "1,3,1,2,3,3,3,3", "KADO8.PAR"},
      "KADO8-confirm.html", 1, 14.0},
     {"TenConfirmationsOfTen", {"--confirm-sheet", "2,3,3,1,2,2,2,2", "--runs", "10",
-                               "--observations", "10", "LOTS.PAR"}, "LOTS-confirm.html", 1, 14.0},
+                               "--observations", "10", "--response",
+                               "Warpage of the flange in µm, measured at the four corners, …",
+                               "LOTS.PAR"}, "LOTS-confirm.html", 1, 14.0},
 };
 
 // The sheets printed by headless Chromium, and the run sheet's screenshot, without a complaint
@@ -565,7 +569,7 @@ TEST(PlanE2e, TheSheetsPrintOnA4WithCellsToWriteIn) {
     write(page, r.files.at(c.page));
 
     std::string log;
-    if (c.pages == 2 && c.args.size() == 3) {
+    if (c.screenshot) {
       const fs::path png = folder.path() / "sheet.png";
       EXPECT_EQ(run_browser(browser, folder.path(),
                             "--window-size=1000,1400 --screenshot=" + shell_quoted(png.string()),
