@@ -54,7 +54,7 @@ struct CommandLine {
   bool html = false;  // --html: also write BASE.html, the report page
   // --plan: only the parameter file and report files 1 to 3 (with --html the run sheet page).
   bool plan = false;
-  std::optional<int> observations;     // --observations: the empty cells of the run sheet
+  std::optional<int> observations;     // --observations: the empty cells of the sheets
   std::optional<std::uint64_t> seed;   // --seed: the run order of the run sheet
   // The sheets for the shop floor: --response, the response and its unit as their heading
   // shows it (as typed, UTF-8); --confirm-sheet, the setting of the confirmation sheet that

@@ -5,15 +5,6 @@
 namespace robust {
 namespace {
 
-std::string levels_line(const GivenLevels& levels) {
-  std::string line;
-  for (const std::int16_t level : levels) {
-    if (!line.empty()) line += ',';
-    line += std::to_string(level);
-  }
-  return line;
-}
-
 // "0,0,0,0,0,0,0,0": every factor left out.
 std::string zeros_line(const FactorSet& factors) {
   return levels_line(GivenLevels(static_cast<std::size_t>(factors.NF), 0));
@@ -40,6 +31,15 @@ std::string misfit(const BuildConfig& config, const FactorSet& factors,
 }
 
 }  // namespace
+
+std::string levels_line(const GivenLevels& levels) {
+  std::string line;
+  for (const std::int16_t level : levels) {
+    if (!line.empty()) line += ',';
+    line += std::to_string(level);
+  }
+  return line;
+}
 
 std::string levels_misfit(const FactorSet& factors, const GivenLevels& levels) {
   const std::string nf = std::to_string(factors.NF);

@@ -22,6 +22,9 @@
 
 namespace robust {
 
+// The levels as an entry line: "1,2,2,2".
+std::string levels_line(const GivenLevels& levels);
+
 // Why `levels` (one per factor) do not fit these factors: a count other than NF, or a level
 // a factor does not have ("factor 1 has 2 levels"); empty when they fit.
 std::string levels_misfit(const FactorSet& factors, const GivenLevels& levels);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 
+#include "core/session_answers.h"
 #include "plan/l18.h"
 #include "plan/plan_tables.h"
 #include "results/confirm_page.h"
@@ -48,12 +49,6 @@ void show_plan_files(const std::string& base_name, const ReportFiles& files,
   line(console, " ");
 }
 
-std::string levels_text(const GivenLevels& levels) {
-  std::string text;
-  for (const std::int16_t level : levels) text += (text.empty() ? "" : ",") + std::to_string(level);
-  return text;
-}
-
 // --confirm-sheet: the confirmation sheet alone. The report files of the study stay as its
 // analysis wrote them, and so does the run sheet its experiments were run from.
 void write_confirmation_sheet(const BuildConfig& config, const CommandLine& command,
@@ -76,7 +71,7 @@ void write_confirmation_sheet(const BuildConfig& config, const CommandLine& comm
   line(console, kListIndent + name);
   line(console, " CONFIRMATION SHEET " + name + ": " + std::to_string(sheet.runs) +
                     (sheet.runs == 1 ? " EXPERIMENT" : " EXPERIMENTS") + " AT " +
-                    levels_text(given));
+                    levels_line(given));
   line(console, " ");
   line(console, " ");
 }
