@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "format/utf8.h"
+
 namespace robust {
 namespace {
 
@@ -114,6 +116,44 @@ void apply_seed(CommandLine& c, std::string_view value) {
   c.seed = *seed;
 }
 
+// The sheets for the shop floor: the response of their heading, the confirmation sheet's
+// setting and its number of experiments.
+constexpr std::size_t kMaxResponseWidth = 60;  // what the heading's field holds on one line
+constexpr int kMaxRuns = 10;                   // confirmation experiments on one page
+
+bool has_control_character(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char ch) {
+    const auto byte = static_cast<unsigned char>(ch);
+    return byte < 0x20 || byte == 0x7f;
+  });
+}
+
+void apply_response(CommandLine& c, std::string_view value) {
+  const Encoding encoding = is_utf8(value) ? Encoding::kUtf8 : Encoding::kBytes;
+  if (has_control_character(value) || text_width(value, encoding) > kMaxResponseWidth)
+    return refuse_value(c, "--response", value,
+                        "give the response and its unit as one line of at most 60 characters");
+  c.response = std::string(value);
+}
+
+// A confirmation experiment sets every factor: no level 0, which the settings comparison
+// takes for a factor left out.
+void apply_confirm_sheet(CommandLine& c, std::string_view value) {
+  std::optional<GivenLevels> levels = levels_of(value);
+  if (!levels || std::find(levels->begin(), levels->end(), 0) != levels->end())
+    return refuse_value(c, "--confirm-sheet", value,
+                        "give a level 1 to 3 for each factor, at most 8, separated by commas");
+  c.confirm_sheet = std::move(levels);
+}
+
+void apply_runs(CommandLine& c, std::string_view value) {
+  const std::optional<std::uint64_t> count = whole_number(value, kMaxRuns);
+  if (!count || *count < 1)
+    return refuse_value(c, "--runs", value,
+                        "the confirmation sheet holds 1 to 10 confirmation experiments");
+  c.runs = static_cast<int>(*count);
+}
+
 constexpr OptionSpec kProgramOptions[] = {
     {'h', "help", "", "print this help and exit",
      [](CommandLine& c, std::string_view) { c.action = CommandAction::kHelp; }},
@@ -134,12 +174,24 @@ constexpr OptionSpec kProgramOptions[] = {
      "experimenter's log) only; no data file is read",
      [](CommandLine& c, std::string_view) { c.plan = true; }},
     {'\0', "observations", "N",
-     "the run sheet's empty cells per experiment, 1 to 10 (3)",
+     "the sheets' empty cells per experiment, 1 to 10 (3)",
      apply_observations},
     {'\0', "seed", "N",
      "the run sheet's run order: the same N gives the same order\n"
      "(default: a seed from the clock, printed on the page)",
      apply_seed},
+    {'\0', "response", "TEXT",
+     "the sheets' heading: the response and its unit, at most 60\n"
+     "characters (default: a blank line to fill in)",
+     apply_response},
+    {'\0', "confirm-sheet", "L,L,...",
+     "with --plan --html: instead of the run sheet and report\n"
+     "files 1 to 3, the confirmation sheet BASE-confirm.html for\n"
+     "experiments at these levels, 1 to 3 for each factor",
+     apply_confirm_sheet},
+    {'\0', "runs", "R",
+     "the confirmation sheet's experiments, 1 to 10 (3)",
+     apply_runs},
     {'\0', "batch", "",
      "read nothing from the console: every question that no option\n"
      "answers takes its default answer (no chart, the default\n"
@@ -383,6 +435,24 @@ void check_program_rules(CommandLine& c) {
   }
 }
 
+// The rules of the sheets' options, once all are read: every one is for --plan --html;
+// --runs goes with --confirm-sheet, --seed (a run order) does not.
+void check_sheet_rules(CommandLine& c) {
+  if (!c.plan || !c.html) {
+    if (c.response) return refuse(c, "option '--response' is for the sheets: give it with "
+                                     "'--plan --html'", false);
+    if (c.confirm_sheet) return refuse(c, "option '--confirm-sheet' is for the sheets: give it "
+                                          "with '--plan --html'", false);
+  }
+  if (!c.confirm_sheet) {
+    if (c.runs) return refuse(c, "option '--runs' is for the confirmation sheet: give it with "
+                                 "'--confirm-sheet'", false);
+    return;
+  }
+  if (c.seed) return refuse(c, "option '--seed' is for the run sheet: the confirmation sheet "
+                               "has no run order", false);
+}
+
 // "1,2,2,2,2,2,2,2": nominal levels of the example, one per factor of the full build.
 std::string settings_example(int nf) {
   std::string text = "1";
@@ -454,6 +524,7 @@ CommandLine parse_command_line(std::span<const std::string_view> args,
 CommandLine parse_command_line(std::span<const std::string_view> args) {
   CommandLine command = parse_command_line(args, program_options());
   if (command.action == CommandAction::kRun) check_program_rules(command);
+  if (command.action == CommandAction::kRun) check_sheet_rules(command);
   return command;
 }
 

@@ -56,8 +56,15 @@ struct CommandLine {
   bool html = false;  // --html: also write BASE.html, the report page
   // --plan: only the parameter file and report files 1 to 3 (with --html the run sheet page).
   bool plan = false;
-  std::optional<int> observations;     // --observations: the empty cells of the run sheet
+  std::optional<int> observations;     // --observations: the empty cells of the sheets
   std::optional<std::uint64_t> seed;   // --seed: the run order of the run sheet
+  // The sheets for the shop floor: --response, the response and its unit as their heading
+  // shows it (as typed, UTF-8); --confirm-sheet, the setting of the confirmation sheet that
+  // --plan --html then writes instead of the run sheet (a level 1 to 3 per factor, element 0
+  // first); --runs, its confirmation experiments.
+  std::optional<std::string> response;
+  std::optional<GivenLevels> confirm_sheet;
+  std::optional<int> runs;
   // --batch: nothing is read from the console; every question has an answer.
   bool batch = false;
   // --chart-braille, --chart-dots: the chart's cells whatever the environment says.

@@ -343,7 +343,23 @@ TEST(CommandLine, AnsweringOptionsKeepTheirAnswers) {
   EXPECT_EQ(plan.observations, 10);
   EXPECT_EQ(plan.parameter_file, "W.PAR");
   EXPECT_FALSE(parse({"--plan"}).observations);
+
+  // The sheets' options: a response of 60 characters (UTF-8 counted by character), the
+  // confirmation sheet's setting and experiments.
+  const std::string sixty = "Warpage of the flange in µm, measured at the four corners, …";
+  ASSERT_EQ(sixty.size(), 63u);  // 60 characters, µ and … two and three bytes
+  const CommandLine sheet = parse({"--plan", "--html", "--confirm-sheet", "1,3,1,2,3,3,3,3",
+                                   "--runs=10", "--response", sixty, "W.PAR"});
+  ASSERT_EQ(sheet.action, CommandAction::kRun) << sheet.error;
+  EXPECT_EQ(sheet.confirm_sheet, (GivenLevels{1, 3, 1, 2, 3, 3, 3, 3}));
+  EXPECT_EQ(sheet.runs, 10);
+  EXPECT_EQ(sheet.response, sixty);
+  EXPECT_EQ(parse({"--plan", "--html", "--response="}).response, "");
+  EXPECT_FALSE(parse({"--plan", "--html"}).confirm_sheet);
 }
+
+// 61 characters.
+constexpr const char* kLongResponse = "Warpage of the flange in mm, measured at the three points ...";
 
 struct RefusalCase {
   const char* name;
@@ -404,7 +420,38 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"BatchBestWithoutNominal", {"--batch", "--optimum", "best"},
                     "option '--optimum' needs '--nominal' with '--batch'", false},
         RefusalCase{"SeedWithoutPlan", {"--html", "--seed", "1"},
-                    "option '--seed' is for the run sheet: give it with '--plan --html'", false}),
+                    "option '--seed' is for the run sheet: give it with '--plan --html'", false},
+        RefusalCase{"ResponseTooLong", {"--response", std::string_view(kLongResponse)},
+                    "option '--response' refuses '" + std::string(kLongResponse) +
+                        "': give the response and its unit as one line of at most 60 characters",
+                    true},
+        RefusalCase{"ResponseOnTwoLines", {"--response=warp\nmm"},
+                    "option '--response' refuses 'warp\\x0Amm': give the response and its unit "
+                    "as one line of at most 60 characters", true},
+        RefusalCase{"ResponseWithoutTheSheets", {"--plan", "--response", "mm"},
+                    "option '--response' is for the sheets: give it with '--plan --html'", false},
+        RefusalCase{"ConfirmSheetLevelZero", {"--confirm-sheet", "1,0,1"},
+                    "option '--confirm-sheet' refuses '1,0,1': give a level 1 to 3 for each "
+                    "factor, at most 8, separated by commas", true},
+        RefusalCase{"ConfirmSheetNineLevels", {"--confirm-sheet=1,1,1,1,1,1,1,1,1"},
+                    "option '--confirm-sheet' refuses '1,1,1,1,1,1,1,1,1': give a level 1 to 3 "
+                    "for each factor, at most 8, separated by commas", true},
+        RefusalCase{"ConfirmSheetWithoutHtml", {"--plan", "--confirm-sheet", "1,1"},
+                    "option '--confirm-sheet' is for the sheets: give it with '--plan --html'",
+                    false},
+        RefusalCase{"RunsZero", {"--runs", "0"},
+                    "option '--runs' refuses '0': the confirmation sheet holds 1 to 10 "
+                    "confirmation experiments", true},
+        RefusalCase{"RunsEleven", {"--runs=11"},
+                    "option '--runs' refuses '11': the confirmation sheet holds 1 to 10 "
+                    "confirmation experiments", true},
+        RefusalCase{"RunsWithoutTheConfirmationSheet", {"--plan", "--html", "--runs", "2"},
+                    "option '--runs' is for the confirmation sheet: give it with "
+                    "'--confirm-sheet'", false},
+        RefusalCase{"SeedWithTheConfirmationSheet",
+                    {"--plan", "--html", "--confirm-sheet", "1,1", "--seed", "5"},
+                    "option '--seed' is for the run sheet: the confirmation sheet has no run "
+                    "order", false}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 // The refused value alone, one line; other refusals point to the help.

@@ -298,6 +298,7 @@ RunOutcome run_plan_steps(const BuildConfig& config, const CommandLine& command,
   if (obtain_parameter_file(config, console, st.factors, answers.parameter_file()) ==
       ParameterVerdict::kFactorsOutOfRange)
     return RunOutcome::kFactorsOutOfRange;
+  if (refuse_misfit(config, answers, st.factors, console)) return RunOutcome::kRefusedAnswer;
   write_run_sheet(config, command, console, st, files);
   console.out().end_line().end_line();
   show_end_report(config, console, "STOP", kStopSite);

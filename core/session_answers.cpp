@@ -5,15 +5,6 @@
 namespace robust {
 namespace {
 
-std::string levels_line(const GivenLevels& levels) {
-  std::string line;
-  for (const std::int16_t level : levels) {
-    if (!line.empty()) line += ',';
-    line += std::to_string(level);
-  }
-  return line;
-}
-
 // "0,0,0,0,0,0,0,0": every factor left out.
 std::string zeros_line(const FactorSet& factors) {
   return levels_line(GivenLevels(static_cast<std::size_t>(factors.NF), 0));
@@ -33,9 +24,25 @@ std::optional<std::string> batch_default(const CommandLine& command, std::string
 // Why the settings question refuses `levels` for these factors; empty when it takes them.
 std::string misfit(const BuildConfig& config, const FactorSet& factors,
                    const GivenLevels& levels) {
-  const std::string nf = std::to_string(factors.NF);
   if (!config.reports_nf(factors.NF))
-    return std::string(config.program_name) + " asks for no settings with " + nf + " factors";
+    return std::string(config.program_name) + " asks for no settings with " +
+           std::to_string(factors.NF) + " factors";
+  return levels_misfit(factors, levels);
+}
+
+}  // namespace
+
+std::string levels_line(const GivenLevels& levels) {
+  std::string line;
+  for (const std::int16_t level : levels) {
+    if (!line.empty()) line += ',';
+    line += std::to_string(level);
+  }
+  return line;
+}
+
+std::string levels_misfit(const FactorSet& factors, const GivenLevels& levels) {
+  const std::string nf = std::to_string(factors.NF);
   if (levels.size() != static_cast<std::size_t>(factors.NF))
     return "the parameter file has " + nf + " factors: give " + nf + " levels";
   for (int f = 1; f <= factors.NF; ++f) {
@@ -45,8 +52,6 @@ std::string misfit(const BuildConfig& config, const FactorSet& factors,
   }
   return "";
 }
-
-}  // namespace
 
 std::optional<std::string> DialogueAnswers::chart() const {
   if (command_.answers.chart) return *command_.answers.chart ? "1" : "0";
@@ -105,6 +110,11 @@ std::optional<std::string> DialogueAnswers::refusal(const BuildConfig& config,
   }
   if (given.optimum_best && !config.reports_nf(factors.NF))
     return refused_value_message("--optimum", "best", misfit(config, factors, {}));
+  // The confirmation sheet asks no question: the parameter file alone decides.
+  if (const std::optional<GivenLevels>& sheet = command_.confirm_sheet) {
+    const std::string why = levels_misfit(factors, *sheet);
+    if (!why.empty()) return refused_value_message("--confirm-sheet", levels_line(*sheet), why);
+  }
   return std::nullopt;
 }
 

@@ -4,8 +4,10 @@
 #include <chrono>
 #include <string>
 
+#include "core/session_answers.h"
 #include "plan/l18.h"
 #include "plan/plan_tables.h"
+#include "results/confirm_page.h"
 #include "results/plan_page.h"
 #include "terminal/clock.h"
 #include "terminal/console.h"
@@ -15,6 +17,10 @@ namespace {
 
 constexpr std::array<ReportFile, 3> kPlanFiles = {ReportFile::kFactors, ReportFile::kArray,
                                                   ReportFile::kLog};
+constexpr int kDefaultObservations = 3;
+constexpr int kDefaultRuns = 3;
+
+const std::string kListIndent(26, ' ');
 
 // A seed that a user can read off the page and type again: the microseconds of the clock's
 // current second.
@@ -24,17 +30,50 @@ std::uint64_t seed_from_clock() {
   return static_cast<std::uint64_t>(micros % 1000000);
 }
 
-void show_plan_files(const std::string& base_name, const ReportFiles& files, bool page,
-                     Console& console) {
-  const std::string indent(26, ' ');
-  Printer& out = console.out();
-  out.text(" ").end_line();
-  out.text(" YOUR OUTPUT FILES ARE :- ").end_line();
-  for (ReportFile f : kPlanFiles) out.text(indent + files.file_name(f)).end_line();
-  if (page) out.text(indent + plan_page_file_name(base_name)).end_line();
-  out.text(indent + "     ^ FILE NUMBERS 1-3 APPENDED").end_line();
-  out.text(" ").end_line();
-  out.text(" ").end_line();
+void line(Console& console, const std::string& text) { console.out().text(text).end_line(); }
+
+// The closing list of the plan: report files 1 to 3, then the run sheet with its seed.
+void show_plan_files(const std::string& base_name, const ReportFiles& files,
+                     const std::optional<std::uint64_t>& seed, Console& console) {
+  line(console, " ");
+  line(console, " YOUR OUTPUT FILES ARE :- ");
+  for (ReportFile f : kPlanFiles) line(console, kListIndent + files.file_name(f));
+  if (seed) line(console, kListIndent + plan_page_file_name(base_name));
+  line(console, kListIndent + "     ^ FILE NUMBERS 1-3 APPENDED");
+  if (seed) {
+    const std::string n = std::to_string(*seed);
+    line(console, " RUN SHEET " + plan_page_file_name(base_name) + ", RUN ORDER OF SEED " + n);
+    line(console, " (THE SAME SEED GIVES THE SAME ORDER: --seed " + n + ")");
+  }
+  line(console, " ");
+  line(console, " ");
+}
+
+// --confirm-sheet: the confirmation sheet alone. The report files of the study stay as its
+// analysis wrote them, and so does the run sheet its experiments were run from.
+void write_confirmation_sheet(const BuildConfig& config, const CommandLine& command,
+                              Console& console, const RunState& st, const Timestamp& stamp) {
+  const GivenLevels& given = *command.confirm_sheet;
+  ConfirmSheet sheet{st.factors, {}, command.runs.value_or(kDefaultRuns),
+                     command.observations.value_or(kDefaultObservations), stamp.date, stamp.time,
+                     command.response.value_or("")};
+  for (std::size_t f = 0; f < given.size(); ++f) sheet.levels[f + 1] = given[f];
+  line(console, report_title_line(stamp.date, stamp.time));
+  line(console, "");
+  line(console, st.factors.TITLE);
+  line(console, "");
+  console.check_interrupt();
+  write_confirm_page(config, sheet);
+
+  const std::string name = confirm_page_file_name(st.factors.base_name);
+  line(console, " ");
+  line(console, " YOUR OUTPUT FILES ARE :- ");
+  line(console, kListIndent + name);
+  line(console, " CONFIRMATION SHEET " + name + ": " + std::to_string(sheet.runs) +
+                    (sheet.runs == 1 ? " EXPERIMENT" : " EXPERIMENTS") + " AT " +
+                    levels_line(given));
+  line(console, " ");
+  line(console, " ");
 }
 
 }  // namespace
@@ -45,6 +84,7 @@ void write_run_sheet(const BuildConfig& config, const CommandLine& command, Cons
   const Timestamp stamp = now();
   st.report_date = stamp.date;
   st.report_time = stamp.time;
+  if (command.confirm_sheet) return write_confirmation_sheet(config, command, console, st, stamp);
   files.open(st.factors.base_name, kPlanFiles);
   files.write_title_blocks(st.factors.TITLE, stamp.date, stamp.time, console.out());
   write_plan_headers(config, st.factors, files);
@@ -52,12 +92,14 @@ void write_run_sheet(const BuildConfig& config, const CommandLine& command, Cons
   close_plan_tables(config, st.factors, files);
   console.check_interrupt();
   files.close_listed();
+  std::optional<std::uint64_t> seed;
   if (command.html) {
-    PlanSheet sheet{st.factors, st.plan, command.observations.value_or(3),
-                    command.seed.value_or(seed_from_clock()), stamp.date, stamp.time};
+    seed = command.seed.value_or(seed_from_clock());
+    PlanSheet sheet{st.factors, st.plan, command.observations.value_or(kDefaultObservations),
+                    *seed, stamp.date, stamp.time, command.response.value_or("")};
     write_plan_page(config, sheet);
   }
-  show_plan_files(st.factors.base_name, files, command.html, console);
+  show_plan_files(st.factors.base_name, files, seed, console);
 }
 
 }  // namespace robust

@@ -1,7 +1,10 @@
 // The plan before the experiments (--plan): once the parameter file is accepted, report files
 // 1, 2 and 3 as a full run writes them (Tables 4.1, 4.2 and 4.3 with all 18 rows), put in
 // place as a run puts its reports; with --html the run sheet BASE-plan.html; then the names
-// written. No data file is read and no other file is written.
+// written, and the run sheet's seed. No data file is read and no other file is written.
+//
+// With --html --confirm-sheet, the confirmation sheet BASE-confirm.html instead, and nothing
+// else: the study's report files and its run sheet stay as they are.
 #pragma once
 
 #include "core/build_config.h"

@@ -1,5 +1,6 @@
 #include "results/plan_page.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -7,65 +8,26 @@
 #include "core/run_end.h"
 #include "results/html_escape.h"
 #include "results/html_table.h"
-#include "results/page_style.h"
 #include "results/run_order.h"
-#include "results/text_encoding.h"
+#include "results/sheet_parts.h"
 
 namespace robust {
 namespace {
 
 constexpr const char* kWriteSite = "8000:0012";
-constexpr std::size_t kNameWidth = 10;   // a factor's description as the reports cut it
-constexpr std::size_t kLevelWidth = 6;   // a level text
 
-// What the sheet adds to the report page's styles: cells wide and high enough to write in,
-// on A4 turned sideways so that eight factors and ten observations fit across: the study and
-// the factors on the first page, the experiments on the second.
-constexpr const char* kSheetStyle = R"CSS(
-table.sheet td.obs { min-width: 5.5em; height: 2.1em; }
-table.sheet tbody tr td.obs { background: #fff; }
-table.sheet td.order { text-align: center; font-weight: bold; }
-table.sheet td.level { white-space: nowrap; }
-table.sheet td.level .no { color: #777; font-size: 85%; margin-left: 0.3em; }
-p.sequence { font-variant-numeric: tabular-nums; }
-@page { size: A4 landscape; margin: 12mm 12mm 12mm; }
-@media print {
-  body { font-size: 9pt; }
-  table.sheet { font-size: 8.5pt; width: 100%; }
-  table.sheet td.obs { min-width: 9mm; height: 6.6mm; }
-  table.sheet td, table.sheet th { padding: 1px 4px; }
-  section#sheet { break-before: page; page-break-before: always; }
-}
-)CSS";
+// The least widths of the sheet's columns in mm, 277 mm across on paper. Up to five
+// observations their cells are 15 mm wide; beyond, they share 100 mm. A factor's column is
+// wide enough for its header on two lines, or for its widest level.
+constexpr double kOrderWidth = 11.0;
+constexpr double kFullCellWidth = 15.0;
+constexpr int kFullCells = 5;
+constexpr double kManyCellsWidth = 100.0;
+constexpr double kFactorWidth = 16.0;
 
-// The texts of the parameter file as the page shows them: UTF-8, without their padding.
-struct SheetTexts {
-  std::string title;
-  std::string base;
-  std::array<std::string, kFactorSlots + 1> letter;
-  std::array<std::string, kFactorSlots + 1> name;
-  std::array<std::array<std::string, 4>, kFactorSlots + 1> level;
-};
-
-SheetTexts sheet_texts(const FactorSet& factors) {
-  SheetTexts t;
-  t.title = input_text_as_utf8(factors.TITLE);
-  if (t.title.find_first_not_of(' ') == std::string::npos) t.title = "Untitled experiment";
-  t.base = input_text_as_utf8(factors.base_name);
-  for (int f = 1; f <= factors.NF; ++f) {
-    const FactorRecord& record = factors.factor[f];
-    t.letter[f] = input_field_as_utf8(record.FLETTER);
-    if (t.letter[f].empty()) t.letter[f] = "#" + std::to_string(f);
-    t.name[f] = input_field_as_utf8(std::string_view(record.FDESC).substr(2), kNameWidth);
-    for (int l = 1; l <= 3; ++l) t.level[f][l] = input_field_as_utf8(record.LTEXT[l], kLevelWidth);
-  }
-  return t;
-}
-
-std::string section(std::string_view id, std::string_view heading, const std::string& body,
-                    std::string_view note) {
-  return "<section id=\"" + std::string(id) + "\">\n<h2>" + html_escaped(heading) + "</h2>\n" +
-         body + "<p class=\"note\">" + html_escaped(note) + "</p>\n</section>\n";
+double observation_width(int observations) {
+  if (observations <= kFullCells) return kFullCellWidth;
+  return std::min(kFullCellWidth, kManyCellsWidth / observations);
 }
 
 std::string facts_section(const BuildConfig& config, const PlanSheet& sheet,
@@ -81,10 +43,12 @@ std::string facts_section(const BuildConfig& config, const PlanSheet& sheet,
                       "1.OUT to " + t.base + "3.OUT");
   fact("Factors", std::to_string(sheet.factors.NF) + " on the L18 orthogonal array, 18 experiments");
   fact("Observations", std::to_string(sheet.observations) + " per experiment");
+  fact("Response", sheet_response(sheet.response).value_or("to fill in on the sheet"));
   facts.row("Seed", {{"<span id=\"seed\">" + std::to_string(sheet.seed) + "</span>", ""}});
-  return section("sheet-run", "The study", facts.html(),
-                 "The run order below comes from the seed: " + program + " --plan --html --seed " +
-                     std::to_string(sheet.seed) + " writes the same sheet again.");
+  return sheet_section("sheet-run", "The study", facts.html(),
+                       "The run order of the sheet comes from the seed: " + program +
+                           " --plan --html --seed " + std::to_string(sheet.seed) +
+                           " gives the same order again.");
 }
 
 std::string factors_section(const PlanSheet& sheet, const SheetTexts& t) {
@@ -98,48 +62,64 @@ std::string factors_section(const PlanSheet& sheet, const SheetTexts& t) {
       cells.push_back(l <= record.NLEV ? text_cell(t.level[f][l]) : text_cell("", "empty"));
     table.row("<span class=\"key\">" + html_escaped(t.letter[f]) + "</span>", cells);
   }
-  return section("sheet-factor-levels", "Factors and levels", table.html(),
-                 "The levels of each factor as the parameter file names them; the sheet below "
-                 "gives each experiment's levels by these texts and, small, their numbers.");
+  return sheet_section("sheet-factor-levels", "Factors and levels", table.html(),
+                       "The levels of each factor as the parameter file names them; the sheet "
+                       "gives each experiment's levels by these texts and, in a box beside "
+                       "each, their numbers.");
 }
 
-// A factor's level in experiment j: its text and, small, its number.
-TableCell level_cell(const PlanSheet& sheet, const SheetTexts& t, int f, int j) {
+std::string use_section(const PlanSheet& sheet) {
+  const std::string n = std::to_string(sheet.observations);
+  const std::string body =
+      "<p>The sheet on the next page lists the 18 experiments in the order to run them: the "
+      "row of run 1 first. For each row, set every factor to the level shown, run the "
+      "experiment and write its observations in the cells y<sub>1</sub> to y<sub>" + n +
+      "</sub>, and anything unusual under Remarks. Fill in the heading first: the response "
+      "measured and its unit, the date, the operator and the machine.</p>\n";
+  return sheet_section("sheet-use", "At the machine", body,
+                       "The run order spreads a drift of the process (a warming machine, a "
+                       "wearing tool, a new batch of material) over the levels of every factor. "
+                       "The data file lists the observations by experiment number (Expt), 1 to "
+                       "18, whatever the order they were run in.");
+}
+
+// A factor's level in experiment j, or an empty cell for a factor without a column.
+TableCell experiment_level(const PlanSheet& sheet, const SheetTexts& t, int f, int j) {
   const FactorRecord& record = sheet.factors.factor[f];
   if (record.FCOL < 1 || record.FCOL > kColumns) return text_cell("", "level blank");
-  const int level = sheet.plan.LNUM[j][record.FCOL];
-  const std::string& text = t.level[f][level];
-  return {html_escaped(text) + "<span class=\"no\">" + std::to_string(level) + "</span>",
-          text.empty() ? "level blank" : "level"};
+  return level_cell(t, f, sheet.plan.LNUM[j][record.FCOL]);
 }
 
-std::string sheet_section(const PlanSheet& sheet, const SheetTexts& t) {
-  const std::vector<int> sequence = run_sequence(sheet.seed);
-  const std::array<int, 19> places = run_places(sequence);
+SheetTable run_table(const PlanSheet& sheet, const SheetTexts& t) {
+  const int nf = sheet.factors.NF;
+  const int n = sheet.observations;
+  std::vector<SheetColumn> columns = {{"run", kOrderWidth, "Run"}, {"expt", kOrderWidth, "Expt"}};
+  for (int f = 1; f <= nf; ++f) columns.push_back({"factor", kFactorWidth, factor_head(t, f)});
+  for (int k = 1; k <= n; ++k)
+    columns.push_back({"obs", observation_width(n), "y<sub>" + std::to_string(k) + "</sub>"});
+  columns.push_back({"remarks", 0, "Remarks"});
 
-  HtmlTable table("run-sheet", "data plan sheet", "");
-  std::vector<std::string> head = {"Expt", "Run order"};
-  for (int f = 1; f <= sheet.factors.NF; ++f)
-    head.push_back(html_escaped(t.letter[f]) + " " + html_escaped(t.name[f]));
-  for (int k = 1; k <= sheet.observations; ++k)
-    head.push_back("y<sub>" + std::to_string(k) + "</sub>");
-  table.head(head);
-  for (int j = 1; j <= kExperiments; ++j) {
-    std::vector<TableCell> cells = {{std::to_string(places[static_cast<std::size_t>(j)]), "order"}};
-    for (int f = 1; f <= sheet.factors.NF; ++f) cells.push_back(level_cell(sheet, t, f, j));
-    for (int k = 1; k <= sheet.observations; ++k) cells.push_back({"", "obs"});
-    table.row(std::to_string(j), cells);
+  SheetTable table("run-sheet", std::move(columns));
+  const std::vector<int> sequence = run_sequence(sheet.seed);
+  for (std::size_t place = 0; place < sequence.size(); ++place) {
+    const int j = sequence[place];
+    std::vector<TableCell> cells = {{std::to_string(j), "expt"}};
+    for (int f = 1; f <= nf; ++f) cells.push_back(experiment_level(sheet, t, f, j));
+    for (int k = 1; k <= n; ++k) cells.push_back({"", "obs"});
+    cells.push_back({"", "remarks"});
+    table.row(std::to_string(place + 1), cells);
   }
-  std::string order;
-  for (const int j : sequence) order += (order.empty() ? "" : ", ") + std::to_string(j);
-  const std::string body = "<p class=\"sequence\" id=\"sequence\">Run the experiments in this "
-                           "order: " + order + ".</p>\n<div class=\"wide\">\n" + table.html() +
-                           "</div>\n";
-  return section("sheet", "The experiments", body,
-                 "Set the levels of a row, run the experiment and write its observations in "
-                 "its cells; run the rows in the run order, which spreads a drift of the "
-                 "process over the levels of every factor. The data file lists the "
-                 "observations by experiment number, 1 to 18, whatever the run order.");
+  return table;
+}
+
+// The page to take to the machine: the study named, the heading, the experiments.
+std::string sheet_page_section(const PlanSheet& sheet, const SheetTexts& t,
+                               const SheetTable& table) {
+  return "<section id=\"sheet\" class=\"sheet-page\">\n<p class=\"sheet-title\"><span "
+         "class=\"kind\">Run sheet, seed " + std::to_string(sheet.seed) + "</span><span "
+         "class=\"title\">" + html_escaped(t.title) + "</span><span class=\"hint\">Run the rows "
+         "in this order; the data file takes them by Expt, 1 to 18.</span></p>\n" +
+         sheet_heading(sheet.response) + table.html() + "</section>\n";
 }
 
 }  // namespace
@@ -148,18 +128,10 @@ std::string plan_page_file_name(const std::string& base_name) { return base_name
 
 std::string plan_page(const BuildConfig& config, const PlanSheet& sheet) {
   const SheetTexts t = sheet_texts(sheet.factors);
-  std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n" +
-                     page_head(config, t.title + " \xE2\x80\x94 run sheet", kSheetStyle) +
-                     "<body>\n";
-  page += "<header>\n<p class=\"kicker\">Robust design on the L18 array \xE2\x80\x94 run "
-          "sheet</p>\n<h1 id=\"title\">" + html_escaped(t.title) + "</h1>\n</header>\n";
-  page += facts_section(config, sheet, t);
-  page += factors_section(sheet, t);
-  page += sheet_section(sheet, t);
-  page += "<footer>Written by " + html_escaped(config.program_name) + " " +
-          html_escaped(config.version) + " (module " + html_escaped(config.module_name) +
-          ") on " + html_escaped(sheet.date) + " at " + html_escaped(sheet.time) + ".</footer>\n";
-  return page + "</body>\n</html>\n";
+  const SheetTable table = run_table(sheet, t);
+  return sheet_page_start(config, t, "run sheet", table.style()) +
+         facts_section(config, sheet, t) + factors_section(sheet, t) + use_section(sheet) +
+         sheet_page_section(sheet, t, table) + sheet_page_end(config, sheet.date, sheet.time);
 }
 
 void write_plan_page(const BuildConfig& config, const PlanSheet& sheet) {

@@ -321,7 +321,17 @@ INSTANTIATE_TEST_SUITE_P(
         FileRefusalCase{"BestWithoutSettings", true, {"--optimum", "best", "--nominal",
                                                       "1,2,2,2,2,2,2,2"},
                         "option '--nominal' refuses '1,2,2,2,2,2,2,2': robust6 asks for no "
-                        "settings with 8 factors"}),
+                        "settings with 8 factors"},
+        // The confirmation sheet's setting as the settings' are, but for the build: it asks
+        // no question.
+        FileRefusalCase{"ConfirmationSheetTooFewLevels", false,
+                        {"--plan", "--html", "--confirm-sheet", "1,2,2"},
+                        "option '--confirm-sheet' refuses '1,2,2': the parameter file has 8 "
+                        "factors: give 8 levels"},
+        FileRefusalCase{"ConfirmationSheetLevelThreeOfATwoLevelFactor", true,
+                        {"--plan", "--html", "--confirm-sheet", "3,1,1,1,1,1,1,1"},
+                        "option '--confirm-sheet' refuses '3,1,1,1,1,1,1,1': factor 1 has 2 "
+                        "levels"}),
     [](const testing::TestParamInfo<FileRefusalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,9 +1,10 @@
 // --plan end to end: report files 1 to 3 byte for byte as a full run writes them (the clock
 // masked) for both programs, first factors of two and of three levels and 5 to 8 factors,
-// with no data file in the folder; a refused parameter file; the run sheet page checked by
-// tests/plan_page_check.py (18 rows, the level texts, the empty cells, the run order a
-// permutation that the seed gives again, escaping) and rendered by headless Chromium to PNG
-// and to a PDF of one or two A4 pages.
+// with no data file in the folder; a refused parameter file; the run sheet and the
+// confirmation sheet checked by tests/plan_page_check.py (the rows in run order, the level
+// texts and numbers, the empty cells, the heading, escaping) and printed by headless Chromium
+// to PDF, where tests/sheet_pdf_check.py finds A4 pages turned sideways and measures the cells
+// to write in; the console lines of both sheets.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 // of the files and the stop report; nothing of a data file.
 TEST(PlanE2e, TheConsoleNamesTheFilesWritten) {
   const RunResult r = run({.program = robust8(),
-                           .args = {"--plan", "--html", "--seed", "7"},
+                           .args = {"--plan", "--html", "--seed", "18446744073709551615"},
                            .input = "\n",
                            .example_files = {"KADO8.PAR"}});
   ASSERT_EQ(r.exit_status, 0) << r.transcript;
@@ -125,10 +126,14 @@ TEST(PlanE2e, TheConsoleNamesTheFilesWritten) {
                       "INJECTION MOULDING OF A PUMP HOUSING - WARPAGE OF THE FLANGE\n\n"
                       " \n YOUR OUTPUT FILES ARE :- \n" + indent + "KADO81.OUT\n" + indent +
                       "KADO82.OUT\n" + indent + "KADO83.OUT\n" + indent + "KADO8-plan.html\n" +
-                      indent + "     ^ FILE NUMBERS 1-3 APPENDED\n \n \n\n\n"
+                      indent + "     ^ FILE NUMBERS 1-3 APPENDED\n"
+                      " RUN SHEET KADO8-plan.html, RUN ORDER OF SEED 18446744073709551615\n"
+                      " (THE SAME SEED GIVES THE SAME ORDER: --seed 18446744073709551615)\n"
+                      " \n \n\n\n"
                       "STOP in module QZ18X78  at address 0100:0016\n"),
             std::string::npos)
       << r.transcript;
+  for (const std::string& line : lines(r.transcript)) EXPECT_LE(line.size(), 79u) << line;
   EXPECT_EQ(r.transcript.find("MEASURED"), std::string::npos) << r.transcript;
   EXPECT_TRUE(r.files.contains("KADO8-plan.html"));
   EXPECT_EQ(r.files.size(), 5u);  // KADO8.PAR, files 1 to 3, the page
@@ -241,6 +246,17 @@ const std::string kTrickyPar =
     "B,PRESS,3,LOW,MID,HIGH\r\nC,TIME,3,1,2,3\r\nD,FEED,3,1,2,3\r\n"
     "E,SPEED,3,1,2,3\r\nF,DEPTH,3,1,2,3\r\nG,COOL,3,1,2,3\r\n0,0\r\n";
 
+// The factors of the example and of kTrickyPar as the checker expects them.
+const std::string kKadoFactors = R"("factors": [["A", "GATE TYPE", ["EDGE", "FAN"]],
+    ["B", "MELT TEMP", ["230 C", "250 C", "270 C"]], ["C", "MOULD TEMP", ["40 C", "60 C", "80 C"]],
+    ["D", "INJ SPEED", ["40MM/S", "60MM/S", "80MM/S"]],
+    ["E", "HOLD PRESS", ["40 MPA", "60 MPA", "80 MPA"]], ["F", "HOLD TIME", ["4 S", "6 S", "8 S"]],
+    ["G", "COOL TIME", ["10 S", "15 S", "20 S"]], ["H", "RESIN DRY", ["2 H", "3 H", "4 H"]]])";
+const std::string kTrickyFactors = R"("factors": [["A", "<b>TEMP</b", ["<i>", "a&b", "°C>0"]],
+    ["B", "PRESS", ["LOW", "MID", "HIGH"]], ["C", "TIME", ["1", "2", "3"]],
+    ["D", "FEED", ["1", "2", "3"]], ["E", "SPEED", ["1", "2", "3"]],
+    ["F", "DEPTH", ["1", "2", "3"]], ["G", "COOL", ["1", "2", "3"]]])";
+
 struct SheetCase {
   const char* name;
   std::vector<std::string> args;
@@ -248,78 +264,118 @@ struct SheetCase {
   std::vector<std::string> examples;
   std::string page;
   std::string expected;  // JSON for the checker
+  bool six_factor = false;
 };
 
 void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name; }
 
-class RunSheet : public testing::TestWithParam<SheetCase> {};
+class Sheet : public testing::TestWithParam<SheetCase> {};
 
-TEST_P(RunSheet, HoldsThePlanToRun) {
+// The page as the checker expects it, and the same page again from the same options (but for
+// the clock). The confirmation sheet is the only file a run with --confirm-sheet writes.
+TEST_P(Sheet, HoldsWhatTheOptionsSay) {
   if (!have_python()) GTEST_SKIP() << "python3 is missing: the page is not parsed";
   const SheetCase& c = GetParam();
-  const RunResult r = run({.program = robust8(), .args = c.args, .files = c.files,
-                           .example_files = c.examples});
+  const RunSpec spec{.program = c.six_factor ? robust6() : robust8(), .args = c.args,
+                     .files = c.files, .example_files = c.examples};
+  const RunResult r = run(spec);
   ASSERT_EQ(r.exit_status, 0) << r.transcript;
   ASSERT_TRUE(r.files.contains(c.page));
   const std::string& page = r.files.at(c.page);
   EXPECT_EQ(check_page(page, c.expected), "");
-  // The same seed, the same sheet (but for the clock).
-  const RunResult again = run({.program = robust8(), .args = c.args, .files = c.files,
-                               .example_files = c.examples});
+  if (c.page.ends_with("-confirm.html")) {
+    EXPECT_EQ(r.files.size(), c.files.size() + c.examples.size() + 1);
+  }
+  const RunResult again = run(spec);
   ASSERT_EQ(again.exit_status, 0);
   EXPECT_TRUE(mask_clock(again.files.at(c.page)) == mask_clock(page));
 }
 
-// The expected texts are those of the parameter files; the level of every experiment the
-// checker takes from its own copy of the L18 array.
+// The expected texts are those of the parameter files and the options; the level of every
+// experiment the checker takes from its own copy of the L18 array.
 INSTANTIATE_TEST_SUITE_P(
-    Pages, RunSheet,
+    Pages, Sheet,
     testing::Values(
         SheetCase{"Example",
-                  {"--plan", "--html", "--seed", "1234", "--batch"},
+                  {"--plan", "--html", "--seed", "1234", "--batch", "--response",
+                   "Warpage of the flange, mm"},
                   {},
                   {"KADO8.PAR"},
                   "KADO8-plan.html",
-                  R"({"title": "INJECTION MOULDING OF A PUMP HOUSING - WARPAGE OF THE FLANGE",
+                  R"({"kind": "run",
+                      "title": "INJECTION MOULDING OF A PUMP HOUSING - WARPAGE OF THE FLANGE",
                       "seed": 1234, "observations": 3, "first_levels": 2,
-                      "factors": [["A", "GATE TYPE", ["EDGE", "FAN"]],
-                                  ["B", "MELT TEMP", ["230 C", "250 C", "270 C"]],
-                                  ["C", "MOULD TEMP", ["40 C", "60 C", "80 C"]],
-                                  ["D", "INJ SPEED", ["40MM/S", "60MM/S", "80MM/S"]],
-                                  ["E", "HOLD PRESS", ["40 MPA", "60 MPA", "80 MPA"]],
-                                  ["F", "HOLD TIME", ["4 S", "6 S", "8 S"]],
-                                  ["G", "COOL TIME", ["10 S", "15 S", "20 S"]],
-                                  ["H", "RESIN DRY", ["2 H", "3 H", "4 H"]]]})"},
+                      "response": "Warpage of the flange, mm",
+                      )" + kKadoFactors + "}"},
         SheetCase{"EscapedTextsTenObservationsThreeLevelFirst",
                   {"--plan", "--html", "--seed=18446744073709551615", "--observations=10",
-                   "X.PAR"},
+                   "--response", "<b>µm</b> & 'x'", "X.PAR"},
                   {{"X.PAR", kTrickyPar}},
                   {},
                   "X-plan.html",
-                  R"({"title": "<script>alert('x')</script> & Co",
+                  R"({"kind": "run", "title": "<script>alert('x')</script> & Co",
                       "seed": 18446744073709551615, "observations": 10, "first_levels": 3,
-                      "factors": [["A", "<b>TEMP</b", ["<i>", "a&b", "°C>0"]],
-                                  ["B", "PRESS", ["LOW", "MID", "HIGH"]],
-                                  ["C", "TIME", ["1", "2", "3"]],
-                                  ["D", "FEED", ["1", "2", "3"]],
-                                  ["E", "SPEED", ["1", "2", "3"]],
-                                  ["F", "DEPTH", ["1", "2", "3"]],
-                                  ["G", "COOL", ["1", "2", "3"]]]})"},
+                      "response": "<b>µm</b> & 'x'",
+                      )" + kTrickyFactors + "}"},
         SheetCase{"OneObservationFiveFactors",
                   {"--plan", "--html", "--seed", "0", "--observations", "1", "F.PAR"},
                   {{"F.PAR", parameter_file(5, 2, "FIVE")}},
                   {},
                   "F-plan.html",
-                  R"({"title": "FIVE", "seed": 0, "observations": 1, "first_levels": 2,
+                  R"({"kind": "run", "title": "FIVE", "seed": 0, "observations": 1,
+                      "first_levels": 2, "response": null,
                       "factors": [["A", "SETTING A", ["LOW A", "MID A"]],
                                   ["B", "SETTING B", ["LOW B", "MID B", "HIGH B"]],
                                   ["C", "SETTING C", ["LOW C", "MID C", "HIGH C"]],
                                   ["D", "SETTING D", ["LOW D", "MID D", "HIGH D"]],
-                                  ["E", "SETTING E", ["LOW E", "MID E", "HIGH E"]]]})"}),
+                                  ["E", "SETTING E", ["LOW E", "MID E", "HIGH E"]]]})"},
+        SheetCase{"ConfirmationExample",
+                  {"--plan", "--html", "--batch", "--confirm-sheet", "1,3,1,2,3,3,3,3"},
+                  {},
+                  {"KADO8.PAR"},
+                  "KADO8-confirm.html",
+                  R"({"kind": "confirm",
+                      "title": "INJECTION MOULDING OF A PUMP HOUSING - WARPAGE OF THE FLANGE",
+                      "levels": [1, 3, 1, 2, 3, 3, 3, 3], "runs": 3, "observations": 3,
+                      "response": null,
+                      )" + kKadoFactors + "}"},
+        SheetCase{"ConfirmationEscapedTextsOneRunTenObservations",
+                  {"--plan", "--html", "--confirm-sheet=3,1,2,3,1,2,3", "--runs", "1",
+                   "--observations", "10", "--response", "<i>mm</i>", "X.PAR"},
+                  {{"X.PAR", kTrickyPar}},
+                  {},
+                  "X-confirm.html",
+                  R"({"kind": "confirm", "title": "<script>alert('x')</script> & Co",
+                      "levels": [3, 1, 2, 3, 1, 2, 3], "runs": 1, "observations": 10,
+                      "response": "<i>mm</i>",
+                      )" + kTrickyFactors + "}"},
+        // robust6 asks for no settings with eight factors, but a confirmation sheet is one.
+        SheetCase{"ConfirmationSixFactorBuildEightFactors",
+                  {"--plan", "--html", "--confirm-sheet", "2,1,1,1,1,1,1,1", "--runs=10",
+                   "KADO8.PAR"},
+                  {},
+                  {"KADO8.PAR"},
+                  "KADO8-confirm.html",
+                  R"({"kind": "confirm",
+                      "title": "INJECTION MOULDING OF A PUMP HOUSING - WARPAGE OF THE FLANGE",
+                      "levels": [2, 1, 1, 1, 1, 1, 1, 1], "runs": 10, "observations": 3,
+                      "response": null,
+                      )" + kKadoFactors + "}",
+                  true}),
     [](const testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
 
-// Without --seed the seed comes from the clock and is printed: given back, it gives the same
-// order.
+// The experiment numbers of the run sheet, row by row.
+std::vector<std::string> sheet_order(const std::string& page) {
+  std::vector<std::string> order;
+  const std::regex expt(R"(<td class="expt">(\d+)</td>)");
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), expt); it != std::sregex_iterator();
+       ++it)
+    order.push_back((*it)[1]);
+  return order;
+}
+
+// Without --seed the seed comes from the clock, printed on the page and on the console:
+// given back, it gives the same order.
 TEST(PlanE2e, TheSeedFromTheClockReproducesTheOrder) {
   const RunResult first = run({.program = robust8(), .args = {"--plan", "--html", "--batch"},
                                .example_files = {"KADO8.PAR"}});
@@ -327,20 +383,78 @@ TEST(PlanE2e, TheSeedFromTheClockReproducesTheOrder) {
   const std::string& page = first.files.at("KADO8-plan.html");
   std::smatch seed;
   ASSERT_TRUE(std::regex_search(page, seed, std::regex(R"(<span id="seed">(\d+)</span>)")));
+  EXPECT_NE(first.transcript.find("\n RUN SHEET KADO8-plan.html, RUN ORDER OF SEED " +
+                                  seed[1].str() + "\n"),
+            std::string::npos)
+      << first.transcript;
   const RunResult again = run({.program = robust8(),
                                .args = {"--plan", "--html", "--batch", "--seed", seed[1]},
                                .example_files = {"KADO8.PAR"}});
   ASSERT_EQ(again.exit_status, 0);
-  const std::regex sequence(R"(<p class="sequence" id="sequence">[^<]*</p>)");
-  std::smatch a, b;
-  ASSERT_TRUE(std::regex_search(page, a, sequence));
-  ASSERT_TRUE(std::regex_search(again.files.at("KADO8-plan.html"), b, sequence));
-  EXPECT_EQ(a[0], b[0]);
+  EXPECT_EQ(sheet_order(page).size(), 18u);
+  EXPECT_EQ(sheet_order(page), sheet_order(again.files.at("KADO8-plan.html")));
+}
+
+// The confirmation sheet's console: the title block, the sheet as the one file written and
+// its setting, the stop report. The study's reports and its run sheet stay as they were.
+TEST(PlanE2e, TheConfirmationSheetLeavesTheStudysFilesAlone) {
+  const RunResult r = run({.program = robust8(),
+                           .args = {"--plan", "--html", "--batch", "--confirm-sheet",
+                                    "1,3,1,2,3,3,3,3", "--runs", "1"},
+                           .files = {{"KADO81.OUT", "study\r\n"}, {"KADO8-plan.html", "sheet"}},
+                           .example_files = {"KADO8.PAR"}});
+  ASSERT_EQ(r.exit_status, 0) << r.transcript;
+  const std::string indent(26, ' ');
+  EXPECT_TRUE(mask_clock(r.transcript)
+                  .ends_with(" NF = 8 \n"
+                             " TAGUCHI METHOD.   L18 EXPT....VORN  MM-DD-YYYY  HH:MM:SS\n\n"
+                             "INJECTION MOULDING OF A PUMP HOUSING - WARPAGE OF THE FLANGE\n\n"
+                             " \n YOUR OUTPUT FILES ARE :- \n" + indent + "KADO8-confirm.html\n"
+                             " CONFIRMATION SHEET KADO8-confirm.html: 1 EXPERIMENT AT "
+                             "1,3,1,2,3,3,3,3\n \n \n\n\n"
+                             "STOP in module QZ18X78  at address 0100:0016\n"))
+      << r.transcript;
+  for (const std::string& line : lines(r.transcript)) EXPECT_LE(line.size(), 79u) << line;
+  EXPECT_EQ(r.files.at("KADO81.OUT"), "study\r\n");
+  EXPECT_EQ(r.files.at("KADO8-plan.html"), "sheet");
+  EXPECT_EQ(r.files.size(), 4u);  // KADO8.PAR, the two above, the confirmation sheet
+  const RunResult three = run({.program = robust8(),
+                               .args = {"--plan", "--html", "--batch", "--confirm-sheet",
+                                        "2,1,1,1,1,1,1,1"},
+                               .example_files = {"KADO8.PAR"}});
+  EXPECT_NE(three.transcript.find(
+                "\n CONFIRMATION SHEET KADO8-confirm.html: 3 EXPERIMENTS AT 2,1,1,1,1,1,1,1\n"),
+            std::string::npos)
+      << three.transcript;
+}
+
+// A sheet that cannot be written (a folder of its name): the fatal error names it and the
+// reason, and no temporary file stays.
+TEST(PlanE2e, ASheetThatCannotBeWrittenIsFatal) {
+  for (const auto& [page, option] : {std::pair<std::string, std::vector<std::string>>{
+                                         "KADO8-plan.html", {"--seed", "1"}},
+                                     {"KADO8-confirm.html", {"--confirm-sheet", "1,1,1,1,1,1,1,1"}}}) {
+    std::vector<std::string> args = {"--plan", "--html", "--batch"};
+    args.insert(args.end(), option.begin(), option.end());
+    const std::string name = page;
+    const RunResult r = run({.program = robust8(),
+                             .args = args,
+                             .example_files = {"KADO8.PAR"},
+                             .prepare = [&name](const std::string& folder) {
+                               fs::create_directory(folder + "/" + name);
+                             }});
+    EXPECT_EQ(r.exit_status, 1) << r.transcript;
+    EXPECT_NE(r.transcript.find("\nCannot write " + page +
+                                ": Is a directory in module QZ18X78  at address 8000:"),
+              std::string::npos)
+        << r.transcript;
+    EXPECT_EQ(r.transcript.find("YOUR OUTPUT FILES"), std::string::npos);
+    for (const auto& [file, content] : r.files) EXPECT_FALSE(file.ends_with(".tmp")) << file;
+  }
 }
 
 // ---------------------------------------------------------------------------------------
-// The run sheet in headless Chromium (ROBUST_CHROMIUM, else chromium on PATH): a screenshot
-// and a PDF of A4 pages, one or two, without a complaint from the browser about the page.
+// The sheets in headless Chromium (ROBUST_CHROMIUM, else chromium on PATH).
 
 std::string find_browser(std::string& why) {
   const char* set = std::getenv("ROBUST_CHROMIUM");
@@ -386,33 +500,87 @@ void expect_no_page_errors(const std::string& log, const char* what) {
       ADD_FAILURE() << what << ": the browser reported " << line;
 }
 
-TEST(PlanE2e, TheRunSheetRendersToPngAndToA4) {
+// Level texts that end in digits, beside the numbers of their levels, texts of six wide
+// letters, which the columns must make room for, and a title on two lines.
+const std::string kLotsPar =
+    "THE WARPAGE OF THE FLANGE OF A PUMP HOUSING MOULDED FROM TWO LOTS OF RESIN IN TWO SHIFTS "
+    "ON TWO MACHINES\r\n8\r\nA,MATERIAL,2,Lot 1,Lot 2\r\nB,MELT TEMP,3,230 C,250 C,270 C\r\n"
+    "C,MOULD,3,WWWWWW,MMMMMM,40MM/S\r\nD,INJ SPEED,3,40MM/S,60MM/S,80MM/S\r\n"
+    "E,BATCH,3,Lot 1,Lot 2,Lot 3\r\nF,HOLD TIME,3,4 S,6 S,8 S\r\nG,COOL TIME,3,10 S,15 S,20 S\r\n"
+    "H,RESIN DRY,3,2 H,3 H,4 H\r\n0,0\r\n";
+
+// Runs tests/sheet_pdf_check.py on the printed `pdf` of `page`; its report, empty when every
+// check passed.
+std::string check_print(const fs::path& pdf, const fs::path& page, int pages, double min_width) {
+  const fs::path folder = pdf.parent_path();
+  write(folder / "print.json", "{\"pages\": " + std::to_string(pages) + ", \"min_width_mm\": " +
+                                   std::to_string(min_width) + ", \"min_height_mm\": 9}");
+  const fs::path out = folder / "print-check.txt";
+  const std::string command = "python3 " + shell_quoted(source_dir() + "/tests/sheet_pdf_check.py") +
+                              " " + shell_quoted(pdf.string()) + " " + shell_quoted(page.string()) +
+                              " " + shell_quoted((folder / "print.json").string()) + " > " +
+                              shell_quoted(out.string()) + " 2>&1";
+  const int status = std::system(command.c_str());
+  const std::string report = read_file(out.string());
+  return status == 0 ? "" : report.empty() ? "the checker failed to run" : report;
+}
+
+struct PrintCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string page;
+  int pages;         // of A4 turned sideways
+  double min_width;  // of a cell to write an observation in, mm; 9 mm high
+  bool screenshot = false;  // also taken as a screenshot
+};
+
+// The run sheet on its second page, the confirmation sheet on one, every cell to write in at
+// least 14 x 9 mm up to five observations; beyond, 100 mm for the observations of a run.
+const PrintCase kPrintCases[] = {
+    {"ExampleRunSheet", {"--seed", "5", "KADO8.PAR"}, "KADO8-plan.html", 2, 14.0, true},
+    {"FiveObservations", {"--seed", "6", "--observations", "5", "--response",
+                          "Warpage of the flange, mm", "KADO8.PAR"}, "KADO8-plan.html", 2, 14.0},
+    {"TenObservationsLevelsEndingInDigits", {"--seed", "7", "--observations", "10", "LOTS.PAR"},
+     "LOTS-plan.html", 2, 9.5},
+    {"ExampleConfirmationSheet", {"--confirm-sheet", "1,3,1,2,3,3,3,3", "KADO8.PAR"},
+     "KADO8-confirm.html", 1, 14.0},
+    {"TenConfirmationsOfTen", {"--confirm-sheet", "2,3,3,1,2,2,2,2", "--runs", "10",
+                               "--observations", "10", "--response",
+                               "Warpage of the flange in µm, measured at the four corners, …",
+                               "LOTS.PAR"}, "LOTS-confirm.html", 1, 14.0},
+};
+
+// The sheets printed by headless Chromium, and the run sheet's screenshot, without a complaint
+// from the browser about the page.
+TEST(PlanE2e, TheSheetsPrintOnA4WithCellsToWriteIn) {
   std::string why;
   const std::string browser = find_browser(why);
   if (browser.empty()) GTEST_SKIP() << why;
-  for (const std::vector<std::string>& options :
-       {std::vector<std::string>{"--seed", "5"},
-        std::vector<std::string>{"--seed", "6", "--observations", "10"}}) {
-    SCOPED_TRACE(options.back());
+  if (!have_python()) GTEST_SKIP() << "python3 is missing: the PDF is not read";
+  for (const PrintCase& c : kPrintCases) {
+    SCOPED_TRACE(c.name);
     std::vector<std::string> args = {"--plan", "--html", "--batch"};
-    args.insert(args.end(), options.begin(), options.end());
-    const RunResult r = run({.program = robust8(), .args = args, .example_files = {"KADO8.PAR"}});
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult r = run({.program = robust8(), .args = args, .files = {{"LOTS.PAR", kLotsPar}},
+                             .example_files = {"KADO8.PAR"}});
     ASSERT_EQ(r.exit_status, 0) << r.transcript;
     TempFolder folder("robust-plan-browser");
-    const fs::path page = folder.path() / "KADO8-plan.html";
-    write(page, r.files.at("KADO8-plan.html"));
+    const fs::path page = folder.path() / c.page;
+    write(page, r.files.at(c.page));
 
     std::string log;
-    const fs::path png = folder.path() / "sheet.png";
-    EXPECT_EQ(run_browser(browser, folder.path(),
-                          "--window-size=1000,1400 --screenshot=" + shell_quoted(png.string()), page,
-                          log),
-              0)
-        << log;
-    expect_no_page_errors(log, "the screenshot");
-    const std::string image = read_file(png.string());
-    ASSERT_TRUE(image.starts_with("\x89PNG\r\n\x1a\n")) << log;
-    EXPECT_GT(image.size(), 20000u) << "a blank screenshot?";
+    if (c.screenshot) {
+      const fs::path png = folder.path() / "sheet.png";
+      EXPECT_EQ(run_browser(browser, folder.path(),
+                            "--window-size=1000,1400 --screenshot=" + shell_quoted(png.string()),
+                            page, log),
+                0)
+          << log;
+      expect_no_page_errors(log, "the screenshot");
+      const std::string image = read_file(png.string());
+      ASSERT_TRUE(image.starts_with("\x89PNG\r\n\x1a\n")) << log;
+      EXPECT_GT(image.size(), 20000u) << "a blank screenshot?";
+    }
 
     const fs::path pdf = folder.path() / "sheet.pdf";
     EXPECT_EQ(run_browser(browser, folder.path(),
@@ -421,18 +589,8 @@ TEST(PlanE2e, TheRunSheetRendersToPngAndToA4) {
               0)
         << log;
     expect_no_page_errors(log, "printing");
-    const std::string document = read_file(pdf.string());
-    ASSERT_TRUE(document.starts_with("%PDF-")) << log;
-    const std::regex media(R"(/MediaBox \[\s*0 0 ([0-9.]+) ([0-9.]+)\s*\])");
-    int pages = 0;
-    for (auto it = std::sregex_iterator(document.begin(), document.end(), media);
-         it != std::sregex_iterator(); ++it, ++pages) {
-      // A4 on its side: 841.89 x 595.28 points.
-      EXPECT_NEAR(std::stod((*it)[1]), 841.89, 1.0);
-      EXPECT_NEAR(std::stod((*it)[2]), 595.28, 1.0);
-    }
-    EXPECT_GE(pages, 1);
-    EXPECT_LE(pages, 2) << "the sheet does not fit two pages of A4";
+    ASSERT_TRUE(read_file(pdf.string()).starts_with("%PDF-")) << log;
+    EXPECT_EQ(check_print(pdf, page, c.pages, c.min_width), "");
   }
 }
 
