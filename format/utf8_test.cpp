@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "format/printer.h"
 
@@ -42,6 +43,20 @@ TEST(Utf8, WholeTextCheck) {
   EXPECT_FALSE(is_utf8("cut \xE2\x82"));           // a character cut short
   EXPECT_FALSE(is_utf8("\xC0\xAF"));               // an overlong form
   EXPECT_FALSE(is_utf8("\xED\xA0\x80"));           // a surrogate
+}
+
+// A character is a well-formed UTF-8 sequence or else one byte; its UTF-8 form is made back.
+TEST(Utf8, CharactersAndTheirBytes) {
+  const std::string text = "a\xC3\xBC\xE2\x82\xAC\xF0\x9F\x94\xA7\xFC\xE2\x82" "b";
+  std::vector<std::size_t> lengths;
+  for (std::size_t pos = 0; pos < text.size(); pos += lengths.back())
+    lengths.push_back(character_length(text, pos));
+  // a, ü, €, U+1F527, a Latin-1 ü, the two bytes of a cut euro sign, b
+  EXPECT_EQ(lengths, (std::vector<std::size_t>{1, 2, 3, 4, 1, 1, 1, 1}));
+  std::string made;
+  for (char32_t code : {U'a', U'\u00FC', U'\u20AC', U'\U0001F527', U'\u07FF', U'\uFFFD'})
+    append_utf8(made, code);
+  EXPECT_EQ(made, "a\xC3\xBC\xE2\x82\xAC\xF0\x9F\x94\xA7\xDF\xBF\xEF\xBF\xBD");
 }
 
 // A UTF-8 text moves the column by its characters, on the console and in a report file, so
