@@ -1,7 +1,6 @@
 #include "chart/terminal_view.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -9,17 +8,10 @@
 #include "chart/surface.h"
 #include "terminal/alternate_screen.h"
 #include "terminal/console.h"
+#include "terminal/locale.h"
 
 namespace robust {
 namespace {
-
-bool set(const char* v) { return v != nullptr && *v != '\0'; }
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // The Braille dot bit of each dot of a cell: [dot row 0..3][dot column 0..1].
 constexpr unsigned kDotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
@@ -30,22 +22,8 @@ std::string cursor_to(int row, int column) {
 
 }  // namespace
 
-bool names_utf8_locale(const char* lc_all, const char* lc_ctype, const char* lang) {
-  const char* name = set(lc_all) ? lc_all : set(lc_ctype) ? lc_ctype : set(lang) ? lang : "";
-  // "ll_CC.CODESET@modifier": only the code set counts.
-  std::string_view n(name);
-  const std::size_t dot = n.find('.');
-  if (dot == std::string_view::npos) return false;
-  std::string_view codeset = n.substr(dot + 1);
-  codeset = codeset.substr(0, codeset.find('@'));
-  const std::string c = lower(codeset);
-  return c == "utf-8" || c == "utf8";
-}
-
 CellStyle cell_style_of_environment() {
-  return names_utf8_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"))
-             ? CellStyle::kBraille
-             : CellStyle::kDot;
+  return environment_names_utf8_locale() ? CellStyle::kBraille : CellStyle::kDot;
 }
 
 unsigned braille_dots(const Surface& surface, int row, int column) {

@@ -29,9 +29,7 @@ class Surface;
 
 enum class CellStyle { kBraille, kDot };
 
-// UTF-8 when the effective character-type locale, from LC_ALL, LC_CTYPE or LANG (the first of
-// them set and not empty), names the UTF-8 code set. Null or empty arguments are unset.
-bool names_utf8_locale(const char* lc_all, const char* lc_ctype, const char* lang);
+// Braille where the locale is UTF-8 (terminal/locale.h), dots elsewhere.
 CellStyle cell_style_of_environment();
 
 // The 8-bit dot pattern of a cell's pixels (dots 1, 2, 3, 7 down the left column, 4, 5, 6, 8

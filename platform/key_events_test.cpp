@@ -67,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Delete", down(kVkDelete, 0, kEnhanced), {Kind::kDelete}},
         KeyCase{"Backspace", down(kVkBack, u'\b'), {Kind::kBackspace}},
         KeyCase{"Enter", down(kVkReturn, u'\r'), {Kind::kEnter}},
-        KeyCase{"Letter", down('A', u'a'), {Kind::kText, 'a'}},
-        KeyCase{"Digit", down('1', u'1'), {Kind::kText, '1'}},
-        KeyCase{"Comma", down(0xBC, u','), {Kind::kText, ','}},
+        KeyCase{"Letter", down('A', u'a'), {Kind::kText, "a"}},
+        KeyCase{"Digit", down('1', u'1'), {Kind::kText, "1"}},
+        KeyCase{"Comma", down(0xBC, u','), {Kind::kText, ","}},
         KeyCase{"CtrlU", down('U', 0x15, kLeftCtrl), {Kind::kClearLine}},
         KeyCase{"CtrlD", down('D', 0x04, kLeftCtrl), {Kind::kEndOfInput}},
         // Esc alone, with its character or without (as Wine gives it), and the function keys
