@@ -102,6 +102,72 @@ TEST(TerminalE2e, ClearBannerAndEntriesTypedWithTheLineEditor) {
   expect_terminal_as_found(run);
 }
 
+// A name beyond ASCII typed at the prompt, where the locale is UTF-8: the editor takes the
+// ü as one character (its Backspace takes the whole of it) and the file of that name opens;
+// the data file's default and the report files carry the name.
+TEST(TerminalE2e, ANameBeyondAsciiIsTypedAndOpens) {
+  const std::string ue = "\xC3\xBC";
+  const std::string base = "D" + ue + "sseldorf_Versuch";
+  PtySpec spec = robust8_run();
+  spec.files = {{base + ".PAR", parameter_file()}, {base + ".DAT", data_file()}};
+  spec.environment = {{"LC_ALL", "C.UTF-8"}};
+  PtyRun run(spec);
+  ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
+  run.type("0\r");
+  ASSERT_TRUE(run.expect(kParameterPrompt)) << run.screen();
+  run.type_slowly("D" + ue + ue + kBackspace + "sseldorf_Versuch.PAR" + kLeft + kLeft + kLeft + kLeft +
+                      "\x1b[C\x1b[C\x1b[C\x1b[C\r",
+                  5);
+  ASSERT_TRUE(run.expect(" NF = 8 \n")) << run.screen();
+  ASSERT_TRUE(run.expect("<CR> TO READ FROM THE DEFAULT FILE '" + base + ".DAT'\n? ")) << run.screen();
+  // The echo: the second ü drawn and taken back as one column.
+  EXPECT_NE(run.raw_screen().find("D" + ue + ue + "\x1b[1D\x1b[K" + "s"), std::string::npos)
+      << run.raw_screen();
+  EXPECT_EQ(run.screen().find("FILE NOT FOUND"), std::string::npos) << run.screen();
+  run.type("\r");
+  ASSERT_TRUE(run.expect("WAFER ETCH TRIAL\n\n")) << run.screen();
+  ASSERT_TRUE(run.expect(kSnLines)) << run.screen();
+  run.type("1\r");
+  ASSERT_TRUE(run.expect(" TYPE A <CR> OR <ENTER> TO PROCEED\n")) << run.screen();
+  run.send_signal(SIGTERM);
+  EXPECT_EQ(run.wait().signal, SIGTERM) << run.screen();
+  expect_terminal_as_found(run);
+  EXPECT_EQ(run.files().count(base + "1.OUT.partial"), 1u) << "the reports are named after it";
+}
+
+// Where the locale is not UTF-8, a byte of its 8-bit code set is a character of its own: a
+// name typed in Latin-1 opens the file that the locale shows under that name. Where it is
+// UTF-8, the same byte is no character: the bell answers it and the line stays without it.
+TEST(TerminalE2e, ANameTypedInAnEightBitLocale) {
+  const std::string latin1 = "D\xFCsseldorf";
+  PtySpec spec = robust8_run();
+  spec.files = {{latin1 + ".PAR", parameter_file()}, {latin1 + ".DAT", data_file()}};
+  spec.environment = {{"LC_ALL", "de_DE.ISO-8859-1"}};
+  PtyRun run(spec);
+  ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
+  run.type("0\r");
+  ASSERT_TRUE(run.expect(kParameterPrompt)) << run.screen();
+  run.type("Dx\xFC" + kLeft + kBackspace + "\x1b[Csseldorf.PAR\r");
+  ASSERT_TRUE(run.expect(" NF = 8 \n")) << run.screen();
+  ASSERT_TRUE(run.expect("<CR> TO READ FROM THE DEFAULT FILE '" + latin1 + ".DAT'\n? "))
+      << run.screen();
+  run.type(kCtrlC);
+  EXPECT_EQ(run.wait().signal, SIGINT);
+
+  spec.environment = {{"LC_ALL", "C.UTF-8"}};
+  PtyRun utf8(spec);
+  ASSERT_TRUE(utf8.expect(kChartPrompt)) << utf8.screen();
+  utf8.type("0\r");
+  ASSERT_TRUE(utf8.expect(kParameterPrompt)) << utf8.screen();
+  utf8.type("D\xFCsseldorf.PAR\r");
+  ASSERT_TRUE(utf8.expect("D\asseldorf.PAR\n FILE NOT FOUND: Dsseldorf.PAR\n")) << utf8.screen();
+  ASSERT_TRUE(utf8.expect("Hit any key to return to system")) << utf8.screen();
+  ASSERT_TRUE(utf8.await_input()) << utf8.screen();
+  utf8.type(" ");
+  EXPECT_EQ(utf8.wait().exit_status, 1);
+  expect_terminal_as_found(utf8);
+}
+
 // Keys typed while the program is busy are not lost, nor shown out of place: each entry
 // takes its line from what was typed ahead and echoes it after its own prompt.
 TEST(TerminalE2e, KeysTypedBeforeTheirPromptsAreKeptForTheEntries) {
