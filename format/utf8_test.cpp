@@ -77,6 +77,14 @@ TEST(Utf8, PrinterCountsCharactersOfAUtf8Text) {
   console.text(std::string(70, 'x'));
   console.text(std::string(5, 'y') + "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4", Encoding::kUtf8);
   EXPECT_EQ(console.take().find('\n'), std::string::npos) << "ten characters fit in ten columns";
+  // The screen wraps a line after its 80th character: 100 of them leave the column at 21.
+  Printer wrapped(Printer::Kind::kConsole);
+  std::string hundred;
+  for (int k = 0; k < 100; ++k) hundred += "\xC2\xB5";
+  wrapped.text(hundred, Encoding::kUtf8);
+  EXPECT_EQ(wrapped.column(), 21);
+  wrapped.zone();
+  EXPECT_EQ(wrapped.column(), 29);
 }
 
 }  // namespace
