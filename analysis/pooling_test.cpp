@@ -56,7 +56,8 @@ TEST(Pooling, ThePoolableLineCountsCharacters) {
   Printer console(Printer::Kind::kConsole);
   Printer file(Printer::Kind::kReportFile);
   run_pooling(factors, anova, pooling, console, file);
-  const std::string line = " THE  FACTOR " + wrench + "-" + description + " =  3 % CAN BE POOLED AS ERROR";
+  const std::string line =
+      " THE  FACTOR " + wrench + "-" + description + " =  3 % CAN BE POOLED AS ERROR";
   EXPECT_TRUE(console.take().starts_with(line + "\n"));
   EXPECT_TRUE(file.take().starts_with(line + "\r\n"));
 }

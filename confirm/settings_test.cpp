@@ -162,7 +162,8 @@ TEST(WritePassLines, NominalTheBestWorkedExample) {
 // the console (the first would be 81 bytes, the last 91).
 TEST(WritePassLines, AUtf8ResponseNameTakesAColumnACharacter) {
   RunState st = worked_example(SnType::kNominalTheBest);
-  const std::string name = " \xCE\x94\xCE\x99\xCE\x91\xCE\x9C\xCE\x95\xCE\xA4\xCE\xA1\xCE\x9F\xCE\xA3  ";
+  const std::string name =
+      " \xCE\x94\xCE\x99\xCE\x91\xCE\x9C\xCE\x95\xCE\xA4\xCE\xA1\xCE\x9F\xCE\xA3  ";
   st.response.YNAME = name;  // Greek "DIAMETER", 12 characters in 21 bytes
   st.response.utf8 = true;
   Printer console(Printer::Kind::kConsole), trace(Printer::Kind::kReportFile);

@@ -173,7 +173,8 @@ const EditCase kCharacterCases[] = {
      kEuro + "a" + left(2) + "a" + kClearToEnd + kLeft1 + "a", "a"},
     {"HomeCountsCharacters",
      keys(kEuro + kEuro + kEuro, kHome, "x", kEnter),
-     kEuro + kEuro + kEuro + left(3) + "x" + kEuro + kEuro + kEuro + left(3) + kEuro + kEuro + kEuro,
+     kEuro + kEuro + kEuro + left(3) + "x" + kEuro + kEuro + kEuro + left(3) + kEuro + kEuro +
+         kEuro,
      "x" + kEuro + kEuro + kEuro},
     // Where the terminal types UTF-8, a byte that is no part of a UTF-8 character (a Latin-1
     // u with diaeresis, a character cut short) is not taken: the bell, and the line unchanged.

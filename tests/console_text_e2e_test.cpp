@@ -19,6 +19,7 @@ const std::vector<std::string> kAnswers = {"0", "", "", "", "", "1,2,2,2,2,2,2,2
                                            "1,3,1,2,3,3,3,3", "0,0,0,0,0,0,0,0"};
 
 std::string kado8_par() { return read_file(source_dir() + "/examples/KADO8.PAR"); }
+std::string kado8_dat() { return read_file(source_dir() + "/examples/KADO8.DAT"); }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);
@@ -110,8 +111,7 @@ TEST(ConsoleTextE2e, ANameInUtf16AnswersOpensItsFile) {
   std::vector<std::string> answers = kAnswers;
   answers[1] = base + ".PAR";
   const RunResult r = run({.program = robust8(), .input = utf16(with_crlf(answers), true),
-                           .files = {{base + ".PAR", kado8_par()},
-                                     {base + ".DAT", read_file(source_dir() + "/examples/KADO8.DAT")}}});
+                           .files = {{base + ".PAR", kado8_par()}, {base + ".DAT", kado8_dat()}}});
   EXPECT_EQ(r.exit_status, 0) << r.transcript;
   EXPECT_NE(r.transcript.find("? " + base + ".PAR\n NF = 8 \n"), std::string::npos) << r.transcript;
   EXPECT_EQ(r.files.count(base + "1.OUT"), 1u);
@@ -159,10 +159,10 @@ TEST(ConsoleTextE2e, TheParameterFilesTextsTakeAColumnACharacter) {
 // whole (69 characters, 81 bytes).
 TEST(ConsoleTextE2e, TheResponseNameTakesAColumnACharacter) {
   // Greek THERMOKRASIAS, 12 letters.
-  const std::string name =
-      "\xCE\x98\xCE\x95\xCE\xA1\xCE\x9C\xCE\x9F\xCE\x9A\xCE\xA1\xCE\x91\xCE\xA3\xCE\x99\xCE\x91\xCE\xA3";
-  const std::string dat = replaced(read_file(source_dir() + "/examples/KADO8.DAT"),
-                                   "WARPAGE\r\nMM\r\n4\r\n0\r\n", name + "\r\nMM\r\n4\r\n12345.6\r\n");
+  const std::string name = "\xCE\x98\xCE\x95\xCE\xA1\xCE\x9C\xCE\x9F\xCE\x9A"
+                           "\xCE\xA1\xCE\x91\xCE\xA3\xCE\x99\xCE\x91\xCE\xA3";
+  const std::string dat = replaced(kado8_dat(), "WARPAGE\r\nMM\r\n4\r\n0\r\n",
+                                   name + "\r\nMM\r\n4\r\n12345.6\r\n");
   const RunResult r = run({.program = robust8(), .input = script(kAnswers),
                            .files = {{"KADO8.PAR", kado8_par()}, {"KADO8.DAT", dat}}});
   EXPECT_NE(r.transcript.find("\n NUMBER OF OBSERVATIONS PER EXPT = 4   YIDEAL " + name +

@@ -102,24 +102,37 @@ TEST(TerminalE2e, ClearBannerAndEntriesTypedWithTheLineEditor) {
   expect_terminal_as_found(run);
 }
 
-// A name beyond ASCII typed at the prompt, where the locale is UTF-8: the editor takes the
-// ü as one character (its Backspace takes the whole of it) and the file of that name opens;
-// the data file's default and the report files carry the name.
-TEST(TerminalE2e, ANameBeyondAsciiIsTypedAndOpens) {
-  const std::string ue = "\xC3\xBC";
-  const std::string base = "D" + ue + "sseldorf_Versuch";
+// robust8 in the locale `locale`, with the test's files named `base` .PAR and .DAT.
+PtySpec named_run(const std::string& base, const std::string& locale) {
   PtySpec spec = robust8_run();
   spec.files = {{base + ".PAR", parameter_file()}, {base + ".DAT", data_file()}};
-  spec.environment = {{"LC_ALL", "C.UTF-8"}};
-  PtyRun run(spec);
+  spec.environment = {{"LC_ALL", locale}};
+  return spec;
+}
+
+// No chart, then the parameter file's prompt.
+void reach_parameter_prompt(PtyRun& run) {
   ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
   run.type("0\r");
   ASSERT_TRUE(run.expect(kParameterPrompt)) << run.screen();
-  run.type_slowly("D" + ue + ue + kBackspace + "sseldorf_Versuch.PAR" + kLeft + kLeft + kLeft + kLeft +
-                      "\x1b[C\x1b[C\x1b[C\x1b[C\r",
+}
+
+// A name beyond ASCII typed at the prompt, where the locale is UTF-8: the editor takes the
+// ü as one character (its Backspace takes the whole of it, Left and Right pass over it) and
+// the file of that name opens; the data file's default and the report files carry the name.
+TEST(TerminalE2e, ANameBeyondAsciiIsTypedAndOpens) {
+  const std::string ue = "\xC3\xBC";
+  const std::string base = "D" + ue + "sseldorf_Versuch";
+  const std::string right = "\x1b[C";
+  PtyRun run(named_run(base, "C.UTF-8"));
+  reach_parameter_prompt(run);
+  // A byte at a time: the halves of the ü come in reads of their own.
+  run.type_slowly("D" + ue + ue + kBackspace + "sseldorf_Versuch.PAR" + kLeft + kLeft + kLeft +
+                      kLeft + right + right + right + right + "\r",
                   5);
   ASSERT_TRUE(run.expect(" NF = 8 \n")) << run.screen();
-  ASSERT_TRUE(run.expect("<CR> TO READ FROM THE DEFAULT FILE '" + base + ".DAT'\n? ")) << run.screen();
+  ASSERT_TRUE(run.expect("<CR> TO READ FROM THE DEFAULT FILE '" + base + ".DAT'\n? "))
+      << run.screen();
   // The echo: the second ü drawn and taken back as one column.
   EXPECT_NE(run.raw_screen().find("D" + ue + ue + "\x1b[1D\x1b[K" + "s"), std::string::npos)
       << run.raw_screen();
@@ -140,13 +153,8 @@ TEST(TerminalE2e, ANameBeyondAsciiIsTypedAndOpens) {
 // UTF-8, the same byte is no character: the bell answers it and the line stays without it.
 TEST(TerminalE2e, ANameTypedInAnEightBitLocale) {
   const std::string latin1 = "D\xFCsseldorf";
-  PtySpec spec = robust8_run();
-  spec.files = {{latin1 + ".PAR", parameter_file()}, {latin1 + ".DAT", data_file()}};
-  spec.environment = {{"LC_ALL", "de_DE.ISO-8859-1"}};
-  PtyRun run(spec);
-  ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
-  run.type("0\r");
-  ASSERT_TRUE(run.expect(kParameterPrompt)) << run.screen();
+  PtyRun run(named_run(latin1, "de_DE.ISO-8859-1"));
+  reach_parameter_prompt(run);
   run.type("Dx\xFC" + kLeft + kBackspace + "\x1b[Csseldorf.PAR\r");
   ASSERT_TRUE(run.expect(" NF = 8 \n")) << run.screen();
   ASSERT_TRUE(run.expect("<CR> TO READ FROM THE DEFAULT FILE '" + latin1 + ".DAT'\n? "))
@@ -154,11 +162,8 @@ TEST(TerminalE2e, ANameTypedInAnEightBitLocale) {
   run.type(kCtrlC);
   EXPECT_EQ(run.wait().signal, SIGINT);
 
-  spec.environment = {{"LC_ALL", "C.UTF-8"}};
-  PtyRun utf8(spec);
-  ASSERT_TRUE(utf8.expect(kChartPrompt)) << utf8.screen();
-  utf8.type("0\r");
-  ASSERT_TRUE(utf8.expect(kParameterPrompt)) << utf8.screen();
+  PtyRun utf8(named_run(latin1, "C.UTF-8"));
+  reach_parameter_prompt(utf8);
   utf8.type("D\xFCsseldorf.PAR\r");
   ASSERT_TRUE(utf8.expect("D\asseldorf.PAR\n FILE NOT FOUND: Dsseldorf.PAR\n")) << utf8.screen();
   ASSERT_TRUE(utf8.expect("Hit any key to return to system")) << utf8.screen();

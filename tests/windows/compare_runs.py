@@ -126,9 +126,10 @@ def example_cases(examples):
                  b"C,MOULD TEMP,3,40 C,60 C,80 C",
                  "C,D\u00fcsen\u00f6l \u00b5\u00b0C,2,40 C,80 C".encode(), 1)}, env=utf8),
         Case("utf8-names-answered", "robust8", lines("1", "", "", "", "", *settings8),
-             {"KADO8.PAR": kado8["KADO8.PAR"].replace(b"A,GATE TYPE", "\u00c4,GATE TYPE \u00b0".encode(), 1)
-                                              .replace(b"MELT TEMP", "Temp \u00b0C".encode(), 1)
-                                              .replace(b"RESIN DRY", "\u00b5-Feuchte".encode(), 1),
+             {"KADO8.PAR": kado8["KADO8.PAR"]
+              .replace(b"A,GATE TYPE", "\u00c4,GATE TYPE \u00b0".encode(), 1)
+              .replace(b"MELT TEMP", "Temp \u00b0C".encode(), 1)
+              .replace(b"RESIN DRY", "\u00b5-Feuchte".encode(), 1),
               "KADO8.DAT": kado8["KADO8.DAT"].replace(b"WARPAGE\r\nMM\r\n",
                                                       "VERZUG \u00b5\r\n\u00b5m\r\n".encode(), 1)},
              env=utf8),
