@@ -18,8 +18,7 @@ bool is_low_surrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; 
 
 }  // namespace
 
-PlainInput::PlainInput(int fd)
-    : fd_(fd), is_file_(kind_of(fd) == FileKind::kRegular), looks_for_mark_(!is_console(fd)) {}
+PlainInput::PlainInput(int fd) : fd_(fd), is_file_(kind_of(fd) == FileKind::kRegular) {}
 
 std::optional<std::string> PlainInput::read_line() {
   if (looks_for_mark_) {
@@ -33,8 +32,10 @@ std::optional<std::string> PlainInput::read_line() {
 }
 
 // Only the bytes that match a mark so far are looked at, so that a pipe is never read past
-// the first line.
+// the first line. A terminal types no mark: what looks like one there is typed text.
 void PlainInput::take_byte_order_mark() {
+  const int first = peek(0);
+  if ((first != 0xEF && first != 0xFF && first != 0xFE) || is_console(fd_)) return;
   if (peek(0) == 0xEF && peek(1) == 0xBB && peek(2) == 0xBF) {
     ahead_pos_ += 3;
   } else if (peek(0) == 0xFF && peek(1) == 0xFE) {

@@ -45,7 +45,7 @@ class PlainInput {
 
   int fd_;
   bool is_file_;
-  bool looks_for_mark_;  // not from a terminal, and no line read yet
+  bool looks_for_mark_ = true;  // no line read yet
   Form form_ = Form::kBytes;
   bool ended_ = false;  // end of file or a failed read: nothing more will come
   std::string ahead_;   // bytes read and not yet taken, from ahead_pos_ on

@@ -251,6 +251,22 @@ TEST(TerminalE2e, CtrlCWithTheOutputRedirected) {
   expect_terminal_as_found(run);
 }
 
+// A terminal types no byte-order mark: with the output redirected, what looks like one at the
+// start of the first answer is typed text, shown and refused as such.
+TEST(TerminalE2e, ATerminalTypesNoByteOrderMark) {
+  PtySpec spec = robust8_run();
+  spec.command = {"/bin/sh", "-c", "exec '" + e2e::robust8() + "' > out.txt"};
+  PtyRun run(spec);
+  ASSERT_TRUE(run.await_input()) << run.screen();
+  run.type("\xEF\xBB\xBF" "0\n");
+  ASSERT_TRUE(run.await_input()) << run.screen();  // the question asked again
+  run.type(kCtrlC);
+  EXPECT_EQ(run.wait().signal, SIGINT);
+  const std::string out = run.files()["out.txt"];
+  EXPECT_NE(out.find("(DEFAULT)\n? \xEF\xBB\xBF" "0\n\nRedo from start\n? "), std::string::npos)
+      << out;
+}
+
 // Not a way the program is meant to end, but the terminal must not stay in raw mode.
 TEST(TerminalE2e, ACrashStillLeavesTheTerminalAsFound) {
   for (int signo : {SIGSEGV, SIGABRT}) {
