@@ -19,11 +19,12 @@ constexpr const char* kWhyNoPoolingConsole =
 constexpr const char* kWhyNoPoolingFile =
     " WHY NO POOLING OF ERRORS ??????    POOLING WAS POSSIBLE";
 
-void write_poolable(const FactorRecord& factor, const AnovaRow& row, Printer& out) {
+void write_poolable(const FactorRecord& factor, Encoding encoding, const AnovaRow& row,
+                    Printer& out) {
   out.text(" THE  FACTOR ")
-      .text(factor.FLETTER)
+      .text(factor.FLETTER, encoding)
       .text("-")
-      .text(factor.FDESC)
+      .text(factor.FDESC, encoding)
       .text(" = ")
       .integer(row.EFFPCT)
       .text("% CAN BE POOLED AS ERROR")
@@ -61,8 +62,9 @@ void run_pooling(const FactorSet& factors, Anova& anova, Pooling& pooling, Print
   pooling = mark_poolable(factors, anova);
   for (int f = 1; f <= factors.NF; ++f) {
     if (!pooling.POOLABLE[f]) continue;
-    write_poolable(factors.factor[f], anova.row[f], console);
-    write_poolable(factors.factor[f], anova.row[f], file);
+    const Encoding encoding = encoding_for(factors.utf8);
+    write_poolable(factors.factor[f], encoding, anova.row[f], console);
+    write_poolable(factors.factor[f], encoding, anova.row[f], file);
   }
   compute_error_terms(factors, anova);
   if (pooling.POOLPOSSIBLE) {

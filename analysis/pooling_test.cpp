@@ -37,6 +37,31 @@ TEST(Pooling, WorkedExampleMarksTheFactorsWithoutEffect) {
   EXPECT_TRUE(pooling.POOLPOSSIBLE);
 }
 
+// The console's line of a poolable factor counts the characters of a UTF-8 parameter file's
+// texts: with a description of ten four-byte characters it is 57 characters long (97 bytes)
+// and holds on one line; file 8 has the same line.
+TEST(Pooling, ThePoolableLineCountsCharacters) {
+  FactorSet factors = eight_factors();
+  factors.utf8 = true;
+  const std::string wrench = "\xF0\x9F\x94\xA7";  // U+1F527
+  std::string description = "  ";
+  for (int k = 0; k < 10; ++k) description += wrench;
+  factors.factor[1].FLETTER = wrench;
+  factors.factor[1].FDESC = description;
+  Anova anova;
+  for (int f = 1; f <= 8; ++f) anova.row[f] = {.DOF = 2, .MEANSQ = 1.0f, .EFFPCT = f == 1 ? 3 : 12};
+  anova.DOFERR = 2;
+  anova.ERRSQ = 2.0f;
+  Pooling pooling;
+  Printer console(Printer::Kind::kConsole);
+  Printer file(Printer::Kind::kReportFile);
+  run_pooling(factors, anova, pooling, console, file);
+  const std::string line =
+      " THE  FACTOR " + wrench + "-" + description + " =  3 % CAN BE POOLED AS ERROR";
+  EXPECT_TRUE(console.take().starts_with(line + "\n"));
+  EXPECT_TRUE(file.take().starts_with(line + "\r\n"));
+}
+
 TEST(Pooling, NothingPoolable) {
   const FactorSet factors = eight_factors();
   Anova anova;

@@ -108,14 +108,16 @@ void print_scale(Surface& s, const ChartLayout& layout, const Optimum& optimum) 
 
 void print_level_labels(Surface& s, const ChartLayout& layout, const FactorSet& factors) {
   const int last = layout.two_level ? layout.G - 1 : layout.G;
+  // A letter of a UTF-8 parameter file takes one cell.
+  const Encoding e = encoding_for(factors.utf8);
   float col = 3.0f;
   for (int g = 1; g <= last; ++g) {
     const std::string label = group_label(factors, layout, g);
     col = col + layout.W;
-    s.tab(nearest(col)).text(label + "1");
-    s.tab(nearest(col + 2.0f)).text(label + "2");
+    s.tab(nearest(col)).text(label + "1", e);
+    s.tab(nearest(col + 2.0f)).text(label + "2", e);
     s.tab(nearest(col + 4.0f));
-    if (!(g == 1 && layout.two_level)) s.text(label + "3");
+    if (!(g == 1 && layout.two_level)) s.text(label + "3", e);
   }
   s.text(" ").end_line();
 }

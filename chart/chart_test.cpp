@@ -133,6 +133,21 @@ class SevenFactors : public ::testing::Test {
   Surface s_;
 };
 
+// A letter of a UTF-8 parameter file is one character: its labels take two cells, as "A1"
+// does, and a UTF-8 terminal shows them where the ASCII labels stand.
+TEST(ChartLabels, AUtf8LetterTakesOneCell) {
+  ChartInputs in = inputs(7, 3, 10.0f, 5.0f, 15.0f);
+  in.factors.utf8 = true;
+  in.factors.factor[1].FLETTER = "\xC3\x84";      // A with diaeresis
+  in.factors.factor[4].FLETTER = "\xE2\x82\xAC";  // the euro sign, three bytes
+  const Surface s = draw(in);
+  EXPECT_EQ(row_text(s, 20),
+            "            \xC3\x84" "1\xC3\x84" "2\xC3\x84" "3    B1B2B3    C1C2C3    "
+            "\xE2\x82\xAC" "1\xE2\x82\xAC" "2\xE2\x82\xAC" "3    E1E2E3    F1F2F3    G1G2G3");
+  EXPECT_EQ(s.cell_text(20, 13), "\xC3\x84");
+  EXPECT_EQ(s.cell_text(20, 14), "1");
+}
+
 TEST_F(SevenFactors, FirstGroupAtX105To133) {
   std::set<std::pair<int, int>> expected;
   for (int y = 30; y <= 60; ++y) expected.insert({105 + (14 * (y - 30) + 15) / 30, y});
@@ -167,7 +182,7 @@ TEST_F(SevenFactors, ScaleAndLevelLabels) {
   EXPECT_EQ(row_text(s_, 20),
             "            A1A2A3    B1B2B3    C1C2C3    D1D2D3    E1E2E3    F1F2F3    G1G2G3");
   EXPECT_EQ(row_text(s_, 21), "");
-  for (int r : {3, 13}) EXPECT_EQ(s_.cell_text(r, 69), '\0') << r;  // no A1 / A2
+  for (int r : {3, 13}) EXPECT_EQ(s_.cell_text(r, 69), "") << r;  // no A1 / A2
   EXPECT_EQ(s_.cursor_row(), 22);
   EXPECT_EQ(s_.cursor_column(), 1);
 }

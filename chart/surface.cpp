@@ -8,7 +8,7 @@ Surface::Surface() { clear(); }
 
 void Surface::clear() {
   pixels_.reset();
-  for (auto& row : cells_) row.fill('\0');
+  for (auto& row : cells_) row.fill(Cell{});
   for (auto& row : starts_) row.fill(false);
   moved_ = true;
   row_ = 1;
@@ -49,9 +49,9 @@ void Surface::line(int x1, int y1, int x2, int y2, int colour) {
 
 void Surface::set_point(int x, int y) { plot(x, y, true); }
 
-Surface& Surface::text(std::string_view s) {
-  printer_.text(s);
-  place(printer_.take());
+Surface& Surface::text(std::string_view s, Encoding encoding) {
+  printer_.text(s, encoding);
+  place(printer_.take(), encoding);
   return *this;
 }
 
@@ -74,25 +74,32 @@ Surface& Surface::end_line() {
   return *this;
 }
 
-void Surface::place(std::string_view printed) {
-  for (char c : printed) {
-    if (c == '\n') {
+// The printer's output: its line ends, the blanks it added and the characters of the text,
+// each of one byte or, in a UTF-8 text, of its UTF-8 sequence.
+void Surface::place(std::string_view printed, Encoding encoding) {
+  for (std::size_t pos = 0; pos < printed.size();) {
+    if (printed[pos] == '\n') {
       new_line();
-    } else {
-      put_char(c);
+      ++pos;
+      continue;
     }
+    const std::size_t length =
+        encoding == Encoding::kUtf8 ? character_length(printed, pos) : 1;
+    put_char(printed.substr(pos, length));
+    pos += length;
   }
 }
 
 // A character replaces the whole cell: its pixels are cleared and the cell holds the text.
-void Surface::put_char(char c) {
+void Surface::put_char(std::string_view character) {
   if (column_ > kColumns) new_line();  // a text longer than the line continues below
   const int x0 = (column_ - 1) * kCell;
   const int y0 = (row_ - 1) * kCell;
   for (int y = y0; y < y0 + kCell; ++y) {
     for (int x = x0; x < x0 + kCell; ++x) plot(x, y, false);
   }
-  cells_[row_][column_] = c;
+  Cell& cell = cells_[row_][column_];
+  cell.size = static_cast<std::uint8_t>(character.copy(cell.bytes.data(), cell.bytes.size()));
   starts_[row_][column_] = moved_;
   moved_ = false;
   ++column_;
@@ -115,7 +122,7 @@ void Surface::scroll_up() {
     cells_[r] = cells_[r + 1];
     starts_[r] = starts_[r + 1];
   }
-  cells_[kRows].fill('\0');
+  cells_[kRows].fill(Cell{});
   starts_[kRows].fill(false);
 }
 
@@ -123,8 +130,6 @@ bool Surface::pixel(int x, int y) const {
   if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return false;
   return pixels_.test(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x));
 }
-
-char Surface::cell_text(int row, int column) const { return cells_[row][column]; }
 
 std::array<std::uint8_t, Surface::kCell> Surface::cell_pixels(int row, int column) const {
   std::array<std::uint8_t, kCell> bits{};

@@ -3,7 +3,8 @@
 //
 // Text is printed at the text cursor by the console's printing rules (80 columns, room check,
 // column rule); printing a character, a blank included, fills its whole cell, so the pixels
-// drawn there before are gone and the cell shows the character. Lines and points that fall
+// drawn there before are gone and the cell shows the character. A text of a UTF-8 file takes
+// a cell a character (a code point), any other text a cell a byte. Lines and points that fall
 // outside the surface are not drawn.
 //
 // The surface does no I/O; terminal_view.h shows it.
@@ -13,6 +14,8 @@
 #include <bitset>
 #include <cstdint>
 #include <string_view>
+
+#include "format/utf8.h"
 
 #include "format/printer.h"
 
@@ -40,15 +43,15 @@ class Surface {
   void set_point(int x, int y);
 
   // Printing at the text cursor, with the console's printing rules.
-  Surface& text(std::string_view s);
+  Surface& text(std::string_view s, Encoding encoding = Encoding::kBytes);
   Surface& number(float x);
   Surface& tab(int column);
   Surface& end_line();
 
   bool pixel(int x, int y) const;
-  // The character printed in the cell at text row `row`, column `column` (1-based), or '\0'
-  // when no character was printed there since the last clear.
-  char cell_text(int row, int column) const;
+  // The character printed in the cell at text row `row`, column `column` (1-based), its one
+  // to four bytes, or an empty text when no character was printed there since the last clear.
+  std::string_view cell_text(int row, int column) const { return cells_[row][column].view(); }
   // Whether any pixel of that cell is set.
   bool cell_has_pixels(int row, int column) const;
   // Whether the character in that cell is the first one printed after the text cursor was
@@ -61,14 +64,21 @@ class Surface {
   int cursor_column() const { return column_; }
 
  private:
+  // One character of the text layer.
+  struct Cell {
+    std::array<char, 4> bytes{};
+    std::uint8_t size = 0;
+    std::string_view view() const { return {bytes.data(), size}; }
+  };
+
   void plot(int x, int y, bool on);
-  void place(std::string_view printed);
-  void put_char(char c);
+  void place(std::string_view printed, Encoding encoding = Encoding::kBytes);
+  void put_char(std::string_view character);
   void new_line();
   void scroll_up();
 
   std::bitset<kWidth * kHeight> pixels_;
-  std::array<std::array<char, kColumns + 1>, kRows + 1> cells_{};  // 1-based
+  std::array<std::array<Cell, kColumns + 1>, kRows + 1> cells_{};  // 1-based
   std::array<std::array<bool, kColumns + 1>, kRows + 1> starts_{};
   bool moved_ = true;  // the text cursor was moved since the last character
   int row_ = 1;

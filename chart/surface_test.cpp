@@ -74,9 +74,9 @@ TEST(SurfaceText, PrintingFillsTheWholeCellBlankIncluded) {
   Surface s;
   s.line(0, 0, 31, 7, 1);  // through cells 1 to 4 of text row 1
   s.text("X ");
-  EXPECT_EQ(s.cell_text(1, 1), 'X');
-  EXPECT_EQ(s.cell_text(1, 2), ' ');
-  EXPECT_EQ(s.cell_text(1, 3), '\0');
+  EXPECT_EQ(s.cell_text(1, 1), "X");
+  EXPECT_EQ(s.cell_text(1, 2), " ");
+  EXPECT_EQ(s.cell_text(1, 3), "");
   EXPECT_FALSE(s.cell_has_pixels(1, 1));
   EXPECT_FALSE(s.cell_has_pixels(1, 2));
   EXPECT_TRUE(s.cell_has_pixels(1, 3));
@@ -90,11 +90,11 @@ TEST(SurfaceText, LineEndsAndTheColumnRuleMoveTheCursor) {
   s.line(0, 8, 639, 8, 1);  // the top pixel row of text row 2
   s.text(" ").end_line();
   s.tab(69).text("A1").end_line();
-  EXPECT_EQ(s.cell_text(1, 1), ' ');
-  for (int c = 1; c <= 68; ++c) EXPECT_EQ(s.cell_text(2, c), ' ') << c;
-  EXPECT_EQ(s.cell_text(2, 69), 'A');
-  EXPECT_EQ(s.cell_text(2, 70), '1');
-  EXPECT_EQ(s.cell_text(2, 71), '\0');
+  EXPECT_EQ(s.cell_text(1, 1), " ");
+  for (int c = 1; c <= 68; ++c) EXPECT_EQ(s.cell_text(2, c), " ") << c;
+  EXPECT_EQ(s.cell_text(2, 69), "A");
+  EXPECT_EQ(s.cell_text(2, 70), "1");
+  EXPECT_EQ(s.cell_text(2, 71), "");
   // The blanks of the column rule replaced the line under them; past "A1" it is still there.
   for (int x = 0; x < 560; ++x) EXPECT_FALSE(s.pixel(x, 8)) << x;
   for (int x = 560; x < 640; ++x) EXPECT_TRUE(s.pixel(x, 8)) << x;
@@ -118,11 +118,27 @@ TEST(SurfaceText, PiecesBeginWhereTheCursorWasMoved) {
   EXPECT_FALSE(s.cell_starts_text(1, 12));
 }
 
+// A UTF-8 text takes a cell a character, a text read byte by byte a cell a byte; the column
+// rule after it counts the same cells.
+TEST(SurfaceText, AUtf8TextTakesACellACharacter) {
+  Surface s;
+  s.text("\xC2\xB5V", Encoding::kUtf8).tab(5).text("|");
+  EXPECT_EQ(s.cell_text(1, 1), "\xC2\xB5");
+  EXPECT_EQ(s.cell_text(1, 2), "V");
+  EXPECT_EQ(s.cell_text(1, 3), " ");
+  EXPECT_EQ(s.cell_text(1, 5), "|");
+  s.end_line().text("\xC2\xB5V").tab(5).text("|");
+  EXPECT_EQ(s.cell_text(2, 1), "\xC2");
+  EXPECT_EQ(s.cell_text(2, 2), "\xB5");
+  EXPECT_EQ(s.cell_text(2, 3), "V");
+  EXPECT_EQ(s.cell_text(2, 5), "|");
+}
+
 TEST(SurfaceText, NumbersUseTheFreeNumberFormWithItsBlank) {
   Surface s;
   s.text("  ").number(15.0f).text(" dB");
   const std::string expected = "   15  dB";
-  for (int c = 1; c <= 9; ++c) EXPECT_EQ(s.cell_text(1, c), expected[c - 1]) << c;
+  for (int c = 1; c <= 9; ++c) EXPECT_EQ(s.cell_text(1, c), expected.substr(c - 1, 1)) << c;
   EXPECT_EQ(s.cursor_column(), 10);
 }
 
@@ -133,7 +149,7 @@ TEST(SurfaceText, ALineEndOnTheLastRowScrollsPixelsAndText) {
   s.set_point(4, 199);     // text row 25
   for (int r = 2; r <= 25; ++r) s.end_line();
   EXPECT_EQ(s.cursor_row(), 25);
-  EXPECT_EQ(s.cell_text(1, 1), '\0');  // row 1 has left the screen
+  EXPECT_EQ(s.cell_text(1, 1), "");  // row 1 has left the screen
   EXPECT_TRUE(s.pixel(3, 1));
   EXPECT_TRUE(s.pixel(4, 191));
   EXPECT_FALSE(s.pixel(4, 199));
@@ -146,8 +162,8 @@ TEST(SurfaceClear, ClearsPixelsAndTextAndHomesTheCursor) {
   s.text("abc").end_line().text("d");
   s.clear();
   for (int y = 0; y < Surface::kHeight; ++y) EXPECT_EQ(pixels_in_row(s, y), 0) << y;
-  EXPECT_EQ(s.cell_text(1, 1), '\0');
-  EXPECT_EQ(s.cell_text(2, 1), '\0');
+  EXPECT_EQ(s.cell_text(1, 1), "");
+  EXPECT_EQ(s.cell_text(2, 1), "");
   EXPECT_EQ(s.cursor_row(), 1);
   EXPECT_EQ(s.cursor_column(), 1);
   s.text("x");  // the printer's column starts afresh too

@@ -1,7 +1,6 @@
 #include "chart/terminal_view.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -10,17 +9,10 @@
 #include "platform/console_device.h"
 #include "terminal/alternate_screen.h"
 #include "terminal/console.h"
+#include "terminal/locale.h"
 
 namespace robust {
 namespace {
-
-bool set(const char* v) { return v != nullptr && *v != '\0'; }
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // The Braille dot bit of each dot of a cell: [dot row 0..3][dot column 0..1].
 constexpr unsigned kDotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
@@ -29,19 +21,9 @@ std::string cursor_to(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
-}  // namespace
+bool set(const char* value) { return value != nullptr && *value != '\0'; }
 
-bool names_utf8_locale(const char* lc_all, const char* lc_ctype, const char* lang) {
-  const char* name = set(lc_all) ? lc_all : set(lc_ctype) ? lc_ctype : set(lang) ? lang : "";
-  // "ll_CC.CODESET@modifier": only the code set counts.
-  std::string_view n(name);
-  const std::size_t dot = n.find('.');
-  if (dot == std::string_view::npos) return false;
-  std::string_view codeset = n.substr(dot + 1);
-  codeset = codeset.substr(0, codeset.find('@'));
-  const std::string c = lower(codeset);
-  return c == "utf-8" || c == "utf8";
-}
+}  // namespace
 
 CellStyle cell_style_of(const ConsoleSigns& signs) {
   const bool locale_set = set(signs.lc_all) || set(signs.lc_ctype) || set(signs.lang);
@@ -80,10 +62,10 @@ std::vector<std::string> render_rows(const Surface& surface, CellStyle style) {
     std::string row;
     std::size_t kept = 0;  // length up to the last cell that is not a blank
     for (int c = 1; c <= Surface::kColumns; ++c) {
-      const char printed = surface.cell_text(r, c);
-      if (printed != '\0') {
+      const std::string_view printed = surface.cell_text(r, c);
+      if (!printed.empty()) {
         row += printed;
-        if (printed != ' ') kept = row.size();
+        if (printed != " ") kept = row.size();
       } else if (!surface.cell_has_pixels(r, c)) {
         row += ' ';
       } else {
@@ -155,29 +137,56 @@ CellPlace scaled_place(WindowSize window, int row, int column) {
           (column - 1) * window.columns / Surface::kColumns + 1};
 }
 
-std::vector<PlacedText> placed_text(const Surface& surface, WindowSize window) {
-  std::vector<PlacedText> pieces;
-  auto add = [&](int row, int first, const std::string& run) {
-    const std::size_t begin = run.find_first_not_of(' ');
-    if (begin == std::string::npos) return;
-    const std::size_t end = run.find_last_not_of(' ') + 1;
-    pieces.push_back({scaled_place(window, row, first + static_cast<int>(begin)),
-                      run.substr(begin, end - begin)});
+namespace {
+
+// A piece of the text as its characters, one a cell, each viewing the surface's cell.
+struct PlacedCharacters {
+  CellPlace at;
+  std::vector<std::string_view> characters;
+};
+
+std::vector<PlacedCharacters> placed_characters(const Surface& surface, WindowSize window) {
+  std::vector<PlacedCharacters> pieces;
+  using Run = std::vector<std::string_view>;
+  auto add = [&](int row, int first, const Run& run) {
+    const auto blank = [](std::string_view c) { return c == " "; };
+    const auto begin = std::find_if_not(run.begin(), run.end(), blank);
+    if (begin == run.end()) return;
+    const auto end = std::find_if_not(run.rbegin(), run.rend(), blank).base();
+    pieces.push_back({scaled_place(window, row, first + static_cast<int>(begin - run.begin())),
+                      Run(begin, end)});
   };
   for (int r = 1; r <= Surface::kRows; ++r) {
-    std::string run;
+    Run run;
     int first = 0;
     for (int c = 1; c <= Surface::kColumns; ++c) {
-      const char printed = surface.cell_text(r, c);
-      if (printed == '\0' || surface.cell_starts_text(r, c)) {
+      const std::string_view printed = surface.cell_text(r, c);
+      if (printed.empty() || surface.cell_starts_text(r, c)) {
         add(r, first, run);
         run.clear();
         first = c;
       }
-      if (printed != '\0') run += printed;
+      if (!printed.empty()) run.push_back(printed);
       else first = c + 1;
     }
     add(r, first, run);
+  }
+  return pieces;
+}
+
+// Whether a cell of the text shows a character that is not a blank.
+bool shows_character(std::string_view printed) {
+  return !printed.empty() && static_cast<unsigned char>(printed.front()) > ' ';
+}
+
+}  // namespace
+
+std::vector<PlacedText> placed_text(const Surface& surface, WindowSize window) {
+  std::vector<PlacedText> pieces;
+  for (const PlacedCharacters& piece : placed_characters(surface, window)) {
+    std::string text;
+    for (std::string_view c : piece.characters) text += c;
+    pieces.push_back({piece.at, std::move(text)});
   }
   return pieces;
 }
@@ -188,13 +197,13 @@ std::vector<std::string> render_window(const Surface& surface, CellStyle style,
   const auto cell = [columns](int row, int column) {
     return static_cast<std::size_t>((row - 1) * columns + (column - 1));
   };
-  // The text over the drawing; '\0' where no text stands.
-  std::vector<char> text(static_cast<std::size_t>(window.rows * columns), '\0');
-  for (const PlacedText& piece : placed_text(surface, window)) {
-    for (std::size_t k = 0; k < piece.text.size(); ++k) {
+  // The text over the drawing, a character a cell; empty where no text stands.
+  std::vector<std::string_view> text(static_cast<std::size_t>(window.rows * columns));
+  for (const PlacedCharacters& piece : placed_characters(surface, window)) {
+    for (std::size_t k = 0; k < piece.characters.size(); ++k) {
       const int column = piece.at.column + static_cast<int>(k);
       if (piece.at.row <= window.rows && column <= columns) text[cell(piece.at.row, column)] =
-          piece.text[k];
+          piece.characters[k];
     }
   }
   const DotGrid grid = dot_grid(window);
@@ -203,12 +212,12 @@ std::vector<std::string> render_window(const Surface& surface, CellStyle style,
     std::string row;
     std::size_t kept = 0;
     for (int c = 1; c <= columns; ++c) {
-      const char printed = text[cell(r, c)];
-      const bool beside_text = (c > 1 && text[cell(r, c - 1)] > ' ') ||
-                               (c < columns && text[cell(r, c + 1)] > ' ');
-      if (printed != '\0') {
+      const std::string_view printed = text[cell(r, c)];
+      const bool beside_text = (c > 1 && shows_character(text[cell(r, c - 1)])) ||
+                               (c < columns && shows_character(text[cell(r, c + 1)]));
+      if (!printed.empty()) {
         row += printed;
-        if (printed != ' ') kept = row.size();
+        if (printed != " ") kept = row.size();
         continue;
       }
       const unsigned dots = beside_text ? 0 : dots_of_cell(surface, grid, r, c);

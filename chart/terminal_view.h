@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "terminal/console.h"
+#include "terminal/locale.h"
 
 namespace robust {
 
@@ -31,10 +32,6 @@ class Surface;
 
 enum class CellStyle { kBraille, kDot };
 
-// UTF-8 when the effective character-type locale, from LC_ALL, LC_CTYPE or LANG (the first of
-// them set and not empty), names the UTF-8 code set. Null or empty arguments are unset.
-bool names_utf8_locale(const char* lc_all, const char* lc_ctype, const char* lang);
-
 // What the environment says of the console: the locale variables (null or empty: unset) and
 // whether the console is one known to show Braille (platform/console_device.h).
 struct ConsoleSigns {
@@ -43,8 +40,8 @@ struct ConsoleSigns {
   const char* lang = nullptr;
   bool shows_braille = false;
 };
-// Braille where a locale variable is set and the locale is UTF-8 (on Windows too, where a
-// POSIX-style shell sets them), or where none is set and the console shows Braille.
+// Braille where a locale variable is set and the locale is UTF-8 (terminal/locale.h; on Windows
+// too, where a POSIX-style shell sets them), or where none is set and the console shows Braille.
 CellStyle cell_style_of(const ConsoleSigns& signs);
 CellStyle cell_style_of_environment();
 

@@ -10,6 +10,7 @@
 #include "chart/surface.h"
 #include "terminal/alternate_screen.h"
 #include "terminal/console.h"
+#include "terminal/locale.h"
 
 namespace robust {
 namespace {
@@ -257,6 +258,21 @@ TEST(RenderWindow, DotsNeverTouchTheText) {
   const std::vector<std::string> wide = render_window(s, CellStyle::kDot, {160, 25});
   EXPECT_EQ(wide[0], std::string(8, ' ') + "AB" + std::string(28, ' ') + "C D   " +
                          std::string(116, '.'));
+}
+
+// A character beyond ASCII is one cell of the window too, and keeps the dots off beside it.
+TEST(RenderWindow, AUtf8CharacterIsOneCell) {
+  Surface s;
+  s.line(0, 4, 639, 4, 1);
+  s.tab(5).text("\xC3\x84" "1", Encoding::kUtf8);
+  const std::string dot = "\xE2\xA0\xA4";
+  const std::vector<std::string> rows = render_window(s, CellStyle::kBraille, {80, 25});
+  EXPECT_EQ(rows[0].substr(0, 7), "    \xC3\x84" "1");
+  EXPECT_EQ(placed_text(s, {160, 25}), (std::vector<PlacedText>{{{1, 9}, "\xC3\x84" "1"}}));
+  // At 160 columns the pixels up to x = 47 are cleared (cells 1 to 12 of the window); the
+  // cells beside the text, 8 and 11, show no dots, cell 13 does.
+  const std::vector<std::string> wide = render_window(s, CellStyle::kBraille, {160, 25});
+  EXPECT_EQ(wide[0].substr(0, 16), std::string(8, ' ') + "\xC3\x84" "1" + "  " + dot);
 }
 
 TEST(RenderWindow, WithoutTextAt80x25ItIsTheSurfacesRows) {

@@ -53,18 +53,18 @@ void write_settings_lines(const PassBasis& basis, const SettingsPass& pass, Prin
 }
 
 // One type line in both forms: the file form has a leading blank and one blank before the
-// trailing text.
+// trailing text. The texts hold the data file's name and unit, in that file's encoding `e`.
 void write_type_line(Printer& console, Printer& trace, const std::string& head, float value,
-                     Pattern pattern, const std::string& tail) {
-  console.text(head).pattern(value, pattern).text(tail).end_line();
-  trace.text(" ").text(head).pattern(value, pattern).text(" ").text(tail).end_line();
+                     Pattern pattern, const std::string& tail, Encoding e) {
+  console.text(head, e).pattern(value, pattern).text(tail, e).end_line();
+  trace.text(" ").text(head, e).pattern(value, pattern).text(" ").text(tail, e).end_line();
 }
 
 void write_mean_line(Printer& console, Printer& trace, const std::string& console_head,
                      const std::string& trace_head, float value, Pattern pattern,
-                     const std::string& tail) {
-  console.text(console_head).pattern(value, pattern).text(tail).end_line();
-  trace.text(" ").text(trace_head).pattern(value, pattern).text(" ").text(tail).end_line();
+                     const std::string& tail, Encoding e) {
+  console.text(console_head, e).pattern(value, pattern).text(tail, e).end_line();
+  trace.text(" ").text(trace_head, e).pattern(value, pattern).text(" ").text(tail, e).end_line();
 }
 
 // The empty line of the console, a line holding one blank in the file.
@@ -75,6 +75,7 @@ void write_gap(Printer& console, Printer& trace) {
 
 void write_smaller_the_better(const PassBasis& basis, const SettingsPass& pass, Printer& console,
                               Printer& trace) {
+  const Encoding e = encoding_for(basis.response.utf8);
   const std::string& YNAME = basis.response.YNAME;
   const std::string& YUNIT = basis.response.YUNIT;
   const Observations& obs = basis.obs;
@@ -83,21 +84,22 @@ void write_smaller_the_better(const PassBasis& basis, const SettingsPass& pass, 
   const float dN = std::fabs(obs.YIDEAL - nominal);
   const float dO = std::fabs(obs.YIDEAL - candidate);
   const float dM = std::fabs(obs.YIDEAL - deviation_of(basis.anova.OVMEAN));
-  write_type_line(console, trace, YNAME + " FOR NOMINAL = ", dN, Pattern::k5_2, YUNIT);
-  write_type_line(console, trace, YNAME + " FOR OPTINEW = ", dO, Pattern::k5_2, YUNIT);
+  write_type_line(console, trace, YNAME + " FOR NOMINAL = ", dN, Pattern::k5_2, YUNIT, e);
+  write_type_line(console, trace, YNAME + " FOR OPTINEW = ", dO, Pattern::k5_2, YUNIT, e);
   write_gap(console, trace);
   // Deviations from an ideal value inside the observed range do not subtract meaningfully.
   if (obs.YIDEAL >= obs.YMAX || obs.YIDEAL < obs.YMIN) {
     write_type_line(console, trace, " IMPROVEMENT = OPTINEW-NOMINAL = ",
-                    std::fabs(nominal - candidate), Pattern::k5_2, YUNIT);
+                    std::fabs(nominal - candidate), Pattern::k5_2, YUNIT, e);
   }
   write_gap(console, trace);
   write_mean_line(console, trace, " MEAN " + YNAME + " =", " MEAN " + YNAME + " =", dM,
-                  Pattern::k5_2, YUNIT);
+                  Pattern::k5_2, YUNIT, e);
 }
 
 void write_larger_the_better(const PassBasis& basis, const SettingsPass& pass, Printer& console,
                              Printer& trace) {
+  const Encoding e = encoding_for(basis.response.utf8);
   const std::string& YNAME = basis.response.YNAME;
   const std::string& YUNIT = basis.response.YUNIT;
   const float YIDEAL = basis.obs.YIDEAL;  // 0 for this type
@@ -107,18 +109,19 @@ void write_larger_the_better(const PassBasis& basis, const SettingsPass& pass, P
   const float lO = 1.0f / std::fabs(YIDEAL - candidate);
   const float lM = 1.0f / std::fabs(YIDEAL - deviation_of(basis.anova.OVMEAN));
   const float improvement = 1.0f / candidate - 1.0f / nominal;
-  write_type_line(console, trace, YNAME + " FOR NOMINAL = ", lN, Pattern::k5_2, YUNIT);
-  write_type_line(console, trace, YNAME + " FOR OPTINEW = ", lO, Pattern::k5_2, YUNIT);
+  write_type_line(console, trace, YNAME + " FOR NOMINAL = ", lN, Pattern::k5_2, YUNIT, e);
+  write_type_line(console, trace, YNAME + " FOR OPTINEW = ", lO, Pattern::k5_2, YUNIT, e);
   write_gap(console, trace);
   write_type_line(console, trace, " IMPROVEMENT = OPTINEW-NOMINAL = ", improvement,
-                  Pattern::k5_2, YUNIT);
+                  Pattern::k5_2, YUNIT, e);
   write_gap(console, trace);
   write_mean_line(console, trace, " MEAN " + YNAME + " =", " MEAN " + YNAME + " UNIFORMITY =",
-                  lM, Pattern::k5_2, YUNIT);
+                  lM, Pattern::k5_2, YUNIT, e);
 }
 
 void write_nominal_the_best(const PassBasis& basis, const SettingsPass& pass, Printer& console,
                             Printer& trace) {
+  const Encoding e = encoding_for(basis.response.utf8);
   const std::string& YNAME = basis.response.YNAME;
   const std::string& label = basis.response.ratio_label;
   const float nominal = level_of(pass.SNNOM);
@@ -128,14 +131,14 @@ void write_nominal_the_best(const PassBasis& basis, const SettingsPass& pass, Pr
   const float fM = 1.0f / level_of(basis.anova.OVMEAN);
   const float ratio = candidate / nominal;
   write_type_line(console, trace, YNAME + " FRACTIONAL VARIATION FOR NOMINAL = ", fN,
-                  Pattern::k3_6, label);
+                  Pattern::k3_6, label, e);
   write_type_line(console, trace, YNAME + " FRACTIONAL VARIATION FOR OPTIMUM = ", fO,
-                  Pattern::k3_6, label);
+                  Pattern::k3_6, label, e);
   write_type_line(console, trace, " IMPROVEMENT IN RATIO = OPTIMUM / NOMINAL = ", ratio,
-                  Pattern::k3_4, " TIMES ");
+                  Pattern::k3_4, " TIMES ", e);
   write_gap(console, trace);
   write_mean_line(console, trace, " MEAN FRACTIONAL VARIATION IN " + YNAME + " =",
-                  " MEAN FRACTIONAL VARIATION IN " + YNAME + " =", fM, Pattern::k3_6, label);
+                  " MEAN FRACTIONAL VARIATION IN " + YNAME + " =", fM, Pattern::k3_6, label, e);
 }
 
 }  // namespace

@@ -158,6 +158,22 @@ TEST(WritePassLines, NominalTheBestWorkedExample) {
                     "  MEAN FRACTIONAL VARIATION IN   DIAMETER   =  0.316228  stdev/u RATIO"}));
 }
 
+// A response name of a UTF-8 data file takes a column a character: the lines stay whole on
+// the console (the first would be 81 bytes, the last 91).
+TEST(WritePassLines, AUtf8ResponseNameTakesAColumnACharacter) {
+  RunState st = worked_example(SnType::kNominalTheBest);
+  const std::string name =
+      " \xCE\x94\xCE\x99\xCE\x91\xCE\x9C\xCE\x95\xCE\xA4\xCE\xA1\xCE\x9F\xCE\xA3  ";
+  st.response.YNAME = name;  // Greek "DIAMETER", 12 characters in 21 bytes
+  st.response.utf8 = true;
+  Printer console(Printer::Kind::kConsole), trace(Printer::Kind::kReportFile);
+  write_pass_lines(basis_of(st), worked_pass(), console, trace);
+  const std::vector<std::string> lines = split(console.take(), "\n");
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines[6], name + " FRACTIONAL VARIATION FOR NOMINAL =   0.316228 stdev/u RATIO");
+  EXPECT_EQ(lines[10], " MEAN FRACTIONAL VARIATION IN " + name + " =  0.316228 stdev/u RATIO");
+}
+
 TEST(WritePassLines, SmallerTheBetterWorkedExample) {
   const RunState st = worked_example(SnType::kSmallerTheBetter);
   Printer console(Printer::Kind::kConsole), trace(Printer::Kind::kReportFile);

@@ -33,7 +33,7 @@ void list_one(std::string bytes, Console& console) {
   for (int k = 1; k <= kMaxListedItems && !items.at_end(); ++k) {
     std::string item = items.read_text();
     if (items.at_end()) break;  // the file's last line, always a blank one
-    console.out().text(item).end_line();
+    console.out().text(item, items.encoding()).end_line();
   }
 }
 

@@ -209,7 +209,7 @@ RunOutcome run_steps(const BuildConfig& config, const CommandLine& command, Cons
   ItemReader data =                                                         // 5
       open_data_file(st.factors.folder + st.factors.base_name, console, st.response,
                      answers.data_file());
-  line(console, st.factors.TITLE);                                          // 6
+  screen.text(st.factors.TITLE, encoding_for(st.factors.utf8)).end_line();  // 6
   line(console, "");
   st.sn_type = ask_for_sn_type(console, answers.sn_type());                 // 7
   set_up_plan(st.factors, st.plan);                                         // 8

@@ -48,6 +48,29 @@ bool is_utf8(std::string_view text) {
   return true;
 }
 
+std::size_t character_length(std::string_view text, std::size_t pos) {
+  const int length = utf8_sequence_length(text, pos);
+  return length > 0 ? static_cast<std::size_t>(length) : 1;
+}
+
+void append_utf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+    return;
+  }
+  if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (code & 0x3F));
+}
+
 std::size_t text_width(std::string_view text, Encoding encoding) {
   if (encoding == Encoding::kBytes) return text.size();
   std::size_t width = 0;

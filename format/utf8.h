@@ -14,6 +14,9 @@ namespace robust {
 
 enum class Encoding { kBytes, kUtf8 };
 
+// The encoding of the texts of a file whose `utf8` flag is given (FactorSet, Response).
+inline Encoding encoding_for(bool utf8) { return utf8 ? Encoding::kUtf8 : Encoding::kBytes; }
+
 // The length of the UTF-8 sequence at `pos`: its full length when it is complete and well
 // formed (no overlong form, no surrogate, nothing above U+10FFFF); 0 when it is malformed;
 // -1 when it is a well-formed start that the end of the text cuts short.
@@ -21,6 +24,13 @@ int utf8_sequence_length(std::string_view text, std::size_t pos);
 
 // Whether the whole text is well-formed UTF-8 (plain ASCII is).
 bool is_utf8(std::string_view text);
+
+// The length of the character at `pos` (pos < text.size()): a well-formed UTF-8 sequence, or
+// else a single byte, so that a byte that is not part of UTF-8 is a character of its own.
+std::size_t character_length(std::string_view text, std::size_t pos);
+
+// Appends the UTF-8 form of `code` (a code point up to U+10FFFF that is not a surrogate).
+void append_utf8(std::string& out, char32_t code);
 
 // The number of characters of `text`: its bytes for kBytes; for kUtf8 its bytes less the
 // continuation bytes (10xxxxxx), which is its number of code points when it is well formed.

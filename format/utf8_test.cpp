@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "format/printer.h"
 
@@ -44,6 +45,20 @@ TEST(Utf8, WholeTextCheck) {
   EXPECT_FALSE(is_utf8("\xED\xA0\x80"));           // a surrogate
 }
 
+// A character is a well-formed UTF-8 sequence or else one byte; its UTF-8 form is made back.
+TEST(Utf8, CharactersAndTheirBytes) {
+  const std::string text = "a\xC3\xBC\xE2\x82\xAC\xF0\x9F\x94\xA7\xFC\xE2\x82" "b";
+  std::vector<std::size_t> lengths;
+  for (std::size_t pos = 0; pos < text.size(); pos += lengths.back())
+    lengths.push_back(character_length(text, pos));
+  // a, ü, €, U+1F527, a Latin-1 ü, the two bytes of a cut euro sign, b
+  EXPECT_EQ(lengths, (std::vector<std::size_t>{1, 2, 3, 4, 1, 1, 1, 1}));
+  std::string made;
+  for (char32_t code : {U'a', U'\u00FC', U'\u20AC', U'\U0001F527', U'\u07FF', U'\uFFFD'})
+    append_utf8(made, code);
+  EXPECT_EQ(made, "a\xC3\xBC\xE2\x82\xAC\xF0\x9F\x94\xA7\xDF\xBF\xEF\xBF\xBD");
+}
+
 // A UTF-8 text moves the column by its characters, on the console and in a report file, so
 // the column rule after it lands where it would after an ASCII text of the same length.
 TEST(Utf8, PrinterCountsCharactersOfAUtf8Text) {
@@ -62,6 +77,14 @@ TEST(Utf8, PrinterCountsCharactersOfAUtf8Text) {
   console.text(std::string(70, 'x'));
   console.text(std::string(5, 'y') + "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4", Encoding::kUtf8);
   EXPECT_EQ(console.take().find('\n'), std::string::npos) << "ten characters fit in ten columns";
+  // The screen wraps a line after its 80th character: 100 of them leave the column at 21.
+  Printer wrapped(Printer::Kind::kConsole);
+  std::string hundred;
+  for (int k = 0; k < 100; ++k) hundred += "\xC2\xB5";
+  wrapped.text(hundred, Encoding::kUtf8);
+  EXPECT_EQ(wrapped.column(), 21);
+  wrapped.zone();
+  EXPECT_EQ(wrapped.column(), 29);
 }
 
 }  // namespace

@@ -64,9 +64,9 @@ void reject_eighth_three_level(Printer& out) {
   line(out, " ?????");
 }
 
-void reject_second_two_level(Printer& out, const std::string& description) {
+void reject_second_two_level(Printer& out, const std::string& description, Encoding encoding) {
   out.text(" ERROR IN PARAMETER FILE!  PARAMETER  ")
-      .text(description)
+      .text(description, encoding)
       .text(" SHOULD BE A 3-LEVEL FACTOR")
       .end_line();
   line(out, " ONLY ONE 2-LEVEL FACTOR ALLOWED AND THAT TOO AS THE FIRST FACTOR");
@@ -75,9 +75,10 @@ void reject_second_two_level(Printer& out, const std::string& description) {
 
 // The plan has room for two or three levels only; any other count would leave the level
 // tables and the analysis without a defined column or level.
-void reject_level_count(Printer& out, const std::string& description, std::int16_t levels) {
+void reject_level_count(Printer& out, const std::string& description, std::int16_t levels,
+                        Encoding encoding) {
   out.text(" ERROR IN PARAMETER FILE!  PARAMETER  ")
-      .text(description)
+      .text(description, encoding)
       .text(" HAS")
       .integer(levels)
       .text("LEVELS")
@@ -86,8 +87,10 @@ void reject_level_count(Printer& out, const std::string& description, std::int16
   line(out, " =======");
 }
 
-void reject_end_markers(Printer& out, const std::string& char1, const std::string& process) {
-  out.text(" CHAR1$  =").text(char1).zone().text(" PROCESS$ =").text(process).end_line();
+void reject_end_markers(Printer& out, const std::string& char1, const std::string& process,
+                        Encoding encoding) {
+  out.text(" CHAR1$  =").text(char1, encoding).zone().text(" PROCESS$ =").text(process, encoding)
+      .end_line();
   line(out, " PARAMETER FILE HAVING MORE DATA ???");
   line(out, " ????");
 }
@@ -106,11 +109,11 @@ bool read_factor(ItemReader& file, Printer& out, int f, FactorRecord& record) {
   record.FDESC = "  " + fit_to_width(file.read_text(), 10, encoding);
   record.NLEV = file.read_integer();
   if (f > 1 && record.NLEV == 2) {
-    reject_second_two_level(out, record.FDESC);
+    reject_second_two_level(out, record.FDESC, encoding);
     return false;
   }
   if (record.NLEV != 2 && record.NLEV != 3) {
-    reject_level_count(out, record.FDESC, record.NLEV);
+    reject_level_count(out, record.FDESC, record.NLEV, encoding);
     return false;
   }
   for (int k = 1; k <= record.NLEV; ++k)
@@ -133,7 +136,9 @@ BaseNameResult base_name_for(const std::string& typed_name) {
   }
   if (r.base_name.size() > kMaxBaseNameLength) return {.too_long = true};
   r.file_name = r.folder + r.base_name + extension;
-  r.cut_base_name = r.base_name.substr(0, kCutBaseName);
+  // Seven characters of a name typed in UTF-8, never part of one.
+  r.cut_base_name = first_characters(r.base_name, kCutBaseName,
+                                     encoding_for(is_utf8(r.base_name)));
   r.cut_file_name = r.folder + r.cut_base_name + extension;
   return r;
 }
@@ -181,7 +186,7 @@ ParameterVerdict read_parameter_file(const BuildConfig& config, ItemReader& file
   const std::string char1 = file.read_text();
   const std::string process = file.read_text();
   if (char1 != "0" || process != "0") {
-    reject_end_markers(out, char1, process);
+    reject_end_markers(out, char1, process, file.encoding());
     return ParameterVerdict::kRejected;
   }
   return ParameterVerdict::kAccepted;

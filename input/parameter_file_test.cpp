@@ -316,6 +316,48 @@ TEST(ParameterFile, TextsOfAUtf8FileCountCharacters) {
   EXPECT_EQ(bytes.factors.factor[1].LTEXT[1], "20 \xB0" "C ");
 }
 
+// The console lines of a rejection count a UTF-8 file's texts in characters, for the print
+// zone after CHAR1$ and for the room of the line; a file that is not UTF-8 counts bytes.
+TEST(ParameterFile, RejectionLinesCountTheCharactersOfAUtf8File) {
+  // Greek "temperature" cut to 10 characters (20 bytes): the line is 77 characters, 87 bytes.
+  const std::string greek = "\xCE\x98\xCE\xB5\xCF\x81\xCE\xBC\xCE\xBF\xCE\xBA\xCF\x81\xCE\xB1"
+                            "\xCF\x83\xCE\xAF";  // the first 10 of 11 letters
+  const struct {
+    const char* what;
+    std::string file;
+    std::string lines;
+  } cases[] = {
+      {"a degree sign as CHAR1$", "T\n5\n" + factors_from(1, 5) + "\xC2\xB0,0\n",
+       " CHAR1$  =\xC2\xB0    PROCESS$ =0\n"},
+      {"a micro sign after it", "T\n5\n" + factors_from(1, 5) + "0,\xC2\xB5m\n",
+       " CHAR1$  =0    PROCESS$ =\xC2\xB5m\n"},
+      // Not UTF-8 as a whole (a Latin-1 degree sign in the title): the two bytes of the UTF-8
+      // degree sign are two characters, and the zone after them has one blank less.
+      {"a file read byte by byte", "T \xB0\n5\n" + factors_from(1, 5) + "\xC2\xB0,0\n",
+       " CHAR1$  =\xC2\xB0   PROCESS$ =0\n"},
+      {"a long description", "T\n6\n" + factors_from(1, 2) + "C," + greek + "\xCE\xB1,2,LOW,HIGH\n",
+       " ERROR IN PARAMETER FILE!  PARAMETER    " + greek + " SHOULD BE A 3-LEVEL FACTOR\n"},
+  };
+  for (const auto& c : cases) {
+    const Read r = read(c.file);
+    EXPECT_EQ(r.verdict, ParameterVerdict::kRejected) << c.what;
+    EXPECT_NE(r.console.find("\n" + c.lines), std::string::npos) << c.what << ":\n" << r.console;
+  }
+}
+
+// The cut to seven characters of a name typed in UTF-8 keeps whole characters.
+TEST(ParameterFile, TheCutBaseNameOfAUtf8NameKeepsWholeCharacters) {
+  // "Düsseldorf_Versuch": D, ü, s, s, e, l, d.
+  const BaseNameResult r = base_name_for("D\xC3\xBCsseldorf_Versuch.PAR");
+  EXPECT_EQ(r.base_name, "D\xC3\xBCsseldorf_Versuch");
+  EXPECT_EQ(r.cut_base_name, "D\xC3\xBCsseld");
+  // A name that is not UTF-8 (typed where the locale is Latin-1) is cut by bytes.
+  EXPECT_EQ(base_name_for("D\xFCsseldorf.PAR").cut_base_name, "D\xFCsseld");
+  EXPECT_EQ(base_name_for("\xCE\xA9\xCE\xA9\xCE\xA9\xCE\xA9\xCE\xA9\xCE\xA9\xCE\xA9\xCE\xA9")
+                .cut_base_name,
+            "\xCE\xA9\xCE\xA9\xCE\xA9\xCE\xA9\xCE\xA9\xCE\xA9\xCE\xA9");
+}
+
 TEST(ParameterFile, AFileEndingEarlyIsFatal) {
   const std::vector<std::string> files = {
       "",

@@ -109,7 +109,7 @@ void read_count_and_ideal(SnType sn_type, ItemReader& data, Response& response,
       .text(kCountText)
       .integer(response.NOBS)
       .text("  YIDEAL ")
-      .text(response.YNAME)
+      .text(response.YNAME, encoding_for(response.utf8))
       .text(" =")
       .number(response.ideal_as_read)
       .end_line();

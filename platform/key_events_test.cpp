@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "terminal/key_decoder.h"
+#include "terminal/line_editor.h"
 
 namespace robust {
 namespace {
@@ -67,9 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Delete", down(kVkDelete, 0, kEnhanced), {Kind::kDelete}},
         KeyCase{"Backspace", down(kVkBack, u'\b'), {Kind::kBackspace}},
         KeyCase{"Enter", down(kVkReturn, u'\r'), {Kind::kEnter}},
-        KeyCase{"Letter", down('A', u'a'), {Kind::kText, 'a'}},
-        KeyCase{"Digit", down('1', u'1'), {Kind::kText, '1'}},
-        KeyCase{"Comma", down(0xBC, u','), {Kind::kText, ','}},
+        KeyCase{"Letter", down('A', u'a'), {Kind::kText, "a"}},
+        KeyCase{"Digit", down('1', u'1'), {Kind::kText, "1"}},
+        KeyCase{"Comma", down(0xBC, u','), {Kind::kText, ","}},
         KeyCase{"CtrlU", down('U', 0x15, kLeftCtrl), {Kind::kClearLine}},
         KeyCase{"CtrlD", down('D', 0x04, kLeftCtrl), {Kind::kEndOfInput}},
         // Esc alone, with its character or without (as Wine gives it), and the function keys
@@ -113,7 +114,7 @@ TEST(ConsoleKeys, RepeatCountRepeatsTheKey) {
   EXPECT_EQ(keys_of({held}), (std::vector<Key>{{Kind::kLeft}, {Kind::kLeft}, {Kind::kLeft}}));
 }
 
-// The editor gets UTF-8, one byte a key, as from a UTF-8 terminal.
+// The editor gets UTF-8, as from a UTF-8 terminal.
 TEST(ConsoleKeys, CharactersBeyondAsciiComeAsUtf8) {
   KeyEventTranslator t;
   EXPECT_EQ(t.bytes_of(down(0, u'\u00b0')), "\xc2\xb0");    // degree sign
@@ -121,6 +122,27 @@ TEST(ConsoleKeys, CharactersBeyondAsciiComeAsUtf8) {
   // U+1F600 as the surrogate pair D83D DE00: nothing until the second half.
   EXPECT_EQ(t.bytes_of(down(0, 0xD83D)), "");
   EXPECT_EQ(t.bytes_of(down(0, 0xDE00)), "\xf0\x9f\x98\x80");
+}
+
+// A name typed on a Windows console, key event by key event, is the entry in UTF-8: the ü
+// of one event and a character of two surrogate events each one character of the line,
+// taken back whole by Backspace.
+TEST(ConsoleKeys, ANameBeyondAsciiTypedIntoTheEditor) {
+  std::vector<ConsoleKeyEvent> events;
+  for (const char16_t c : std::u16string(u"D\u00FC\u00FC")) events.push_back(down(0, c));
+  events.push_back(down(kVkBack, u'\b'));
+  for (const char16_t c : std::u16string(u"sseldorf_Versuch.PAR")) events.push_back(down(0, c));
+  events.push_back(down(0, 0xD83D));  // U+1F527, then taken back
+  events.push_back(down(0, 0xDD27));
+  events.push_back(down(kVkLeft, 0, kEnhanced));
+  events.push_back(down(kVkRight, 0, kEnhanced));
+  events.push_back(down(kVkBack, u'\b'));
+  events.push_back(down(kVkReturn, u'\r'));
+  const std::vector<std::string> history;
+  LineEditor editor(80, 3, history);
+  for (const Key& key : keys_of(events)) editor.take(key);
+  EXPECT_EQ(editor.state(), LineEditor::State::kDone);
+  EXPECT_EQ(editor.line(), "D\xC3\xBCsseldorf_Versuch.PAR");
 }
 
 TEST(ConsoleKeys, AnUnpairedSurrogateTypesTheReplacementCharacter) {

@@ -238,7 +238,8 @@ std::string Console::read_entry_line() {
 
 // Every key's effect is drawn before the next key is read.
 std::string Console::read_edited_line() {
-  LineEditor editor(terminal_width(out_fd_), printer_.column(), history_);
+  LineEditor editor(terminal_width(out_fd_), printer_.column(), history_,
+                    terminal_input_.typed_encoding());
   // The entry to show again after a suspend, while it is edited.
   editor_ = &editor;
   struct Forget {

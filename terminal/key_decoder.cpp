@@ -1,5 +1,7 @@
 #include "terminal/key_decoder.h"
 
+#include "format/utf8.h"
+
 namespace robust {
 namespace {
 
@@ -16,8 +18,17 @@ Key byte_key(unsigned char byte) {
   if (byte == kDel || byte == '\b') return {Kind::kBackspace};
   if (byte == kCtrlU) return {Kind::kClearLine};
   if (byte == kCtrlD) return {Kind::kEndOfInput};
-  if (byte >= 0x20 && byte < 0x7f) return {Kind::kText, static_cast<char>(byte)};
+  if (byte >= 0x20 && byte < 0x7f) return {Kind::kText, std::string(1, static_cast<char>(byte))};
   return {Kind::kIgnored};
+}
+
+// The key of a whole UTF-8 character of two bytes or more.
+Key character_key(const std::string& bytes) {
+  // U+0080 to U+009F, the C1 controls: C2 80 to C2 9F.
+  if (bytes.size() == 2 && static_cast<unsigned char>(bytes[0]) == 0xC2 &&
+      static_cast<unsigned char>(bytes[1]) < 0xA0)
+    return {Kind::kIgnored};
+  return {Kind::kText, bytes};
 }
 
 // The key of a complete sequence, from its parameters and final byte.
@@ -50,9 +61,16 @@ void KeyDecoder::feed(unsigned char byte) {
     case State::kGround:
       if (byte == kEscape) {
         state_ = State::kEscape;
+      } else if (byte >= 0x80) {
+        state_ = State::kCharacter;
+        character_.clear();
+        continue_character(byte);
       } else {
         keys_.push_back(byte_key(byte));
       }
+      return;
+    case State::kCharacter:
+      continue_character(byte);
       return;
     case State::kEscape:
       if (byte == '[' || byte == 'O') {
@@ -76,8 +94,38 @@ void KeyDecoder::feed(unsigned char byte) {
   }
 }
 
+// Takes the next byte of the open character: a whole character is one key; a byte that cannot
+// be part of it leaves the bytes before it as keys of their own and starts a key itself.
+void KeyDecoder::continue_character(unsigned char byte) {
+  character_ += static_cast<char>(byte);
+  const int length = utf8_sequence_length(character_, 0);
+  if (length < 0) return;  // more to come
+  if (length > 0) {
+    keys_.push_back(character_key(character_));
+  } else if (character_.size() == 1) {
+    keys_.push_back({Kind::kText, character_});  // a byte that starts no UTF-8 character
+  } else {
+    character_.pop_back();
+    end_character_short();
+    feed(byte);
+    return;
+  }
+  character_.clear();
+  state_ = State::kGround;
+}
+
+void KeyDecoder::end_character_short() {
+  for (char c : character_) keys_.push_back({Kind::kText, std::string(1, c)});
+  character_.clear();
+  state_ = State::kGround;
+}
+
 void KeyDecoder::time_out() {
-  if (in_sequence()) end_sequence({Kind::kIgnored});
+  if (state_ == State::kCharacter) {
+    end_character_short();
+  } else if (in_sequence()) {
+    end_sequence({Kind::kIgnored});
+  }
 }
 
 Key KeyDecoder::take() {
@@ -89,6 +137,7 @@ Key KeyDecoder::take() {
 void KeyDecoder::clear() {
   keys_.clear();
   params_.clear();
+  character_.clear();
   state_ = State::kGround;
 }
 

@@ -4,13 +4,25 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace robust {
 
 void PrintTo(const Key& key, std::ostream* os) {
   *os << "Key(" << static_cast<int>(key.kind);
-  if (key.kind == Key::Kind::kText) *os << ", '" << key.ch << "'";
+  if (key.kind == Key::Kind::kText) {
+    *os << ", \"";
+    for (unsigned char c : key.text) {
+      if (c >= 0x20 && c < 0x7f) {
+        *os << c;
+      } else {
+        static const char kHex[] = "0123456789abcdef";
+        *os << "\\x" << kHex[c >> 4] << kHex[c & 15];
+      }
+    }
+    *os << "\"";
+  }
   *os << ")";
 }
 
@@ -18,7 +30,8 @@ namespace {
 
 using K = Key::Kind;
 
-Key text(char ch) { return {K::kText, ch}; }
+Key text(std::string bytes) { return {K::kText, std::move(bytes)}; }
+Key text(char ch) { return text(std::string(1, ch)); }
 
 struct DecoderCase {
   const char* name;
@@ -50,7 +63,27 @@ const DecoderCase kDecoderCases[] = {
     {"DelAndCtrlHAreBackspace", {"\x7f\b"}, {{K::kBackspace}, {K::kBackspace}}},
     {"CtrlUClearsAndCtrlDEnds", {"\x15\x04"}, {{K::kClearLine}, {K::kEndOfInput}}},
     {"OtherControlBytesAreIgnored", {"\t\x01\x1f"}, {{K::kIgnored}, {K::kIgnored}, {K::kIgnored}}},
-    {"BytesAbove126AreIgnored", {"\xc3\xa9\x80"}, {{K::kIgnored}, {K::kIgnored}, {K::kIgnored}}},
+    // UTF-8: a whole character is one key, whichever bursts its bytes come in; a byte that
+    // starts no character, or a character broken off or cut short by the wait, gives a key
+    // for each of its bytes (the editor takes or refuses them).
+    {"Utf8CharactersAreOneKeyEach",
+     {"\xc3\xbc\xe2\x82\xac\xf0\x9f\x94\xa7"},
+     {text("\xc3\xbc"), text("\xe2\x82\xac"), text("\xf0\x9f\x94\xa7")}},
+    {"ATypedNameBeyondAscii",
+     {"D\xc3\xbcsseldorf"},
+     {text('D'), text("\xc3\xbc"), text('s'), text('s'), text('e'), text('l'), text('d'),
+      text('o'), text('r'), text('f')}},
+    {"ALatin1ByteIsAKeyOfItsOwn", {"D\xfcsseldorf"},
+     {text('D'), text("\xfc"), text('s'), text('s'), text('e'), text('l'), text('d'),
+      text('o'), text('r'), text('f')}},
+    {"AContinuationByteAlone", {"\x80\xbf"}, {text("\x80"), text("\xbf")}},
+    {"ACharacterBrokenOffByAnAsciiByte", {"\xe2\x82" "A"}, {text("\xe2"), text("\x82"), text('A')}},
+    {"ACharacterBrokenOffByEsc", {"\xc3\x1b[D"}, {text("\xc3"), {K::kLeft}}},
+    {"ACharacterCutShortByTheWait", {"\xe2\x82", "A"}, {text("\xe2"), text("\x82"), text('A')}},
+    {"AnOverlongFormIsNoCharacter", {"\xc0\xaf"}, {text("\xc0"), text("\xaf")}},
+    {"ASurrogateIsNoCharacter", {"\xed\xa0\x80"}, {text("\xed"), text("\xa0"), text("\x80")}},
+    {"Utf8ControlsAreIgnored", {"\xc2\x85\xc2\x9b" "a"}, {{K::kIgnored}, {K::kIgnored}, text('a')}},
+    {"ANoBreakSpaceIsText", {"\xc2\xa0"}, {text("\xc2\xa0")}},
     {"ArrowsInBracketForm",
      {"\x1b[A\x1b[B\x1b[C\x1b[D"},
      {{K::kUp}, {K::kDown}, {K::kRight}, {K::kLeft}}},
@@ -72,7 +105,7 @@ const DecoderCase kDecoderCases[] = {
     {"EscBeforeASequence", {"\x1b\x1b[A"}, {{K::kIgnored}, {K::kUp}}},
     {"AControlByteBreaksASequenceOffAndCounts", {"\x1b[1\r"}, {{K::kIgnored}, {K::kEnter}}},
     {"EscBreaksASequenceOffAndStartsTheNext", {"\x1b[\x1b[D"}, {{K::kIgnored}, {K::kLeft}}},
-    {"AHighByteBreaksASequenceOff", {"\x1b[\xc3"}, {{K::kIgnored}, {K::kIgnored}}},
+    {"AHighByteBreaksASequenceOff", {"\x1b[\xc3"}, {{K::kIgnored}, text("\xc3")}},
     {"ASequenceThatTimesOutIsIgnored", {"\x1b[1", "A"}, {{K::kIgnored}, text('A')}},
     {"AnIntroThatTimesOutIsIgnored", {"\x1bO", "H"}, {{K::kIgnored}, text('H')}},
     {"ABracketIsAFinalByte", {"\x1b[[A"}, {{K::kIgnored}, text('A')}},
@@ -98,6 +131,19 @@ TEST(KeyDecoder, TellsWhenASequenceIsOpen) {
   decoder.time_out();  // nothing open: no key of its own
   EXPECT_EQ(decoder.take(), Key{K::kIgnored});
   EXPECT_FALSE(decoder.has_key());
+}
+
+// The rest of a character is waited for as the rest of a sequence is.
+TEST(KeyDecoder, TellsWhenACharacterIsOpen) {
+  KeyDecoder decoder;
+  decoder.feed(0xe2);
+  decoder.feed(0x82);
+  EXPECT_TRUE(decoder.in_sequence());
+  EXPECT_FALSE(decoder.has_key());
+  decoder.feed(0xac);
+  EXPECT_FALSE(decoder.in_sequence());
+  ASSERT_TRUE(decoder.has_key());
+  EXPECT_EQ(decoder.take(), text("\xe2\x82\xac"));
 }
 
 TEST(KeyDecoder, ClearingDropsKeysAndAnOpenSequence) {

@@ -24,8 +24,14 @@ constexpr Key::Kind kEnter = Key::Kind::kEnter;
 constexpr Key::Kind kCtrlD = Key::Kind::kEndOfInput;
 constexpr Key::Kind kIgnored = Key::Kind::kIgnored;
 
+// A string is typed a character at a time: a UTF-8 character is one key, as the key decoder
+// gives it, and any other byte a key of its own.
 void add(std::vector<Key>& keys, std::string_view typed) {
-  for (char c : typed) keys.push_back({Key::Kind::kText, c});
+  for (std::size_t pos = 0; pos < typed.size();) {
+    const std::size_t length = character_length(typed, pos);
+    keys.push_back({Key::Kind::kText, std::string(typed.substr(pos, length))});
+    pos += length;
+  }
 }
 void add(std::vector<Key>& keys, Key::Kind kind) { keys.push_back({kind}); }
 
@@ -51,13 +57,14 @@ struct EditCase {
   std::vector<std::string> history = {};
   int width = 80;
   int column = 3;  // after the prompt "? "
+  Encoding typed = Encoding::kUtf8;
 };
 
 class LineEditorTable : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(LineEditorTable, DrawsEachKeyAndEndsWithTheLine) {
   const EditCase& c = GetParam();
-  LineEditor editor(c.width, c.column, c.history);
+  LineEditor editor(c.width, c.column, c.history, c.typed);
   std::string drawn;
   for (const Key& key : c.keys) drawn += editor.take(key);
   EXPECT_EQ(drawn, c.drawn);
@@ -140,6 +147,66 @@ const EditCase kEditCases[] = {
      keys(kUp, kEnter), "ABCDEFG", "ABCDEFG", State::kDone, {"ABCDEFGHIJ"}, 10, 3},
 };
 
+// Characters beyond ASCII: "\xC3\xBC" is u with diaeresis, "\xE2\x82\xAC" the euro sign, "\xC3\x9F"
+// the sharp s; each is one character of one column, inserted, deleted and passed whole.
+const std::string kUe = "\xC3\xBC";
+const std::string kEuro = "\xE2\x82\xAC";
+const std::string kSharpS = "\xC3\x9F";
+
+const EditCase kCharacterCases[] = {
+    {"MultiByteCharactersAreInsertedWhole", keys("D" + kUe + "sseldorf", kEnter),
+     "D" + kUe + "sseldorf", "D" + kUe + "sseldorf"},
+    {"InsertBeforeMultiByteCharacters",
+     keys(kUe + "x", kLeft, kLeft, "a", kEnter),
+     kUe + "x" + kLeft1 + kLeft1 + "a" + kUe + "x" + left(2) + kUe + "x", "a" + kUe + "x"},
+    {"LeftAndRightMoveByCharacters",
+     keys(kUe + kEuro, kLeft, kLeft, kRight, "x", kEnter),
+     kUe + kEuro + kLeft1 + kLeft1 + kUe + "x" + kEuro + kLeft1 + kEuro, kUe + "x" + kEuro},
+    {"BackspaceDeletesAWholeCharacter",
+     keys("a" + kEuro, kBackspace, kEnter), "a" + kEuro + kLeft1 + kClearToEnd, "a"},
+    {"BackspaceInTheMiddle",
+     keys(kUe + kEuro + kSharpS, kLeft, kBackspace, kEnter),
+     kUe + kEuro + kSharpS + kLeft1 + kLeft1 + kSharpS + kClearToEnd + kLeft1 + kSharpS,
+     kUe + kSharpS},
+    {"DeleteAWholeCharacter",
+     keys(kEuro + "a", kHome, kDelete, kEnter),
+     kEuro + "a" + left(2) + "a" + kClearToEnd + kLeft1 + "a", "a"},
+    {"HomeCountsCharacters",
+     keys(kEuro + kEuro + kEuro, kHome, "x", kEnter),
+     kEuro + kEuro + kEuro + left(3) + "x" + kEuro + kEuro + kEuro + left(3) + kEuro + kEuro +
+         kEuro,
+     "x" + kEuro + kEuro + kEuro},
+    // Where the terminal types UTF-8, a byte that is no part of a UTF-8 character (a Latin-1
+    // u with diaeresis, a character cut short) is not taken: the bell, and the line unchanged.
+    {"AByteThatIsNotUtf8RingsTheBell", keys("D\xFC" "a", kEnter), "D\aa", "Da"},
+    {"ACutCharacterRingsTheBell", keys("\xE2\x82" "b", kEnter), "\a\ab", "b"},
+    // Elsewhere every such byte is a character of the locale's code set, kept as typed.
+    {"InAnEightBitLocaleEveryByteIsACharacter",
+     keys("D\xFCs", kLeft, kBackspace, kEnter),
+     "D\xFCs" + kLeft1 + kLeft1 + "s" + kClearToEnd + kLeft1 + "s", "Ds", State::kDone, {}, 80, 3,
+     Encoding::kBytes},
+    {"InAnEightBitLocaleUtf8IsStillOneCharacter",
+     keys("a" + kUe, kBackspace, kEnter), "a" + kUe + kLeft1 + kClearToEnd, "a", State::kDone, {},
+     80, 3, Encoding::kBytes},
+    // The limit counts characters: 7 on a row 10 wide from column 3.
+    {"TheLimitCountsCharacters",
+     keys(kUe + kUe + kUe + kUe + kUe + kUe + kUe + kUe, kEnter),
+     kUe + kUe + kUe + kUe + kUe + kUe + kUe + "\a", kUe + kUe + kUe + kUe + kUe + kUe + kUe,
+     State::kDone, {}, 10, 3},
+    {"ARecalledEntryIsCutToTheLimitInCharacters",
+     keys(kUp, kEnter), kEuro + kEuro + kEuro + kEuro + kEuro + kEuro + kEuro,
+     kEuro + kEuro + kEuro + kEuro + kEuro + kEuro + kEuro, State::kDone,
+     {kEuro + kEuro + kEuro + kEuro + kEuro + kEuro + kEuro + kEuro + kEuro}, 10, 3},
+    // Two bytes over two: one character less, so the rest of the old line is cleared.
+    {"ARecalledEntryOfFewerCharacters",
+     keys("ab", kUp, kEnter), "ab" + left(2) + kUe + kClearToEnd, kUe, State::kDone, {kUe}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Characters, LineEditorTable, ::testing::ValuesIn(kCharacterCases),
+                         [](const ::testing::TestParamInfo<EditCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Keys, LineEditorTable, ::testing::ValuesIn(kEditCases),
                          [](const ::testing::TestParamInfo<EditCase>& info) {
                            return std::string(info.param.name);
@@ -158,6 +225,10 @@ TEST(LineEditor, TheCursorFollowsTheKeys) {
   editor.take({kEnd});
   EXPECT_EQ(editor.cursor(), 4u);
   EXPECT_EQ(editor.state(), State::kEditing);
+
+  LineEditor characters(80, 3, kNoHistory);
+  for (const Key& key : keys(kUe + kEuro + "x", kLeft)) characters.take(key);
+  EXPECT_EQ(characters.cursor(), 2u) << "characters before the cursor, not bytes";
 }
 
 // The line may use the row up to its last column but one, at most kMaxEntry characters,

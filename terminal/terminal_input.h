@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "format/utf8.h"
 #include "terminal/key_decoder.h"
 
 namespace robust {
@@ -33,6 +34,10 @@ class TerminalInput {
   void discard_typed_ahead();
   // The next key, waited for as long as it takes; nothing at the end of the input.
   std::optional<Key> next_key();
+  // What the typed characters are: UTF-8 on a Windows console (its key events) and on a
+  // POSIX terminal whose locale is UTF-8 (terminal/locale.h); elsewhere the bytes of the
+  // locale's own 8-bit code set.
+  Encoding typed_encoding() const;
 
   // Called, when set, once job signals are recorded (terminal/signals.h).
   void on_job_signals(std::function<void()> hook) { job_hook_ = std::move(hook); }

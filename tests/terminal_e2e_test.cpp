@@ -102,6 +102,77 @@ TEST(TerminalE2e, ClearBannerAndEntriesTypedWithTheLineEditor) {
   expect_terminal_as_found(run);
 }
 
+// robust8 in the locale `locale`, with the test's files named `base` .PAR and .DAT.
+PtySpec named_run(const std::string& base, const std::string& locale) {
+  PtySpec spec = robust8_run();
+  spec.files = {{base + ".PAR", parameter_file()}, {base + ".DAT", data_file()}};
+  spec.environment = {{"LC_ALL", locale}};
+  return spec;
+}
+
+// No chart, then the parameter file's prompt.
+void reach_parameter_prompt(PtyRun& run) {
+  ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
+  run.type("0\r");
+  ASSERT_TRUE(run.expect(kParameterPrompt)) << run.screen();
+}
+
+// A name beyond ASCII typed at the prompt, where the locale is UTF-8: the editor takes the
+// ü as one character (its Backspace takes the whole of it, Left and Right pass over it) and
+// the file of that name opens; the data file's default and the report files carry the name.
+TEST(TerminalE2e, ANameBeyondAsciiIsTypedAndOpens) {
+  const std::string ue = "\xC3\xBC";
+  const std::string base = "D" + ue + "sseldorf_Versuch";
+  const std::string right = "\x1b[C";
+  PtyRun run(named_run(base, "C.UTF-8"));
+  reach_parameter_prompt(run);
+  // A byte at a time: the halves of the ü come in reads of their own.
+  run.type_slowly("D" + ue + ue + kBackspace + "sseldorf_Versuch.PAR" + kLeft + kLeft + kLeft +
+                      kLeft + right + right + right + right + "\r",
+                  5);
+  ASSERT_TRUE(run.expect(" NF = 8 \n")) << run.screen();
+  ASSERT_TRUE(run.expect("<CR> TO READ FROM THE DEFAULT FILE '" + base + ".DAT'\n? "))
+      << run.screen();
+  // The echo: the second ü drawn and taken back as one column.
+  EXPECT_NE(run.raw_screen().find("D" + ue + ue + "\x1b[1D\x1b[K" + "s"), std::string::npos)
+      << run.raw_screen();
+  EXPECT_EQ(run.screen().find("FILE NOT FOUND"), std::string::npos) << run.screen();
+  run.type("\r");
+  ASSERT_TRUE(run.expect("WAFER ETCH TRIAL\n\n")) << run.screen();
+  ASSERT_TRUE(run.expect(kSnLines)) << run.screen();
+  run.type("1\r");
+  ASSERT_TRUE(run.expect(" TYPE A <CR> OR <ENTER> TO PROCEED\n")) << run.screen();
+  run.send_signal(SIGTERM);
+  EXPECT_EQ(run.wait().signal, SIGTERM) << run.screen();
+  expect_terminal_as_found(run);
+  EXPECT_EQ(run.files().count(base + "1.OUT.partial"), 1u) << "the reports are named after it";
+}
+
+// Where the locale is not UTF-8, a byte of its 8-bit code set is a character of its own: a
+// name typed in Latin-1 opens the file that the locale shows under that name. Where it is
+// UTF-8, the same byte is no character: the bell answers it and the line stays without it.
+TEST(TerminalE2e, ANameTypedInAnEightBitLocale) {
+  const std::string latin1 = "D\xFCsseldorf";
+  PtyRun run(named_run(latin1, "de_DE.ISO-8859-1"));
+  reach_parameter_prompt(run);
+  run.type("Dx\xFC" + kLeft + kBackspace + "\x1b[Csseldorf.PAR\r");
+  ASSERT_TRUE(run.expect(" NF = 8 \n")) << run.screen();
+  ASSERT_TRUE(run.expect("<CR> TO READ FROM THE DEFAULT FILE '" + latin1 + ".DAT'\n? "))
+      << run.screen();
+  run.type(kCtrlC);
+  EXPECT_EQ(run.wait().signal, SIGINT);
+
+  PtyRun utf8(named_run(latin1, "C.UTF-8"));
+  reach_parameter_prompt(utf8);
+  utf8.type("D\xFCsseldorf.PAR\r");
+  ASSERT_TRUE(utf8.expect("D\asseldorf.PAR\n FILE NOT FOUND: Dsseldorf.PAR\n")) << utf8.screen();
+  ASSERT_TRUE(utf8.expect("Hit any key to return to system")) << utf8.screen();
+  ASSERT_TRUE(utf8.await_input()) << utf8.screen();
+  utf8.type(" ");
+  EXPECT_EQ(utf8.wait().exit_status, 1);
+  expect_terminal_as_found(utf8);
+}
+
 // Keys typed while the program is busy are not lost, nor shown out of place: each entry
 // takes its line from what was typed ahead and echoes it after its own prompt.
 TEST(TerminalE2e, KeysTypedBeforeTheirPromptsAreKeptForTheEntries) {
@@ -178,6 +249,22 @@ TEST(TerminalE2e, CtrlCWithTheOutputRedirected) {
   EXPECT_NE(out.find("(DEFAULT)\n? 0\n"), std::string::npos) << out;
   EXPECT_TRUE(out.ends_with("'KADO8.PAR' \n? \n Break\n")) << out;
   expect_terminal_as_found(run);
+}
+
+// A terminal types no byte-order mark: with the output redirected, what looks like one at the
+// start of the first answer is typed text, shown and refused as such.
+TEST(TerminalE2e, ATerminalTypesNoByteOrderMark) {
+  PtySpec spec = robust8_run();
+  spec.command = {"/bin/sh", "-c", "exec '" + e2e::robust8() + "' > out.txt"};
+  PtyRun run(spec);
+  ASSERT_TRUE(run.await_input()) << run.screen();
+  run.type("\xEF\xBB\xBF" "0\n");
+  ASSERT_TRUE(run.await_input()) << run.screen();  // the question asked again
+  run.type(kCtrlC);
+  EXPECT_EQ(run.wait().signal, SIGINT);
+  const std::string out = run.files()["out.txt"];
+  EXPECT_NE(out.find("(DEFAULT)\n? \xEF\xBB\xBF" "0\n\nRedo from start\n? "), std::string::npos)
+      << out;
 }
 
 // Not a way the program is meant to end, but the terminal must not stay in raw mode.

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/run_end.h"
+#include "terminal/locale.h"
 #include "terminal/signals.h"
 
 namespace robust {
@@ -19,6 +20,10 @@ constexpr char kCtrlC = 3;
 constexpr char kCtrlZ = 26;
 
 }  // namespace
+
+Encoding TerminalInput::typed_encoding() const {
+  return environment_names_utf8_locale() ? Encoding::kUtf8 : Encoding::kBytes;
+}
 
 bool TerminalInput::fill(int timeout_ms) {
   throw_if_signalled();

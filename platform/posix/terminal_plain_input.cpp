@@ -11,29 +11,22 @@
 namespace robust {
 
 // Waits for each byte together with the signal wake-up, so that a stop signal ends the wait.
-std::optional<std::string> PlainInput::read_stream_line() {
-  std::string line;
-  bool got_any = false;
+int PlainInput::read_stream_byte() {
   for (;;) {
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
+    const int ready = ::poll(fds, 2, -1);
+    throw_if_signalled();
+    if (ready < 0 && errno != EINTR && errno != EAGAIN) break;
+    if (ready <= 0 || fds[0].revents == 0) continue;
     char c = 0;
-    if (!ended_) {
-      pollfd fds[2] = {{fd_, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
-      const int ready = ::poll(fds, 2, -1);
-      throw_if_signalled();
-      if (ready < 0 && errno != EINTR && errno != EAGAIN) ended_ = true;
-      if (ready <= 0 || fds[0].revents == 0) continue;
-      const ssize_t n = ::read(fd_, &c, 1);
-      throw_if_signalled();
-      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      if (n <= 0) ended_ = true;
-    }
-    if (ended_) break;
-    got_any = true;
-    if (c == '\n') break;
-    line += c;
+    const ssize_t n = ::read(fd_, &c, 1);
+    throw_if_signalled();
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) break;
+    return static_cast<unsigned char>(c);
   }
-  if (!got_any) return std::nullopt;
-  return line;
+  ended_ = true;
+  return -1;
 }
 
 }  // namespace robust

@@ -38,6 +38,9 @@ ConsoleKeyEvent key_event_of(const KEY_EVENT_RECORD& record) {
 
 }  // namespace
 
+// The key events carry UTF-16, which the translator gives as UTF-8.
+Encoding TerminalInput::typed_encoding() const { return Encoding::kUtf8; }
+
 bool TerminalInput::fill(int timeout_ms) {
   throw_if_signalled();
   if (ended_) return false;

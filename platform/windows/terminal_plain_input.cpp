@@ -26,26 +26,17 @@ void settle_stop(int fd) {
 
 }  // namespace
 
-
-std::optional<std::string> PlainInput::read_stream_line() {
-  std::string line;
-  bool got_any = false;
-  while (!ended_) {
-    throw_if_signalled();
-    char c = 0;
-    const long n = read_some(fd_, &c, 1);
-    if (n <= 0) settle_stop(fd_);
-    throw_if_signalled();
-    if (n <= 0) {
-      ended_ = true;
-      break;
-    }
-    got_any = true;
-    if (c == '\n') break;
-    line += c;
+int PlainInput::read_stream_byte() {
+  throw_if_signalled();
+  char c = 0;
+  const long n = read_some(fd_, &c, 1);
+  if (n <= 0) settle_stop(fd_);
+  throw_if_signalled();
+  if (n <= 0) {
+    ended_ = true;
+    return -1;
   }
-  if (!got_any) return std::nullopt;
-  return line;
+  return static_cast<unsigned char>(c);
 }
 
 }  // namespace robust

@@ -269,6 +269,39 @@ def example_cases(examples):
              {"KADO8.PAR": kado8["KADO8.PAR"].replace(b"MELT TEMP", "Temp \u00b0C".encode(), 1)
                                               .replace(b"GATE TYPE", "Spannung \u00b5V".encode(), 1),
               "KADO8.DAT": kado8["KADO8.DAT"]}, ["--batch", "--json", "--html"], env=utf8),
+        # Names with ° and µ on the console: the columns count characters, on both systems.
+        Case("utf8-end-markers", "robust8", lines("0", ""),
+             {"KADO8.PAR": kado8["KADO8.PAR"].replace(b"\r\n0,0\r\n",
+                                                      "\r\nTemp \u00b0C,\u00b5V\r\n".encode(), 1)},
+             env=utf8),
+        Case("utf8-rejected-factor", "robust8", lines("0", ""),
+             {"KADO8.PAR": kado8["KADO8.PAR"].replace(
+                 b"C,MOULD TEMP,3,40 C,60 C,80 C",
+                 "C,D\u00fcsen\u00f6l \u00b5\u00b0C,2,40 C,80 C".encode(), 1)}, env=utf8),
+        Case("utf8-names-answered", "robust8", lines("1", "", "", "", "", *settings8),
+             {"KADO8.PAR": kado8["KADO8.PAR"]
+              .replace(b"A,GATE TYPE", "\u00c4,GATE TYPE \u00b0".encode(), 1)
+              .replace(b"MELT TEMP", "Temp \u00b0C".encode(), 1)
+              .replace(b"RESIN DRY", "\u00b5-Feuchte".encode(), 1),
+              "KADO8.DAT": kado8["KADO8.DAT"].replace(b"WARPAGE\r\nMM\r\n",
+                                                      "VERZUG \u00b5\r\n\u00b5m\r\n".encode(), 1)},
+             env=utf8),
+        # Answers saved by an editor: with a byte-order mark, in UTF-16, through a pipe or
+        # from a regular file.
+        Case("answers-utf8-mark", "robust8",
+             b"\xef\xbb\xbf" + lines("0", "", "", "", "", *settings8).replace(b"\n", b"\r\n"),
+             kado8),
+        Case("answers-utf8-mark-from-a-file", "robust8",
+             b"\xef\xbb\xbf" + lines("0", "", "", "", "", *settings8), kado8,
+             answers_from_file=True),
+        Case("answers-utf16-from-a-file", "robust8",
+             b"\xff\xfe" + lines("0", "M\u00d68.PAR", "", "", "", *settings8)
+             .replace(b"\n", b"\r\n").decode().encode("utf-16-le"),
+             {"M\u00d68.PAR": kado8["KADO8.PAR"], "M\u00d68.DAT": kado8["KADO8.DAT"]},
+             env=utf8, answers_from_file=True),
+        Case("answers-utf16-big-endian", "robust6",
+             b"\xfe\xff" + lines("0", "", "", "3", "", *settings6).decode().encode("utf-16-be"),
+             kado6),
         # Options that answer the dialogue, and the run sheet.
         Case("kado8-batch", "robust8", b"", kado8, ["--batch", "--json", "--html"]),
         Case("kado8-answering-options", "robust8", b"", kado8,

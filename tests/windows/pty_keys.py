@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Runs robust8.exe under Wine on a pseudo-terminal and types at it the keys that Wine's
 console passes on faithfully: letters and digits, Backspace, Delete, the four arrows, Home,
-End, Ctrl-U, Enter, Esc, F1 and a UTF-8 character; then the chart, and Ctrl-C in two more runs.
-Every editing key changes an answer so that a key taken wrongly shows in the run, and the
-keys the editor ignores (Esc, F1, the UTF-8 character) stand where anything typed would spoil
-the answer.
+End, Ctrl-U, Enter, Esc and F1; a name beyond ASCII, which reaches the program as console key
+events; then the chart, and Ctrl-C in two more runs. Every editing key changes an answer so
+that a key taken wrongly shows in the run, and the keys the editor ignores (Esc, F1) stand
+where anything typed would spoil the answer.
 
     pty_keys.py WINDOWS_APPS WINE_RUN EXAMPLES
 
@@ -109,10 +109,10 @@ def edited_run(command, folder):
     s.expect("(DEFAULT)")
     s.type("5", BACKSPACE, "0", ENTER)                  # no chart
     s.expect("'KADO8.PAR'")
-    # "ADO8.PXR": the X deleted, the A put back after a move right, K put in front; F1 and a
-    # UTF-8 character ignored.
+    # "ADO8.PXR": the X deleted, the A put back after a move right, K put in front; F1
+    # ignored.
     s.type("A", "D", "O", "8", ".", "P", "X", "R", LEFT, LEFT, DELETE, LEFT, RIGHT, "A", HOME,
-           "K", F1, "\u00e9", END, ENTER)
+           "K", F1, END, ENTER)
     s.expect("'KADO8.DAT'")
     s.type(ESC)                                          # Esc alone is ignored
     time.sleep(0.3)
@@ -146,6 +146,35 @@ def edited_run(command, folder):
     names = sorted(os.listdir(folder))
     check(all("KADO8%d.OUT" % n in names for n in range(1, 10)), "reports missing: %s" % names)
     check(not any(n.endswith(".tmp") for n in names), "a .tmp file is left: %s" % names)
+
+
+NAME = "D\u00fcsseldorf_Versuch"
+
+
+def name_run(command, folder):
+    """Duesseldorf_Versuch.PAR typed: the second u-umlaut taken back whole by Backspace, a move
+    left and right over the first; the file of that name opens and the reports carry it."""
+    for example in ("KADO8.PAR", "KADO8.DAT"):
+        os.rename(os.path.join(folder, example),
+                  os.path.join(folder, NAME + example[len("KADO8"):]))
+    s = Session(command, folder)
+    s.expect("(DEFAULT)")
+    s.type("0", ENTER)
+    s.expect("'KADO8.PAR'")
+    s.type("D", "\u00fc", "\u00fc", BACKSPACE, LEFT, RIGHT, *"sseldorf_Versuch.PAR", ENTER)
+    s.expect("'%s.DAT'" % NAME)
+    s.type(ENTER)
+    s.expect("TYPE --> 3")
+    s.type(ENTER)
+    s.expect("TO PROCEED")
+    s.type(CTRL_C)
+    s.expect(" Break")
+    status = s.finish()
+    text = s.output.decode(errors="replace")
+    check(status == 130, "Ctrl-C ended the run with status %d" % status)
+    check("FILE NOT FOUND" not in text, "the name typed was not the file's")
+    names = os.listdir(folder)
+    check(NAME + "1.OUT.partial" in names, "no report named after the file: %s" % names)
 
 
 def chart_run(command, folder):
@@ -196,6 +225,7 @@ def main():
     try:
         runs = [
             ("edited answers", lambda f: edited_run(command, f)),
+            ("a name beyond ASCII", lambda f: name_run(command, f)),
             ("the chart on the alternate screen", lambda f: chart_run(command, f)),
             ("Ctrl-C at the first question",
              lambda f: interrupted_run(command, f, [], ["(DEFAULT)"], False)),
