@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -259,7 +258,7 @@ std::string report(const Rates& r) {
 TEST_P(PredictionCoverage, OnNoise) {
   const Scenario& c = GetParam();
   const Rates r = run_studies(c.type, c.nobs, Kind::kNoise, 101);
-  SCOPED_TRACE(report(r)); std::printf("%s\n", report(r).c_str());
+  SCOPED_TRACE(report(r));
   EXPECT_LE(r.sn_marked * 10, r.studies);
   EXPECT_LE(r.mean_marked * 10, r.studies);
   EXPECT_GE(r.sn_covered * 10, r.studies * 9);
@@ -270,7 +269,7 @@ TEST_P(PredictionCoverage, OnNoise) {
 TEST_P(PredictionCoverage, StrongEffects) {
   const Scenario& c = GetParam();
   const Rates r = run_studies(c.type, c.nobs, Kind::kStrong, 202, c.nobs == 1);
-  SCOPED_TRACE(report(r)); std::printf("%s\n", report(r).c_str());
+  SCOPED_TRACE(report(r));
   EXPECT_GE(r.found * 10, r.planted * 9);
   EXPECT_GE(r.sn_covered * 10, r.studies * 9);
 }
@@ -278,7 +277,7 @@ TEST_P(PredictionCoverage, StrongEffects) {
 TEST_P(PredictionCoverage, WeakEffects) {
   const Scenario& c = GetParam();
   const Rates r = run_studies(c.type, c.nobs, Kind::kWeak, 303);
-  SCOPED_TRACE(report(r)); std::printf("%s\n", report(r).c_str());
+  SCOPED_TRACE(report(r));
   EXPECT_GE(r.sn_covered * 100, r.studies * 85);
   EXPECT_GE(r.mean_covered * 100, r.mean_studies * 85);
 }

@@ -12,6 +12,8 @@ namespace robust {
 namespace {
 
 constexpr double kInteractionSpacing = 90;  // pixels between B's levels in the interaction plot
+constexpr double kInteractionOffset = 10;   // between the two lines' points at a level, so
+                                            // that equal cells keep both markers in sight
 
 std::string response_words(const PageBasis& b) {
   std::string words = b.response.empty() ? "the response" : b.response;
@@ -105,6 +107,7 @@ std::string interaction_plot(const PageBasis& b, const char* id, const std::stri
   plot.reference = reference;
   plot.reference_name = "overall mean";
   plot.level_spacing = kInteractionSpacing;
+  plot.series_offset = kInteractionOffset;
   PlotPanel panel = factor_panel(b, 2);
   panel.marked_level = 0;
   for (int a = 1; a <= 2; ++a) {
@@ -132,8 +135,9 @@ std::string found_words(const PageBasis& b, const std::optional<EffectTest>& tes
   if (!test || !test->interaction || !test->interaction->p_holm)
     return " The interaction is not tested here.";
   const EffectRow& row = *test->interaction;
+  const std::string p = p_text(*row.p_holm);
   return " The interaction " + std::string(row.significant ? "is" : "is not") +
-         " significant (p = " + p_text(*row.p_holm) + " after Holm)" +
+         " significant (p " + (p.starts_with("<") ? p : "= " + p) + " after Holm)" +
          (row.significant ? ": set " + b.letter[1] + " and " + b.letter[2] + " together."
                           : ".");
 }

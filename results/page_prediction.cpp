@@ -68,26 +68,36 @@ TableCell half_cell(const std::optional<double>& half_width, int decimals) {
                     : none_cell();
 }
 
-std::vector<TableCell> prediction_cells(const PageBasis& b, const SettingPrediction& setting,
-                                        const PredictionColumns& columns) {
+// The S/N ratio at a setting, and the reports' prediction beside it.
+std::vector<TableCell> sn_cells(const PageBasis& b, const SettingPrediction& setting,
+                                const PredictionColumns& columns) {
   std::vector<TableCell> cells = {text_cell(b.levels_text(setting.levels), "levels")};
-  std::string caution;
   if (const std::optional<ModelPrediction>& p = setting.prediction) {
-    const int decimals = columns.mean_decimals;
     cells.push_back(number_cell(fixed_text(p->sn.value, 2)));
     cells.push_back(half_cell(p->sn.half_width(), 2));
     cells.push_back(half_cell(p->sn.confirmation_half_width(), 2));
+  } else {
+    for (int k = 0; k < 3; ++k) cells.push_back(none_cell());
+  }
+  cells.push_back(number_cell(fixed_text(setting.sn_all_factors, 2)));
+  if (const std::optional<double> response = reports_response(b, setting.sn_all_factors))
+    cells.push_back(number_cell(fixed_text(*response, columns.response_decimals)));
+  return cells;
+}
+
+// The mean at a setting, with a caution where the additive model extrapolates.
+std::vector<TableCell> mean_cells(const SettingPrediction& setting, int decimals) {
+  std::vector<TableCell> cells;
+  std::string caution;
+  if (const std::optional<ModelPrediction>& p = setting.prediction) {
     cells.push_back(number_cell(fixed_text(p->mean.value, decimals)));
     cells.push_back(half_cell(p->mean.half_width(), decimals));
     cells.push_back(half_cell(p->mean.confirmation_half_width(), decimals));
     caution = caution_text(p->flags);
   } else {
-    for (int k = 0; k < 6; ++k) cells.push_back(none_cell());
+    for (int k = 0; k < 3; ++k) cells.push_back(none_cell());
   }
   cells.push_back(text_cell(caution, caution.empty() ? "caution none" : "caution"));
-  cells.push_back(number_cell(fixed_text(setting.sn_all_factors, 2)));
-  if (const std::optional<double> response = reports_response(b, setting.sn_all_factors))
-    cells.push_back(number_cell(fixed_text(*response, columns.response_decimals)));
   return cells;
 }
 
@@ -181,18 +191,26 @@ std::vector<const SettingPrediction*> all_settings(const PageBasis& b) {
 }
 
 std::string predictions_table(const PageBasis& b, const PredictionColumns& columns) {
-  const std::string unit = b.unit.empty() ? "" : " (" + html_escaped(b.unit) + ")";
   std::vector<std::string> head = {"Setting", "Levels", "S/N (dB)", "95 % confidence",
-                                   "95 % confirmation run", "Mean" + unit, "95 % confidence",
-                                   "95 % confirmation run", "Caution", "S/N of the reports (dB)"};
+                                   "95 % confirmation run", "S/N of the reports (dB)"};
   if (b.st.sn_type != SnType::kFourth) head.push_back(html_escaped(reports_response_label(b)));
-  HtmlTable table("predictions", "data", "From the effects found");
+  HtmlTable table("predictions", "data", "The S/N ratio, from the effects found on it");
   table.head(head);
   const std::vector<std::string> names = setting_names(b);
   const std::vector<const SettingPrediction*> settings = all_settings(b);
   for (std::size_t k = 0; k < settings.size(); ++k)
-    table.row(html_escaped(names[k]), prediction_cells(b, *settings[k], columns),
-              k == 0 ? "optimum" : "");
+    table.row(html_escaped(names[k]), sn_cells(b, *settings[k], columns), k == 0 ? "optimum" : "");
+  return table.html();
+}
+
+std::string mean_predictions_table(const PageBasis& b, int decimals) {
+  const std::string unit = b.unit.empty() ? "" : " (" + html_escaped(b.unit) + ")";
+  HtmlTable table("predictions-mean", "data", "The mean, from the effects found on it");
+  table.head({"Setting", "Mean" + unit, "95 % confidence", "95 % confirmation run", "Caution"});
+  const std::vector<std::string> names = setting_names(b);
+  const std::vector<const SettingPrediction*> settings = all_settings(b);
+  for (std::size_t k = 0; k < settings.size(); ++k)
+    table.row(html_escaped(names[k]), mean_cells(*settings[k], decimals), k == 0 ? "optimum" : "");
   return table.html();
 }
 
@@ -235,6 +253,7 @@ std::string prediction_section(const PageBasis& b) {
       "prediction", "Prediction at the optimum and at the settings entered",
       noise_notice(b) + optimum_summary(b, *b.stats.optimum, columns.mean_decimals) +
           set_otherwise(b) + predictions_table(b, columns) +
+          mean_predictions_table(b, columns.mean_decimals) +
           pooled_table(b, columns.mean_decimals),
       "The S/N ratio adds the effects found on it, and the mean those found on the mean, to "
       "their overall averages; a factor with no effect found adds nothing, whatever its level. "
