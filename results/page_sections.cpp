@@ -214,9 +214,9 @@ std::string response_table(const PageBasis& b, const char* id, const char* capti
 }  // namespace
 
 // The marks of a table from the test of its effects; none without a test.
-std::vector<Mark> marks_of(const PageBasis& b, const std::optional<EffectTest>& test) {
+std::vector<Mark> marks_of(const PageBasis& b, const EffectTest* test) {
   std::vector<Mark> marks(static_cast<std::size_t>(b.nf()), Mark::kNone);
-  if (test)
+  if (test != nullptr)
     for (const EffectRow& row : test->factors)
       marks[static_cast<std::size_t>(row.slot - 1)] = row.significant ? Mark::kYes : Mark::kNo;
   return marks;
@@ -229,9 +229,10 @@ std::string response_section(const PageBasis& b) {
   const std::string sd_caption = "Standard deviation of " + response + unit;
   std::string body =
       response_table(b, "response-sn", "S/N ratio (dB)", b.stats.sn_table,
-                     marks_of(b, b.stats.sn_effects)) +
+                     marks_of(b, &b.stats.sn_effects)) +
       response_table(b, "response-mean", mean_caption.c_str(), b.stats.mean_table,
-                     marks_of(b, b.stats.observation_anova));
+                     marks_of(b, b.stats.observation_anova ? &*b.stats.observation_anova
+                                                           : nullptr));
   if (b.stats.sd_table)
     body += response_table(b, "response-sd", sd_caption.c_str(), *b.stats.sd_table, {});
   const char* optimum =

@@ -207,7 +207,7 @@ TEST(SvgPlot, OneFlatPanel) {
     EXPECT_NEAR(scale.value(e.num("cy")), 5, 0.01 * scale.per_pixel());
 }
 
-// Two series with equal values: with an offset their points stand that far apart, centred on
+// Two series: with an offset their points at a level stand that far apart, centred on
 // the level where they stand without one, and each line runs through its own points.
 TEST(SvgPlot, TheSeriesOffsetKeepsEqualPointsApart) {
   LinePlot plot;
