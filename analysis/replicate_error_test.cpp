@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -61,6 +62,24 @@ TEST(SnOfDistances, TheFormsOfTheReports) {
   EXPECT_FALSE(sn_of_distances(SnType::kNominalTheBest, std::vector<double>{5}));
   EXPECT_FALSE(sn_of_distances(SnType::kNominalTheBest, std::vector<double>{5, 5}));
   EXPECT_FALSE(sn_of_distances(SnType::kFourth, std::vector<double>{0, 0}));
+}
+
+// The logarithm behind the forms is the program's own (the same on every system): the fourth
+// form of a single distance x is 10 log10 x, to within a few units of the last place, from
+// the smallest to the largest doubles and around 1, where it is 0.
+TEST(SnOfDistances, TheLogarithmAcrossTheDoubles) {
+  for (double x = 1e-300; x < 1e300; x *= 1.37) {
+    const double want = 10 * std::log10(x);
+    EXPECT_NEAR(*sn_of_distances(SnType::kFourth, std::vector<double>{x}), want,
+                1e-15 * std::max(1.0, std::fabs(want)) * 8)
+        << x;
+  }
+  for (const double x : {1.0, 0.7071067811865476, 0.7071067811865475, 1.4142135623730951, 2.0,
+                         0.5, 1 + 1e-15, 1 - 1e-16, 4.9e-324, 1.7976931348623157e308})
+    EXPECT_NEAR(*sn_of_distances(SnType::kFourth, std::vector<double>{x}), 10 * std::log10(x),
+                1e-14 * std::max(1.0, std::fabs(10 * std::log10(x))))
+        << x;
+  EXPECT_EQ(*sn_of_distances(SnType::kFourth, std::vector<double>{1.0}), 0.0);
 }
 
 // Smaller-the-better on 0, 0, 3: left without the 3, the S/N ratio of 0, 0 is undefined.

@@ -149,6 +149,33 @@ TEST(HtmlPage, TheSummaryOfTheEffectsFound) {
   EXPECT_FALSE(has(page, "id=\"noise-notice\""));
 }
 
+// Without a replicate error the randomization test is the verdict, and the summary says why
+// that test is weak: with one observation per experiment, and with observations all equal.
+TEST(HtmlPage, WithoutAReplicateErrorTheSummarySaysWhyTheTestIsWeak) {
+  RunState one = test::worked_run();
+  one.response.NOBS = 1;
+  RunState equal = test::worked_run();
+  for (int i = 1; i <= kExperiments; ++i)
+    for (int k = 1; k <= 3; ++k) equal.obs.y[i][k] = static_cast<float>(test::worked_mean(i));
+  const struct {
+    const RunState* st;
+    const char* why;
+  } cases[] = {{&one, "With one observation per experiment there is no replicate error, so the "
+                      "effects on the S/N ratio were judged by the randomization test."},
+               {&equal, "The observations leave no replicate error of the S/N ratios"}};
+  for (const auto& c : cases) {
+    const std::string page = page_of(*c.st);
+    EXPECT_TRUE(has(page, std::string("<p id=\"method\">") + c.why)) << c.why;
+    EXPECT_TRUE(has(page, "That test is weak: it judges each factor against the S/N ratios "
+                          "shuffled at random, so the other factors&#39; real effects count as "
+                          "noise"));
+    EXPECT_TRUE(has(page, "<caption>The effects on the S/N ratio by the randomization test: 9999 "
+                          "shuffles, seed 20181818</caption>"));
+  }
+  EXPECT_TRUE(has(page_of(one), "With one observation per experiment the effects on the mean are "
+                                "not tested."));
+}
+
 TEST(HtmlPage, TextsOfTheInputFilesShowAsTyped) {
   RunState st = test::worked_run();
   st.factors.TITLE = "<script>alert(\"x\")</script> & 'q'";

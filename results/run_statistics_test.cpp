@@ -134,6 +134,25 @@ TEST(RunStatistics, OneObservationLeavesTheRandomizationTest) {
   EXPECT_EQ(stats.roles[2], Role::kRobustness);
 }
 
+// Every experiment's observations equal: the jackknife leaves no replicate variance, so the
+// randomization test is the verdict though there are three observations; the pure error is 0,
+// so nothing is tested on the mean either.
+TEST(RunStatistics, EqualObservationsLeaveTheRandomizationTest) {
+  RunState st = test::worked_run();
+  for (int i = 1; i <= kExperiments; ++i)
+    for (int k = 1; k <= 3; ++k) st.obs.y[i][k] = static_cast<float>(test::worked_mean(i));
+  const RunStatistics stats = run_statistics(st, ResultsEnd::kNormal);
+  EXPECT_FALSE(stats.replicate);
+  ASSERT_TRUE(stats.randomization);
+  EXPECT_EQ(stats.sn_effects.method, EffectMethod::kRandomization);
+  ASSERT_TRUE(stats.observation_anova);
+  EXPECT_FALSE(stats.observation_anova->any_significant());
+  EXPECT_EQ(stats.roles[2], Role::kRobustness);
+  for (int f = 1; f <= 8; ++f) EXPECT_NE(stats.roles[f], Role::kAdjustment) << f;
+  // the model of the S/N ratio has no replicate error: its residual
+  EXPECT_EQ(stats.sn_model->error->source, ModelError::Source::kResidual);
+}
+
 SettingsPass pass(SettingsPass::Kind kind, const SettingLevels& nominal,
                   const SettingLevels& candidate, float snnom, float snopt) {
   SettingsPass p;
