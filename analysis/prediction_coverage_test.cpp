@@ -10,7 +10,12 @@
 //   weak    every factor moves the S/N ratio a little, by a fifth of that;
 // a confirmation experiment drawn from the truth at the optimum levels falls inside its 95 %
 // interval in at least 90 % of the noise and the strong studies and 85 % of the weak ones, for
-// the S/N ratio; for the mean in at least 90 % of the noise and 85 % of the weak studies.
+// the S/N ratio; for the mean in at least 90 % of the noise and 85 % of the weak studies. The
+// expected S/N ratio at the optimum lies inside its interval in at least 90 % of the noise and
+// the strong studies. Not so with weak effects (in about 40 %): the optimum sets every factor
+// at its best level in the data, the small effects that go unfound lift it above a prediction
+// that counts them as none, and the page says so; the confirmation interval, wider by one
+// experiment's error, still holds.
 //
 // The observations: lognormal, y = exp(m + 0.25 z), for smaller-the-better, larger-the-better
 // and the fourth form, whose S/N ratios are then additive in m; normal, y = mu (1 + c z), for
@@ -111,18 +116,26 @@ FactorLevels levels_of_experiment(int i) {
   return levels;
 }
 
-// The standard deviation of one experiment's S/N ratio with no effect, from 4000 of them.
-double sn_spread(SnType type, int nobs) {
+// One experiment's S/N ratio with no effect: its expected value (the S/N ratio of the
+// observations' law, as a finite number of them measures it) and its standard deviation, from
+// 20000 of them. An effect of d dB moves the whole law by d: the expected S/N ratio at a
+// setting is the sum of the effects there plus `expected`.
+struct SnLaw {
+  double expected;
+  double spread;
+};
+
+SnLaw sn_law(SnType type, int nobs) {
   std::mt19937_64 engine(7);
   double sum = 0;
   double squares = 0;
-  constexpr int kDraws = 4000;
+  constexpr int kDraws = 20000;
   for (int n = 0; n < kDraws; ++n) {
     const double sn = measure(type, nobs, draw(type, nobs, 0, 0, engine)).sn;
     sum += sn;
     squares += sn * sn;
   }
-  return std::sqrt((squares - sum * sum / kDraws) / (kDraws - 1));
+  return {sum / kDraws, std::sqrt((squares - sum * sum / kDraws) / (kDraws - 1))};
 }
 
 StatisticsInput study(SnType type, int nobs, const Truth& truth, std::mt19937_64& engine) {
@@ -183,6 +196,7 @@ struct Rates {
   int planted = 0;
   int found = 0;
   int sn_covered = 0;
+  int sn_expected_covered = 0;  // the expected S/N ratio inside its 95 % interval
   int mean_covered = 0;
   int mean_studies = 0;  // with a mean interval
 };
@@ -203,7 +217,8 @@ bool inside(double value, double centre, const std::optional<double>& half_width
 }
 
 Rates run_studies(SnType type, int nobs, Kind kind, std::uint64_t seed, bool single = false) {
-  const double spread = sn_spread(type, nobs);
+  const SnLaw law = sn_law(type, nobs);
+  const double spread = law.spread;
   std::mt19937_64 engine(seed);
   Rates rates;
   for (int s = 0; s < kStudies; ++s) {
@@ -230,6 +245,8 @@ Rates run_studies(SnType type, int nobs, Kind kind, std::uint64_t seed, bool sin
     const Experiment confirmation = measure(
         type, nobs, draw(type, nobs, sn_at(truth, optimum), mean_at(truth, optimum), engine));
     if (inside(confirmation.sn, p.sn.value, p.sn.confirmation_half_width())) ++rates.sn_covered;
+    if (inside(sn_at(truth, optimum) + law.expected, p.sn.value, p.sn.half_width()))
+      ++rates.sn_expected_covered;
     if (p.mean.confirmation_half_width()) {
       ++rates.mean_studies;
       if (inside(confirmation.mean, p.mean.value, p.mean.confirmation_half_width()))
@@ -251,6 +268,7 @@ std::string report(const Rates& r) {
   return "S/N marked " + std::to_string(r.sn_marked) + ", mean marked " +
          std::to_string(r.mean_marked) + ", found " + std::to_string(r.found) + " of " +
          std::to_string(r.planted) + ", S/N covered " + std::to_string(r.sn_covered) +
+         ", expected S/N covered " + std::to_string(r.sn_expected_covered) +
          ", mean covered " + std::to_string(r.mean_covered) + " of " +
          std::to_string(r.mean_studies) + ", in " + std::to_string(r.studies) + " studies";
 }
@@ -262,6 +280,7 @@ TEST_P(PredictionCoverage, OnNoise) {
   EXPECT_LE(r.sn_marked * 10, r.studies);
   EXPECT_LE(r.mean_marked * 10, r.studies);
   EXPECT_GE(r.sn_covered * 10, r.studies * 9);
+  EXPECT_GE(r.sn_expected_covered * 10, r.studies * 9);
   EXPECT_EQ(r.mean_studies, r.studies);
   EXPECT_GE(r.mean_covered * 10, r.mean_studies * 9);
 }
@@ -272,6 +291,7 @@ TEST_P(PredictionCoverage, StrongEffects) {
   SCOPED_TRACE(report(r));
   EXPECT_GE(r.found * 10, r.planted * 9);
   EXPECT_GE(r.sn_covered * 10, r.studies * 9);
+  EXPECT_GE(r.sn_expected_covered * 10, r.studies * 9);
 }
 
 TEST_P(PredictionCoverage, WeakEffects) {

@@ -262,9 +262,13 @@ std::string prediction_section(const PageBasis& b) {
           (nobs == 1 ? " observation" : " observations") +
           ", sqrt(F Ve (1 / n_eff + 1 / n)), n its number of values (1 for the S/N ratio, " +
           std::to_string(nobs) + " for the mean); Ve is the larger of the model's residual "
-          "mean square and the replicate error. The columns of the reports predict from every "
-          "factor. The last table predicts from the factors not pooled, with the pooled error, "
-          "as the pooled analysis does.");
+          "mean square and the replicate error. The interval of the expected value counts the "
+          "factors without an effect found as having none: where many small effects go "
+          "unfound, the optimum, which sets each factor at its best level in these data, tends "
+          "to lie above it; the confirmation interval, wider by one experiment's error, still "
+          "holds. The columns of the reports predict from every factor. The last table "
+          "predicts from the factors not pooled, with the pooled error, as the pooled analysis "
+          "does.");
 }
 
 }  // namespace robust
