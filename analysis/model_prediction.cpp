@@ -34,6 +34,7 @@ ResponseModel build_model(const StatisticsInput& input, const ResponseTable& ave
   model.averages = averages;
   model.values_per_run = values_per_run;
   if (test == nullptr) {
+    model.tested = false;
     model.error = model_error(total, 0.0, 0.0, std::nullopt);
     return model;
   }
@@ -66,7 +67,7 @@ ResponseModel build_model(const StatisticsInput& input, const ResponseTable& ave
 }  // namespace
 
 std::optional<double> PredictedValue::half_width() const {
-  if (!error || !(n_eff > 0.0)) return std::nullopt;
+  if (!tested || !error || !(n_eff > 0.0)) return std::nullopt;
   return std::sqrt(error->f_95 * error->variance / n_eff);
 }
 
@@ -97,6 +98,7 @@ PredictedValue predict_value(const ResponseModel& model, const FactorLevels& lev
   PredictedValue p;
   p.error = model.error;
   p.values_per_run = model.values_per_run;
+  p.tested = model.tested;
   const double average = model.averages.grand_mean;
   p.value = average;
   double dof = 0.0;

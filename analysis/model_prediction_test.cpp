@@ -128,7 +128,7 @@ TEST(ModelPrediction, TheMeanFromTheObservations) {
 }
 
 // One observation per experiment: nothing tested, the grand mean with the residual of all 18,
-// 3 * 180 / 3 ... here NOBS 1: sum (ybar - 50)^2 = 180 on 17.
+// sum (ybar - 50)^2 = 180 on 17.
 TEST(ModelPrediction, TheMeanWithOneObservation) {
   StatisticsInput input = test::worked_example();
   input.NOBS = 1;
@@ -140,9 +140,14 @@ TEST(ModelPrediction, TheMeanWithOneObservation) {
   ASSERT_TRUE(model.error);
   EXPECT_EQ(model.error->source, ModelError::Source::kResidual);
   EXPECT_NEAR(model.error->variance, 180.0 / 17, 1e-9);
+  EXPECT_FALSE(model.tested);
   const PredictedValue p = predict_value(model, kLevelOne);
   EXPECT_NEAR(p.value, 50, 1e-9);
   EXPECT_DOUBLE_EQ(p.n_eff, 18);
+  // a confirmation run about the average, F(1, 17) = 2.1098^2; no interval of the expected mean
+  EXPECT_FALSE(p.half_width());
+  EXPECT_NEAR(*p.confirmation_half_width(), std::sqrt(2.1098 * 2.1098 * 180 / 17 * (1.0 / 18 + 1)),
+              1e-3);
 }
 
 // A level outside a factor's levels gives no prediction; the flags of the mean come along.

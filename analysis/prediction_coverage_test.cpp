@@ -15,7 +15,10 @@
 // the strong studies. Not so with weak effects (in about 40 %): the optimum sets every factor
 // at its best level in the data, the small effects that go unfound lift it above a prediction
 // that counts them as none, and the page says so; the confirmation interval, wider by one
-// experiment's error, still holds.
+// experiment's error, still holds. The expected mean lies inside its interval in at least 90 %
+// of the noise studies; with one observation per experiment, where nothing tests the mean,
+// there is no such interval. (With effects on the S/N ratio the lognormal observations'
+// means move by factors, which a model additive in the response's unit fits only roughly.)
 //
 // The observations: lognormal, y = exp(m + 0.25 z), for smaller-the-better, larger-the-better
 // and the fourth form, whose S/N ratios are then additive in m; normal, y = mu (1 + c z), for
@@ -97,6 +100,19 @@ ObservationRow draw(SnType type, int nobs, double sn, double mean, std::mt19937_
     y[k] = static_cast<float>(value);
   }
   return y;
+}
+
+// The expected value of an observation at S/N offset `sn` and mean offset `mean`.
+double expected_observation(SnType type, double sn, double mean) {
+  const double ln10 = std::log(10.0);
+  const double lift = std::exp(kSpread * kSpread / 2);  // the mean of exp(0.25 z)
+  switch (type) {
+    case SnType::kSmallerTheBetter: return std::exp(std::log(0.2) - sn * ln10 / 20) * lift;
+    case SnType::kLargerTheBetter: return std::exp(std::log(50.0) + sn * ln10 / 20) * lift;
+    case SnType::kNominalTheBest: return 100 * (1 + mean);
+    case SnType::kFourth: return std::exp(std::log(20.0) + sn * ln10 / 10) * lift;
+  }
+  return 0;
 }
 
 // The experiment's S/N ratio as the run computes it, and the mean of its observations.
@@ -199,6 +215,8 @@ struct Rates {
   int sn_expected_covered = 0;  // the expected S/N ratio inside its 95 % interval
   int mean_covered = 0;
   int mean_studies = 0;  // with a mean interval
+  int mean_expected_covered = 0;
+  int mean_expected_studies = 0;  // with an interval of the expected mean
 };
 
 FactorLevels best_levels(const ResponseTable& sn) {
@@ -252,6 +270,12 @@ Rates run_studies(SnType type, int nobs, Kind kind, std::uint64_t seed, bool sin
       if (inside(confirmation.mean, p.mean.value, p.mean.confirmation_half_width()))
         ++rates.mean_covered;
     }
+    if (p.mean.half_width()) {
+      ++rates.mean_expected_studies;
+      const double expected =
+          expected_observation(type, sn_at(truth, optimum), mean_at(truth, optimum));
+      if (inside(expected, p.mean.value, p.mean.half_width())) ++rates.mean_expected_covered;
+    }
   }
   return rates;
 }
@@ -270,7 +294,10 @@ std::string report(const Rates& r) {
          std::to_string(r.planted) + ", S/N covered " + std::to_string(r.sn_covered) +
          ", expected S/N covered " + std::to_string(r.sn_expected_covered) +
          ", mean covered " + std::to_string(r.mean_covered) + " of " +
-         std::to_string(r.mean_studies) + ", in " + std::to_string(r.studies) + " studies";
+         std::to_string(r.mean_studies) + ", expected mean covered " +
+         std::to_string(r.mean_expected_covered) + " of " +
+         std::to_string(r.mean_expected_studies) + ", in " + std::to_string(r.studies) +
+         " studies";
 }
 
 TEST_P(PredictionCoverage, OnNoise) {
@@ -283,6 +310,9 @@ TEST_P(PredictionCoverage, OnNoise) {
   EXPECT_GE(r.sn_expected_covered * 10, r.studies * 9);
   EXPECT_EQ(r.mean_studies, r.studies);
   EXPECT_GE(r.mean_covered * 10, r.mean_studies * 9);
+  // no interval of the expected mean where nothing tested the mean
+  EXPECT_EQ(r.mean_expected_studies, c.nobs == 1 ? 0 : r.studies);
+  EXPECT_GE(r.mean_expected_covered * 10, r.mean_expected_studies * 9);
 }
 
 TEST_P(PredictionCoverage, StrongEffects) {

@@ -134,9 +134,11 @@ std::string optimum_summary(const PageBasis& b, const SettingPrediction& optimum
   const std::string unit = b.unit.empty() ? "" : " " + b.unit;
   text += ". The mean predicted from the effects on the mean" + used_text(b, p.mean) + " is " +
           fixed_text(p.mean.value, decimals) + unit;
-  if (p.mean.half_width() && p.mean.confirmation_half_width())
+  if (p.mean.half_width())
     text += ", " + between(p.mean.value, *p.mean.half_width(), decimals, unit) +
-            " with 95 % confidence; the mean of " + run + " " +
+            " with 95 % confidence";
+  if (p.mean.confirmation_half_width())
+    text += std::string(p.mean.half_width() ? ";" : ",") + " the mean of " + run + " " +
             between(p.mean.value, *p.mean.confirmation_half_width(), decimals, unit);
   const std::string caution = caution_text(p.flags);
   text += caution.empty() ? "." : " (" + caution + ": the model extrapolates).";

@@ -152,6 +152,11 @@ TEST(ResultsDocument, TheRandomizationTestWhenItIsTheVerdict) {
   EXPECT_TRUE(doc["effects"]["interaction"]["mean"].is_null());
   EXPECT_EQ(doc["effects"]["interaction"]["sn"]["factors"][0]["p"], test["interaction"]["p"]);
   EXPECT_TRUE(doc["anova_observations"].is_null());
+  // nothing tests the mean: a confirmation interval about the grand mean, none of the expected
+  const Json& prediction = doc["optimum"]["prediction"];
+  EXPECT_TRUE(prediction["mean_ci95"].is_null());
+  EXPECT_TRUE(prediction["mean_ci95_confirmation"].is_number());
+  EXPECT_EQ(prediction["mean_factors_used"], Json::array());
 }
 
 // The figures of the worked example (see the fixture), worked out by hand.

@@ -647,9 +647,11 @@ def check_value(doc, p, prefix, model, per_run, averages, grand, cells, levels, 
         problem("%s error %r, the model's %r" % (what, error, model))
     ci, conf = (("sn_ci95", "sn_ci95_confirmation") if prefix == "" else
                 ("mean_ci95", "mean_ci95_confirmation"))
+    tested = prefix == "" or doc["effects"]["mean"] is not None
     if error is not None:
         f = error["f_critical_95"]
-        close(p[ci], (f * error["variance"] / n_eff) ** 0.5, what + " 95 % confidence")
+        close(p[ci], (f * error["variance"] / n_eff) ** 0.5 if tested else None,
+              what + " 95 % confidence")
         close(p[conf], (f * error["variance"] * (1 / n_eff + 1 / per_run)) ** 0.5,
               what + " 95 % confirmation")
     used = p["factors_used" if prefix == "" else "mean_factors_used"]
