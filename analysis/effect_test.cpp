@@ -40,7 +40,8 @@ EffectTest replicate_verdict(const StatisticsInput& input, const DoubleAnova& su
   test.method = EffectMethod::kReplicate;
   test.error = EffectError{replicate.variance * replicate.dof, replicate.dof, replicate.variance};
   const int nf = std::clamp(input.nf, 0, kFactorSlots);
-  for (int f = 1; f <= nf; ++f) test.factors.push_back(effect_row(f, sums.ss[f], input.factor[f].DOF));
+  for (int f = 1; f <= nf; ++f)
+    test.factors.push_back(effect_row(f, sums.ss[f], input.factor[f].DOF));
   if (interaction_estimable(input)) {
     ExperimentValues sn{};
     for (int i = 1; i <= kExperiments; ++i) sn[i] = input.experiment[i].SNVAL;

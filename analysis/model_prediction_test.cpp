@@ -154,8 +154,8 @@ TEST(ModelPrediction, TheMeanWithOneObservation) {
 TEST(ModelPrediction, BothValuesAtASetting) {
   const StatisticsInput input = test::worked_example();
   const ResponseModel sn = sn_model_with(input, 2);
-  const ResponseModel mean =
-      mean_model(input, response_table_mean(input), experiment_means(input), observation_anova(input));
+  const ResponseModel mean = mean_model(input, response_table_mean(input),
+                                        experiment_means(input), observation_anova(input));
   EXPECT_FALSE(predict_from_effects(input, sn, mean, {0, 3, 1, 1, 1, 1, 1, 1, 1}));
   const std::optional<ModelPrediction> p = predict_from_effects(input, sn, mean, kLevelOne);
   ASSERT_TRUE(p);

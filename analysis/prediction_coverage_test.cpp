@@ -90,8 +90,12 @@ ObservationRow draw(SnType type, int nobs, double sn, double mean, std::mt19937_
     const double z = normal(engine);
     double value = 0;
     switch (type) {
-      case SnType::kSmallerTheBetter: value = std::exp(std::log(0.2) - sn * ln10 / 20 + kSpread * z); break;
-      case SnType::kLargerTheBetter: value = std::exp(std::log(50.0) + sn * ln10 / 20 + kSpread * z); break;
+      case SnType::kSmallerTheBetter:
+        value = std::exp(std::log(0.2) - sn * ln10 / 20 + kSpread * z);
+        break;
+      case SnType::kLargerTheBetter:
+        value = std::exp(std::log(50.0) + sn * ln10 / 20 + kSpread * z);
+        break;
       case SnType::kNominalTheBest:
         value = 100 * (1 + mean) * (1 + kVariation * std::pow(10.0, -sn / 20) * z);
         break;

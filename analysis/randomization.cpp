@@ -92,9 +92,11 @@ Sums sums_of_squares(const Design& design, const Values& value, double total) {
   }
   if (design.interaction) {
     CellSums cells{};
-    for (int i = 1; i <= kExperiments; ++i)
-      cells[static_cast<std::size_t>(design.cell[i][0])][static_cast<std::size_t>(design.cell[i][1])] +=
-          value[i];
+    for (int i = 1; i <= kExperiments; ++i) {
+      const auto a = static_cast<std::size_t>(design.cell[i][0]);
+      const auto b = static_cast<std::size_t>(design.cell[i][1]);
+      cells[a][b] += value[i];
+    }
     sums.interaction = interaction_sum_of_squares(cells);
   }
   return sums;

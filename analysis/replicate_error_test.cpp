@@ -112,7 +112,8 @@ TEST(ReplicateError, TheAverageOverTheExperiments) {
                {SnType::kLargerTheBetter, 0, {-1, -2, -3}, 11.81524},
                {SnType::kNominalTheBest, 0, {9, 10, 11}, 31.27686}};
   for (const auto& c : cases) {
-    const std::optional<ReplicateError> error = replicate_error(with_observations(c.type, c.ideal, c.y));
+    const std::optional<ReplicateError> error =
+        replicate_error(with_observations(c.type, c.ideal, c.y));
     ASSERT_TRUE(error) << static_cast<int>(c.type);
     EXPECT_NEAR(error->variance, c.variance, 2e-5);
     EXPECT_EQ(error->dof, 36);

@@ -130,7 +130,8 @@ TEST(HtmlPage, TheSummaryOfTheEffectsFound) {
   EXPECT_TRUE(has(page, "<p class=\"summary\" id=\"roles-summary\">Set A, B, C for robustness: "
                         "their levels move the S/N ratio, and the optimum takes the level with the "
                         "highest S/N ratio. Adjust the mean with E, G: they move the mean, not the "
-                        "S/N ratio. D, F, H showed no effect: set them by cost or convenience.</p>"));
+                        "S/N ratio. D, F, H showed no effect: set them by cost or "
+                        "convenience.</p>"));
   EXPECT_TRUE(has(page, "id=\"interaction-summary\">A and B interact on the S/N ratio: set them "
                         "together; their best pair of levels is A1 B1 (14.00 dB).</p>"));
   EXPECT_TRUE(has(page, "<p id=\"method\">The effects on the S/N ratio were tested against its "

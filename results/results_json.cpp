@@ -248,11 +248,14 @@ Json randomization_json(const Basis& b) {
   const RandomizationTest& test = *b.stats.randomization;
   const FactorNames names = b.names();
   Json factors = Json::array();
-  for (const RandomizedFactor& factor : test.factors) factors.push_back(randomized_json(names, factor));
+  for (const RandomizedFactor& factor : test.factors)
+    factors.push_back(randomized_json(names, factor));
+  const Json interaction =
+      test.interaction ? randomized_json(names, *test.interaction) : Json(nullptr);
   return {{"permutations", test.permutations},
           {"seed", test.seed},
           {"factors", factors},
-          {"interaction", test.interaction ? randomized_json(names, *test.interaction) : Json(nullptr)},
+          {"interaction", interaction},
           {"any_significant", test.any_significant}};
 }
 

@@ -451,7 +451,8 @@ def check_effects(doc, root, factors):
             problem("effects-sn caption %r" % caption)
         else:
             for f, r in zip(randomization["factors"], sn["factors"]):
-                if (f["p"], f["p_holm"], f["significant"]) != (r["p"], r["p_holm"], r["significant"]):
+                if (f["p"], f["p_holm"], f["significant"]) != \
+                        (r["p"], r["p_holm"], r["significant"]):
                     problem("effects.sn %s is not the randomization test's" % r["key"])
         if sn["error"] is not None or any(r["f"] is not None for r in sn_rows):
             problem("the randomization test with an error or an F")
