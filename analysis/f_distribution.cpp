@@ -8,6 +8,7 @@
 #define _GLIBCXX_IOSTREAM 1
 #endif
 #include <boost/math/distributions/fisher_f.hpp>
+#include <boost/math/special_functions/trigamma.hpp>
 #include <cmath>
 
 namespace robust {
@@ -49,5 +50,12 @@ std::optional<double> f_quantile(double probability, double d1, double d2) {
 }
 
 std::optional<double> f_critical_95(double d1, double d2) { return f_quantile(0.95, d1, d2); }
+
+std::optional<double> trigamma(double x) {
+  if (!std::isfinite(x) || !(x > 0.0)) return std::nullopt;
+  const double value = boost::math::trigamma(x, NoThrowPolicy());
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
 
 }  // namespace robust

@@ -1,7 +1,9 @@
 // The F distribution with d1 and d2 degrees of freedom: the upper-tail probability of an F
-// ratio and the quantile for a critical value.
+// ratio and the quantile for a critical value; and the trigamma function, the variance of the
+// logarithm of a chi-square variable.
 //
-// Both come from Boost.Math. Arguments outside the distribution's domain never reach the
+// All come from Boost.Math, kept in this one file so that its headers are compiled once, as
+// f_distribution.cpp says. Arguments outside the distribution's domain never reach the
 // library: they give nullopt, so no input can throw or end the program from here.
 #pragma once
 
@@ -18,5 +20,8 @@ std::optional<double> f_quantile(double probability, double d1, double d2);
 
 // The 95 % critical value, the 0.95 quantile of F(d1, d2).
 std::optional<double> f_critical_95(double d1, double d2);
+
+// psi'(x), the second derivative of ln Gamma(x). nullopt unless x > 0 and finite.
+std::optional<double> trigamma(double x);
 
 }  // namespace robust

@@ -115,5 +115,23 @@ TEST(FDistribution, OutsideTheDomainIsAbsent) {
   EXPECT_EQ(f_quantile(0.0, 2, 4), 0.0);
 }
 
+// psi'(1/2) = pi^2 / 2, psi'(1) = pi^2 / 6, and psi'(x + 1) = psi'(x) - 1 / x^2.
+TEST(Trigamma, KnownValues) {
+  const double pi2 = std::acos(-1.0) * std::acos(-1.0);
+  const struct {
+    double x, value;
+  } cases[] = {{0.5, pi2 / 2}, {1, pi2 / 6}, {1.5, pi2 / 2 - 4}, {2, pi2 / 6 - 1},
+               {4.5, pi2 / 2 - 4 - 1 / 2.25 - 1 / 6.25 - 1 / 12.25}};
+  for (const auto& c : cases) {
+    const std::optional<double> got = trigamma(c.x);
+    ASSERT_TRUE(got) << c.x;
+    EXPECT_NEAR(*got, c.value, 1e-14) << c.x;
+  }
+  EXPECT_FALSE(trigamma(0));
+  EXPECT_FALSE(trigamma(-1));
+  EXPECT_FALSE(trigamma(std::numeric_limits<double>::quiet_NaN()));
+  EXPECT_FALSE(trigamma(std::numeric_limits<double>::infinity()));
+}
+
 }  // namespace
 }  // namespace robust

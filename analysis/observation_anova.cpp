@@ -3,17 +3,14 @@
 #include <algorithm>
 
 #include "analysis/double_anova.h"
-#include "analysis/f_distribution.h"
-#include "analysis/holm.h"
+#include "analysis/interaction.h"
 #include "analysis/response_table.h"
 
 namespace robust {
 namespace {
 
-constexpr double kSignificanceLevel = 0.05;
-
-ObservationError pure_error(const StatisticsInput& input, int nobs, const ExperimentValues& mean) {
-  ObservationError error;
+EffectError pure_error(const StatisticsInput& input, int nobs, const ExperimentValues& mean) {
+  EffectError error;
   for (int i = 1; i <= kExperiments; ++i) {
     for (int k = 1; k <= nobs; ++k) {
       const double d = input.experiment[i].observation[k] - mean[i];
@@ -21,26 +18,13 @@ ObservationError pure_error(const StatisticsInput& input, int nobs, const Experi
     }
   }
   error.dof = kExperiments * (nobs - 1);
-  error.ms = error.ss / error.dof;
+  error.variance = error.ss / error.dof;
   return error;
-}
-
-void adjust(ObservationAnova& anova) {
-  std::vector<double> p;
-  for (const ObservationFactor& factor : anova.factors)
-    if (factor.p) p.push_back(*factor.p);
-  const std::vector<double> adjusted = holm_adjusted(p);
-  std::size_t k = 0;
-  for (ObservationFactor& factor : anova.factors) {
-    if (!factor.p) continue;
-    factor.p_holm = adjusted[k++];
-    factor.significant = *factor.p_holm < kSignificanceLevel;
-  }
 }
 
 }  // namespace
 
-std::optional<ObservationAnova> observation_anova(const StatisticsInput& input) {
+std::optional<EffectTest> observation_anova(const StatisticsInput& input) {
   if (input.NOBS < 2) return std::nullopt;
   const int nobs = std::min(input.NOBS, kMaxObservations);
   const int nf = std::clamp(input.nf, 0, kFactorSlots);
@@ -49,22 +33,18 @@ std::optional<ObservationAnova> observation_anova(const StatisticsInput& input) 
   for (int i = 1; i <= kExperiments; ++i) grand += mean[i];
   grand /= kExperiments;
 
-  ObservationAnova anova;
-  anova.error = pure_error(input, nobs, mean);
+  EffectTest test;
+  test.method = EffectMethod::kReplicate;
+  test.error = pure_error(input, nobs, mean);
   for (int f = 1; f <= nf; ++f) {
-    ObservationFactor factor;
-    factor.slot = f;
-    factor.ss = nobs * factor_sum_of_squares(input, f, mean, grand);
-    factor.dof = input.factor[f].DOF;
-    if (factor.dof > 0.0) factor.ms = factor.ss / factor.dof;
-    if (anova.error.ms > 0.0) {
-      factor.f = factor.ms / anova.error.ms;
-      factor.p = f_upper_tail(*factor.f, factor.dof, anova.error.dof);
-    }
-    anova.factors.push_back(factor);
+    const double ss = nobs * factor_sum_of_squares(input, f, mean, grand);
+    test.factors.push_back(effect_row(f, ss, input.factor[f].DOF));
   }
-  adjust(anova);
-  return anova;
+  if (interaction_estimable(input))
+    test.interaction =
+        effect_row(0, nobs * interaction_sum_of_squares(input, mean), kInteractionDof);
+  test_against_error(test);
+  return test;
 }
 
 }  // namespace robust

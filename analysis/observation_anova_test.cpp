@@ -17,8 +17,10 @@ namespace {
 //   factor 7: 3 * 6 * (9 + 1 + 4) = 252, MS 126, F = 4.5; every other factor 0.
 // P(F(2, d) > x) = (1 + 2x / d)^(-d / 2): factor 2 (1 + 1 / 7)^-18 = (7 / 8)^18 = 0.0901,
 // factor 7 (1 + 0.25)^-18 = 0.8^18 = 0.0180, on either side of the printed F0.95(2, 36) =
-// 3.26. Holm over the eight factors: 0.0180 * 8 = 0.144 for factor 7, 0.0901 * 7 = 0.631 for
-// factors 2 and 5 (the later one raised to it), 1 for the rest: none significant.
+// 3.26. The means are additive in factors 2, 5 and 7, so the interaction of factors 1 and 2
+// has SS 0, F 0 and p 1. Holm over the eight factors and the interaction: 0.0180 * 9 = 0.162
+// for factor 7, 0.0901 * 8 = 0.721 for factors 2 and 5 (the later one raised to it), 1 for
+// the rest: none significant.
 StatisticsInput spread_observations(float spread) {
   StatisticsInput input = test::worked_example();
   for (int i = 1; i <= kExperiments; ++i) {
@@ -29,18 +31,18 @@ StatisticsInput spread_observations(float spread) {
 }
 
 TEST(ObservationAnova, WorkedByHand) {
-  const std::optional<ObservationAnova> anova = observation_anova(spread_observations(2));
+  const std::optional<EffectTest> anova = observation_anova(spread_observations(2));
   ASSERT_TRUE(anova);
-  EXPECT_DOUBLE_EQ(anova->error.ss, 1008);
-  EXPECT_DOUBLE_EQ(anova->error.dof, 36);
-  EXPECT_DOUBLE_EQ(anova->error.ms, 28);
+  EXPECT_DOUBLE_EQ(anova->error->ss, 1008);
+  EXPECT_DOUBLE_EQ(anova->error->dof, 36);
+  EXPECT_DOUBLE_EQ(anova->error->variance, 28);
   ASSERT_EQ(anova->factors.size(), 8u);
   const double ss[] = {0, 0, 144, 0, 0, 144, 0, 252, 0};
   const double p2 = std::pow(7.0 / 8, 18);
   const double p7 = std::pow(0.8, 18);
   const double p[] = {0, 1, p2, 1, 1, p2, 1, p7, 1};
-  const double holm[] = {0, 1, 7 * p2, 1, 1, 7 * p2, 1, 8 * p7, 1};
-  for (const ObservationFactor& factor : anova->factors) {
+  const double holm[] = {0, 1, 8 * p2, 1, 1, 8 * p2, 1, 9 * p7, 1};
+  for (const EffectRow& factor : anova->factors) {
     const int f = factor.slot;
     SCOPED_TRACE("factor " + std::to_string(f));
     EXPECT_NEAR(factor.ss, ss[f], 1e-9);
@@ -52,6 +54,12 @@ TEST(ObservationAnova, WorkedByHand) {
     EXPECT_NEAR(*factor.p_holm, holm[f], 1e-9);
     EXPECT_FALSE(factor.significant);
   }
+  ASSERT_TRUE(anova->interaction);
+  EXPECT_EQ(anova->interaction->slot, 0);
+  EXPECT_NEAR(anova->interaction->ss, 0, 1e-9);
+  EXPECT_EQ(anova->interaction->dof, 2);
+  EXPECT_NEAR(*anova->interaction->p, 1, 1e-9);
+  EXPECT_NEAR(*anova->interaction->p_holm, 1, 1e-9);
   EXPECT_GT(*anova->factors[6].f, 3.26);  // beyond the printed 5 % point ...
   EXPECT_LT(*anova->factors[6].p, 0.05);  // ... and so its raw p below 5 %
   EXPECT_LT(*anova->factors[1].f, 3.26);
@@ -59,12 +67,12 @@ TEST(ObservationAnova, WorkedByHand) {
 }
 
 // A quarter of the spread: MS 28 / 16 = 1.75, F 41.1 and 72; p (1 + 41.14 / 18)^-18 and
-// (1 + 4)^-18, far below 0.05 / 8: factors 2, 5 and 7 significant.
+// (1 + 4)^-18, far below 0.05 / 9: factors 2, 5 and 7 significant.
 TEST(ObservationAnova, StrongEffectsAreSignificant) {
-  const std::optional<ObservationAnova> anova = observation_anova(spread_observations(0.5f));
+  const std::optional<EffectTest> anova = observation_anova(spread_observations(0.5f));
   ASSERT_TRUE(anova);
-  EXPECT_DOUBLE_EQ(anova->error.ms, 1.75);
-  for (const ObservationFactor& factor : anova->factors)
+  EXPECT_DOUBLE_EQ(anova->error->variance, 1.75);
+  for (const EffectRow& factor : anova->factors)
     EXPECT_EQ(factor.significant, factor.slot == 2 || factor.slot == 5 || factor.slot == 7)
         << factor.slot;
   EXPECT_NEAR(*anova->factors[6].p, std::pow(5.0, -18), 1e-20);
@@ -75,10 +83,10 @@ TEST(ObservationAnova, NoPureError) {
   StatisticsInput input = spread_observations(2);
   input.NOBS = 1;
   EXPECT_FALSE(observation_anova(input));
-  const std::optional<ObservationAnova> flat = observation_anova(spread_observations(0));
+  const std::optional<EffectTest> flat = observation_anova(spread_observations(0));
   ASSERT_TRUE(flat);
-  EXPECT_EQ(flat->error.ms, 0);
-  for (const ObservationFactor& factor : flat->factors) {
+  EXPECT_EQ(flat->error->variance, 0);
+  for (const EffectRow& factor : flat->factors) {
     EXPECT_FALSE(factor.f || factor.p || factor.p_holm);
     EXPECT_FALSE(factor.significant);
   }

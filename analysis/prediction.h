@@ -1,5 +1,7 @@
 // The prediction at a setting of the factors from the factors that were not pooled, with the
 // 95 % confidence half-widths of the expected S/N ratio and of one confirmation experiment.
+// The pooled error is chosen after looking at the effects, so these intervals are optimistic;
+// the predictions from the effects found (model_prediction.h) are the ones that hold.
 //
 // With the factors used U (not pooled, level not 0):
 //   S/N   = OVMEAN + sum over U of (MFCT(f, level) - OVMEAN)
@@ -24,6 +26,19 @@ namespace robust {
 // A level per factor slot 1..8, 0 leaving the factor out; slots above nf are not read.
 // The same type as the levels of the settings comparison and OPTLEVEL.
 using FactorLevels = std::array<std::int16_t, kFactorSlots + 1>;
+
+// Every level of factors 1..nf within 0..NLEV.
+bool levels_in_range(const StatisticsInput& input, const FactorLevels& levels);
+
+// What the additive model of the means cannot know: the predicted mean lies outside the
+// range of the 18 experiment means; or every observation as read is >= 0 and the predicted
+// mean is below 0.
+struct MeanFlags {
+  bool mean_outside_observed = false;
+  bool mean_below_zero_for_positive_data = false;
+};
+
+MeanFlags flag_the_mean(const StatisticsInput& input, double mean);
 
 struct Prediction {
   double sn = 0.0;

@@ -1,12 +1,14 @@
 // A randomization (permutation) test of every factor on the 18 S/N ratios, which needs no
-// pooling and no error degrees of freedom, so its level holds whatever the data.
+// pooling and no error degrees of freedom, so its level holds whatever the data: the verdict
+// on the S/N ratio when the observations give no replicate error (effect_test.h).
 //
-// The statistic of a factor is its sum of squares (double_anova.h). The 18 S/N ratios are
-// shuffled P times; a factor's p = (1 + the number of shuffles whose sum of squares is at
+// The statistic of a factor is its sum of squares (double_anova.h), that of the A x B
+// interaction, where the array estimates it, its SS_AB (interaction.h). The 18 S/N ratios are
+// shuffled P times; an effect's p = (1 + the number of shuffles whose sum of squares is at
 // least the observed one) / (1 + P), "at least" with a relative tolerance of 1e-9, so that
 // arrangements the balanced design makes equal count as ties whatever the rounding. Holm's
-// adjustment (holm.h) runs over the factors of the run; a factor is significant when its
-// adjusted p is below 0.05.
+// adjustment (holm.h) runs over the factors of the run and the interaction; an effect is
+// significant when its adjusted p is below 0.05.
 //
 // Its power is good when few factors act, the usual case in screening. When many act at once
 // on the nearly saturated L18, the other factors' real effects widen the permutation
@@ -19,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -30,7 +33,7 @@ inline constexpr int kPermutations = 9999;
 inline constexpr std::uint64_t kRandomizationSeed = 20181818;
 
 struct RandomizedFactor {
-  int slot = 0;
+  int slot = 0;  // 0 for the A x B interaction
   double ss = 0.0;  // the observed sum of squares
   double p = 1.0;
   double p_holm = 1.0;
@@ -41,7 +44,8 @@ struct RandomizationTest {
   int permutations = 0;
   std::uint64_t seed = 0;
   std::vector<RandomizedFactor> factors;  // 1..nf, ascending slot
-  bool any_significant = false;
+  std::optional<RandomizedFactor> interaction;  // where the array estimates it
+  bool any_significant = false;  // a factor or the interaction
 };
 
 // Uniform draws from 0..n-1 (n >= 1), unbiased, from std::mt19937_64: each 64-bit number of

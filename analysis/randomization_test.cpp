@@ -36,9 +36,9 @@ TEST(RandomizationTest, TheLargestArrangementHasTheSmallestP) {
     EXPECT_EQ(test.permutations, permutations);
     EXPECT_EQ(test.seed, kRandomizationSeed);
   }
-  // With 9999 shuffles and eight factors Holm multiplies the smallest p by 8.
+  // With 9999 shuffles, eight factors and the interaction Holm multiplies the smallest p by 9.
   const RandomizationTest test = randomization_test(input);
-  EXPECT_DOUBLE_EQ(test.factors[1].p_holm, 8.0 / 10000);
+  EXPECT_DOUBLE_EQ(test.factors[1].p_holm, 9.0 / 10000);
   EXPECT_TRUE(test.factors[1].significant);
   EXPECT_TRUE(test.any_significant);
 }
@@ -64,13 +64,19 @@ TEST(RandomizationTest, TiesThatRoundingSplitsStillCount) {
     EXPECT_EQ(factor.p, 1.0);
 }
 
-// The statistic is the double-precision sum of squares of the analysis.
+// The statistic is the double-precision sum of squares of the analysis; the interaction's its
+// SS_AB, 12 in the worked example (interaction_test.cpp), and none with a three-level factor 1.
 TEST(RandomizationTest, TheStatisticIsTheSumOfSquares) {
-  const StatisticsInput input = test::worked_example();
+  StatisticsInput input = test::worked_example();
   const RandomizationTest test = randomization_test(input, 99);
   const DoubleAnova sums = double_anova(input);
   for (const RandomizedFactor& factor : test.factors)
     EXPECT_NEAR(factor.ss, sums.ss[factor.slot], 1e-12) << factor.slot;
+  ASSERT_TRUE(test.interaction);
+  EXPECT_EQ(test.interaction->slot, 0);
+  EXPECT_NEAR(test.interaction->ss, 12, 1e-12);
+  input.factor[1].NLEV = 3;
+  EXPECT_FALSE(randomization_test(input, 99).interaction);
 }
 
 // The same input and seed give the same figures; another seed other shuffles.

@@ -34,6 +34,10 @@ struct FactorInput {
 struct StatisticsInput {
   int nf = 0;    // number of factors, 1..8
   int NOBS = 0;  // observations per experiment, 1..kMaxObservations
+  SnType sn_type = SnType::kSmallerTheBetter;
+  // The working ideal value: the S/N forms take each observation's distance |YIDEAL - y|
+  // (0 unless smaller-the-better, so that the distance is |y|).
+  float YIDEAL = 0.0f;
   std::array<ExperimentInput, kExperiments + 1> experiment{};  // 1..18
   std::array<FactorInput, kFactorSlots + 1> factor{};          // 1..nf
   float ERRSQ = 0.0f;  // signed, as the run holds it; used as |ERRSQ|

@@ -61,13 +61,7 @@ StatisticsInput observation_set(std::mt19937_64& engine, int planted, double shi
   return input;
 }
 
-bool any_significant(const ObservationAnova& anova) {
-  for (const ObservationFactor& factor : anova.factors)
-    if (factor.significant) return true;
-  return false;
-}
-
-bool significant(const ObservationAnova& anova, int f) { return anova.factors[f - 1].significant; }
+bool significant(const EffectTest& anova, int f) { return anova.factors[f - 1].significant; }
 
 // Nominal 5 % family-wise; at most 10 % of 200 sets.
 TEST(StatisticsLevel, PureNoiseIsRarelySignificant) {
@@ -76,7 +70,7 @@ TEST(StatisticsLevel, PureNoiseIsRarelySignificant) {
   int observations = 0;
   for (int set = 0; set < kNoiseSets; ++set) {
     if (randomization_test(sn_set(engine, 0, 0), kShuffles).any_significant) ++randomization;
-    if (any_significant(*observation_anova(observation_set(engine, 0, 0)))) ++observations;
+    if (observation_anova(observation_set(engine, 0, 0))->any_significant()) ++observations;
   }
   EXPECT_LE(randomization, kNoiseSets / 10);
   EXPECT_LE(observations, kNoiseSets / 10);

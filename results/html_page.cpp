@@ -52,6 +52,7 @@ std::string html_page(const BuildConfig& config, const RunState& st, const RunSt
   page += run_section(b);
   page += factors_section(b);
   page += plan_section(b);
+  page += summary_section(b);
   page += response_section(b);
   page += plots_section(b);
   page += anova_section(b);

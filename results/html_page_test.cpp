@@ -60,9 +60,9 @@ TEST(HtmlPage, OneSelfContainedDocumentInTheIssuesOrder) {
   EXPECT_TRUE(page.ends_with("</body>\n</html>\n"));
   EXPECT_TRUE(has(page, "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
                         "'none'; style-src 'unsafe-inline'\">"));
-  EXPECT_EQ(section_ids(page), (std::vector<std::string>{"run", "factors", "plan", "response",
-                                                         "plots", "anova", "verdict",
-                                                         "prediction"}));
+  EXPECT_EQ(section_ids(page),
+            (std::vector<std::string>{"run", "factors", "plan", "summary", "response", "plots",
+                                      "anova", "verdict", "prediction"}));
   // a heading opens and a note closes every section
   int sections = 0;
   for (std::size_t at = page.find("<section id="); at != std::string::npos;
@@ -75,7 +75,7 @@ TEST(HtmlPage, OneSelfContainedDocumentInTheIssuesOrder) {
       EXPECT_TRUE(section.substr(note).ends_with("</p>\n"));
     }
   }
-  EXPECT_EQ(sections, 8);
+  EXPECT_EQ(sections, 9);
   // nothing to run and nothing to fetch
   for (const char* part : {"<script", " src=", " href=", "url(", "@import"})
     EXPECT_FALSE(has(page, part)) << part;
@@ -84,7 +84,7 @@ TEST(HtmlPage, OneSelfContainedDocumentInTheIssuesOrder) {
     EXPECT_TRUE(kPageElements.contains(name)) << name;
   EXPECT_TRUE(has(page, "@page { size: A4;"));
   EXPECT_TRUE(has(page, "@media print {"));
-  for (const char* plot : {"plot-sn", "plot-mean", "plot-interaction"})
+  for (const char* plot : {"plot-sn", "plot-mean", "plot-interaction", "plot-interaction-mean"})
     EXPECT_TRUE(has(page, "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"plot\" id=\"" +
                               std::string(plot) + "\""))
         << plot;
@@ -115,9 +115,66 @@ TEST(HtmlPage, FiguresOfTheWorkedExample) {
                         "<td class=\"num\">132.0</td>"));
   EXPECT_TRUE(has(page, "The error mean square is 5.000 % of the factor sum of squares, "
                         "which the rule calls excellent additivity."));
-  EXPECT_TRUE(has(page, "<caption>Pooled: A, D, E, F, G, H in the error</caption>"));
-  EXPECT_TRUE(has(page, "At the optimum levels A1 B1 C1 D1 E1 F1 G1 H1 the expected S/N ratio "
-                        "is 14.00 dB"));
+  EXPECT_TRUE(has(page, "<caption>The reports&#39; practice, pooled: A, D, E, F, G, H in the error "
+                        "(optimistic, not in the summary)</caption>"));
+  // The pooled prediction at the optimum: B and C, 10 + 3 + 1.
+  EXPECT_TRUE(has(page, "<tr><th scope=\"row\">Optimum</th><td class=\"levels\">B, C</td>"
+                        "<td class=\"num\">14.00</td>"));
+}
+
+// The effects found in the worked run (run_statistics_test.cpp): A, B through their
+// interaction and C on the S/N ratio, E and G on the mean alone; the prediction at the optimum
+// from the cell A1 B1 (14) and C1 (11): 10 + 4 + 1 = 15.
+TEST(HtmlPage, TheSummaryOfTheEffectsFound) {
+  const std::string page = page_of(test::worked_run());
+  EXPECT_TRUE(has(page, "<p class=\"summary\" id=\"roles-summary\">Set A, B, C for robustness: "
+                        "their levels move the S/N ratio, and the optimum takes the level with the "
+                        "highest S/N ratio. Adjust the mean with E, G: they move the mean, not the "
+                        "S/N ratio. D, F, H showed no effect: set them by cost or "
+                        "convenience.</p>"));
+  EXPECT_TRUE(has(page, "id=\"interaction-summary\">A and B interact on the S/N ratio: set them "
+                        "together; their best pair of levels is A1 B1 (14.00 dB).</p>"));
+  EXPECT_TRUE(has(page, "<p id=\"method\">The effects on the S/N ratio were tested against its "
+                        "replicate error"));
+  EXPECT_TRUE(has(page, "<tr class=\"significant\"><th scope=\"row\"><span class=\"key\">E</span> "
+                        "SETTING E</th><td class=\"role adjustment\">adjustment</td>"));
+  EXPECT_TRUE(has(page, "<tr><th scope=\"row\"><span class=\"key\">D</span> SETTING D</th>"
+                        "<td class=\"role none\">no effect found</td>"));
+  EXPECT_TRUE(has(page, "At the optimum levels A1 B1 C1 D1 E1 F1 G1 H1 the S/N ratio predicted "
+                        "from the effects found (the cell of A \xC3\x97 B, C) is 15.00 dB"));
+  EXPECT_TRUE(has(page, "<p class=\"summary\" id=\"set-otherwise\">Factors without an effect "
+                        "found (D, F, H) add nothing to these predictions and may be set "
+                        "otherwise than the optimum says, by cost or convenience.</p>"));
+  // the S/N table marks B and C (not A, whose own effect is 0), the table of means B, E, G
+  EXPECT_TRUE(has(page, "<td class=\"num\">1</td><td class=\"flag marked\">yes</td></tr>"));
+  EXPECT_FALSE(has(page, "id=\"noise-notice\""));
+}
+
+// Without a replicate error the randomization test is the verdict, and the summary says why
+// that test is weak: with one observation per experiment, and with observations all equal.
+TEST(HtmlPage, WithoutAReplicateErrorTheSummarySaysWhyTheTestIsWeak) {
+  RunState one = test::worked_run();
+  one.response.NOBS = 1;
+  RunState equal = test::worked_run();
+  for (int i = 1; i <= kExperiments; ++i)
+    for (int k = 1; k <= 3; ++k) equal.obs.y[i][k] = static_cast<float>(test::worked_mean(i));
+  const struct {
+    const RunState* st;
+    const char* why;
+  } cases[] = {{&one, "With one observation per experiment there is no replicate error, so the "
+                      "effects on the S/N ratio were judged by the randomization test."},
+               {&equal, "The observations leave no replicate error of the S/N ratios"}};
+  for (const auto& c : cases) {
+    const std::string page = page_of(*c.st);
+    EXPECT_TRUE(has(page, std::string("<p id=\"method\">") + c.why)) << c.why;
+    EXPECT_TRUE(has(page, "That test is weak: it judges each factor against the S/N ratios "
+                          "shuffled at random, so the other factors&#39; real effects count as "
+                          "noise"));
+    EXPECT_TRUE(has(page, "<caption>The effects on the S/N ratio by the randomization test: 9999 "
+                          "shuffles, seed 20181818</caption>"));
+  }
+  EXPECT_TRUE(has(page_of(one), "With one observation per experiment the effects on the mean are "
+                                "not tested."));
 }
 
 TEST(HtmlPage, TextsOfTheInputFilesShowAsTyped) {
@@ -147,8 +204,9 @@ TEST(HtmlPage, AnEarlyEndShowsWhatWasComputedAndWhyItStops) {
   st.anova.ADDRATIO = 0.5f;
   st.anova.verdict = Verdict::kFailure;
   const std::string page = page_of(st, ResultsEnd::kAdditivityFailure);
-  EXPECT_EQ(section_ids(page), (std::vector<std::string>{"run", "factors", "plan", "response",
-                                                         "plots", "anova", "verdict"}));
+  EXPECT_EQ(section_ids(page), (std::vector<std::string>{"run", "factors", "plan", "summary",
+                                                         "response", "plots", "anova",
+                                                         "verdict"}));
   EXPECT_TRUE(has(page, "<p class=\"notice\" id=\"early-end\">This run ended at the additivity "
                         "verdict (failure of additivity)"));
   EXPECT_TRUE(has(page, "The error mean square is 50.00 % of the factor sum of squares, "

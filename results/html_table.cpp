@@ -19,6 +19,12 @@ TableCell number_cell(std::string number, bool marked) {
   return {std::move(number), marked ? "num marked" : "num"};
 }
 
+TableCell none_cell() { return {"\xE2\x80\x93", "num none"}; }
+
+TableCell significance_cell(bool significant) {
+  return significant ? text_cell("yes", "flag marked") : text_cell("", "flag none");
+}
+
 HtmlTable::HtmlTable(std::string_view id, std::string_view cls, std::string_view caption) {
   open_ = "<table id=\"" + html_escaped(id) + "\"" + class_attribute(cls) + ">\n";
   if (!caption.empty()) open_ += "<caption>" + html_escaped(caption) + "</caption>\n";

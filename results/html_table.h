@@ -18,6 +18,10 @@ struct TableCell {
 TableCell text_cell(std::string_view text, std::string_view cls = "");
 // A number as the page shows it; `marked` adds the class "marked" (bold, shaded).
 TableCell number_cell(std::string number, bool marked = false);
+// A dash, for a figure that does not exist.
+TableCell none_cell();
+// "yes" for a significant effect, empty otherwise.
+TableCell significance_cell(bool significant);
 
 class HtmlTable {
  public:

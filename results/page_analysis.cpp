@@ -1,5 +1,5 @@
-// The page's last sections: the analysis of variance as the reports have it and pooled, the
-// additivity verdict, and the predictions.
+// The page's analysis of variance: as the reports have it, the tests of the effects that the
+// summary is built on, and the pooled analysis; and the additivity verdict.
 #include <cmath>
 #include <vector>
 
@@ -12,19 +12,9 @@ namespace robust {
 namespace {
 
 constexpr int kDigits = 4;  // significant digits of a column's largest figure
-constexpr const char* kDash = "\xE2\x80\x93";
-constexpr const char* kPlusMinus = "\xC2\xB1";
-
-TableCell none_cell() { return {kDash, "num none"}; }
 
 TableCell optional_cell(const std::optional<double>& x, int decimals) {
   return x ? number_cell(fixed_text(*x, decimals)) : none_cell();
-}
-
-std::string letters_of(const PageBasis& b, const std::vector<int>& slots) {
-  std::string text;
-  for (const int f : slots) text += (text.empty() ? "" : ", ") + b.letter[f];
-  return text;
 }
 
 // The analysis with nothing pooled: the sums of squares in double precision, the whole-number
@@ -87,55 +77,58 @@ std::string precision_warning(const PageBasis& b) {
          "</p>\n";
 }
 
-std::string p_text(double p) { return p < 0.0001 ? "< 0.0001" : fixed_text(p, 4); }
-
 TableCell p_cell(const std::optional<double>& p) {
   return p ? number_cell(p_text(*p)) : none_cell();
 }
 
-TableCell significant_cell(bool significant) {
-  return significant ? text_cell("yes", "flag marked") : text_cell("", "flag none");
+// A row of an effect test: its DOF, SS, MS, F, p, Holm's p and the mark.
+std::vector<TableCell> effect_cells(const EffectRow& row, int decimals) {
+  return {number_cell(fixed_text(row.dof, 0)), number_cell(fixed_text(row.ss, decimals)),
+          number_cell(fixed_text(row.ms, decimals)), optional_cell(row.f, 2), p_cell(row.p),
+          p_cell(row.p_holm), significance_cell(row.significant)};
 }
 
-std::string randomization_table(const PageBasis& b) {
-  const RandomizationTest& test = b.stats.randomization;
+// The table of a test of the effects: a row per factor, one for the interaction, and the
+// error row named `error_name` when the test has an error.
+std::string effect_table(const PageBasis& b, const char* id, const std::string& caption,
+                         const EffectTest& test, const char* error_name) {
   std::vector<double> ss;
-  for (const RandomizedFactor& factor : test.factors) ss.push_back(factor.ss);
+  if (test.error) ss.push_back(test.error->ss);
+  for (const EffectRow& row : test.factors) ss.push_back(row.ss);
   const int decimals = decimals_for(ss, kDigits);
-  HtmlTable table("randomization", "data",
-                  "Randomization test of the S/N ratios: " + std::to_string(test.permutations) +
-                      " shuffles, seed " + std::to_string(test.seed));
-  table.head({"Factor", "Sum of squares", "p", "p (Holm)", "Significant"});
-  for (const RandomizedFactor& factor : test.factors) {
-    table.row(b.factor_html(factor.slot),
-              {number_cell(fixed_text(factor.ss, decimals)), number_cell(p_text(factor.p)),
-               number_cell(p_text(factor.p_holm)), significant_cell(factor.significant)},
-              factor.significant ? "significant" : "");
+  HtmlTable table(id, "data", caption);
+  table.head({"Effect", "DOF", "Sum of squares", "Mean square", "F", "p", "p (Holm)",
+              "Significant"});
+  for (const EffectRow& row : test.factors)
+    table.row(b.factor_html(row.slot), effect_cells(row, decimals),
+              row.significant ? "significant" : "");
+  if (test.interaction)
+    table.row("<span class=\"key\">" + html_escaped(b.interaction_name()) + "</span> interaction",
+              effect_cells(*test.interaction, decimals),
+              test.interaction->significant ? "interaction significant" : "interaction");
+  if (test.error) {
+    const EffectError& error = *test.error;
+    table.row(error_name, {number_cell(fixed_text(error.dof, 0)),
+                           number_cell(fixed_text(error.ss, decimals)),
+                           number_cell(fixed_text(error.variance, decimals)), none_cell(),
+                           none_cell(), none_cell(), text_cell("", "flag none")},
+              "error");
   }
   return table.html();
 }
 
-std::string observation_anova_table(const PageBasis& b, const ObservationAnova& anova) {
-  std::vector<double> ss = {anova.error.ss};
-  for (const ObservationFactor& factor : anova.factors) ss.push_back(factor.ss);
-  const int decimals = decimals_for(ss, kDigits);
-  HtmlTable table("anova-observations", "data",
-                  "The observations against the variation within the experiments");
-  table.head({"Factor", "DOF", "Sum of squares", "Mean square", "F", "p", "p (Holm)",
-              "Significant"});
-  for (const ObservationFactor& factor : anova.factors) {
-    table.row(b.factor_html(factor.slot),
-              {number_cell(fixed_text(factor.dof, 0)), number_cell(fixed_text(factor.ss, decimals)),
-               number_cell(fixed_text(factor.ms, decimals)), optional_cell(factor.f, 2),
-               p_cell(factor.p), p_cell(factor.p_holm), significant_cell(factor.significant)},
-              factor.significant ? "significant" : "");
+std::string sn_effect_table(const PageBasis& b) {
+  if (b.stats.randomization) {
+    const RandomizationTest& test = *b.stats.randomization;
+    return effect_table(b, "effects-sn",
+                        "The effects on the S/N ratio by the randomization test: " +
+                            std::to_string(test.permutations) + " shuffles, seed " +
+                            std::to_string(test.seed),
+                        b.stats.sn_effects, "");
   }
-  table.row("Error (within)", {number_cell(fixed_text(anova.error.dof, 0)),
-                               number_cell(fixed_text(anova.error.ss, decimals)),
-                               number_cell(fixed_text(anova.error.ms, decimals)), none_cell(),
-                               none_cell(), none_cell(), text_cell("", "flag none")},
-            "error");
-  return table.html();
+  return effect_table(b, "effects-sn",
+                      "The effects on the S/N ratio against its replicate error",
+                      b.stats.sn_effects, "Replicate error");
 }
 
 std::string pooled_anova_table(const PageBasis& b, const PooledAnova& pooled) {
@@ -144,8 +137,10 @@ std::string pooled_anova_table(const PageBasis& b, const PooledAnova& pooled) {
   const int decimals = decimals_for(ss, kDigits);
   HtmlTable table("anova-pooled", "data",
                   pooled.pooled.empty()
-                      ? "Pooled: no factor could be pooled, the error is the one above"
-                      : "Pooled: " + letters_of(b, pooled.pooled) + " in the error");
+                      ? "The reports' practice, pooled: no factor could be pooled, the error is "
+                        "the one above (optimistic, not in the summary)"
+                      : "The reports' practice, pooled: " + b.letters(pooled.pooled) +
+                            " in the error (optimistic, not in the summary)");
   table.head({"Factor", "DOF", "Sum of squares", "Mean square", "F", "p", "F<sub>0.95</sub>",
               "Pure sum of squares", "Contribution %", "p below 0.05"});
   for (const PooledFactor& factor : pooled.factors) {
@@ -182,28 +177,39 @@ std::string additivity_percent(const PageBasis& b) {
 }  // namespace
 
 std::string anova_section(const PageBasis& b) {
-  std::string body = unpooled_anova(b) + precision_warning(b) + randomization_table(b);
+  std::string body = unpooled_anova(b) + precision_warning(b) + sn_effect_table(b);
+  if (b.stats.observation_anova)
+    body += effect_table(b, "anova-observations",
+                         "The effects on the mean: the observations against the variation "
+                         "within the experiments",
+                         *b.stats.observation_anova, "Error (within)");
   if (b.stats.pooled) body += pooled_anova_table(b, *b.stats.pooled);
-  if (b.stats.observation_anova) body += observation_anova_table(b, *b.stats.observation_anova);
   std::string note =
-      "The contribution is a factor's share of the total sum of squares. The significance "
-      "marks come from the randomization test: each factor's sum of squares against those of "
-      "the S/N ratios shuffled at random, Holm-adjusted over the factors, significant below "
-      "0.05. It holds its level whatever the data and finds one or a few strong effects well; "
-      "when many factors act at once on this nearly saturated plan their effects widen each "
-      "other's reference distribution, and it finds little.";
+      "The first table is the reports' analysis with nothing pooled; the contribution is a "
+      "factor's share of the total sum of squares. The effects that the summary names come "
+      "from the tests below it, each Holm-adjusted over its factors" +
+      std::string(b.interaction() ? " and the interaction" : "") + ", significant below 0.05. ";
+  note += b.stats.sn_effects.method == EffectMethod::kReplicate
+              ? "On the S/N ratio each effect's mean square is tested against the replicate "
+                "error, the variance of an experiment's S/N ratio that its own observations "
+                "show, averaged over the experiments."
+              : "On the S/N ratio each effect's sum of squares is set against those of the S/N "
+                "ratios shuffled at random; the test holds its level whatever the data, but when "
+                "several factors act at once their effects widen each other's reference "
+                "distribution and it finds little.";
+  if (b.stats.observation_anova)
+    note += " On the mean the effects are tested against the variation within the "
+            "experiments.";
   if (b.stats.pooled) {
     note += " The pooled analysis pools the factors that came out smallest in the same data, "
             "so its error is too small and its p-values are optimistic; it is shown as "
-            "practitioners know it, not for the marks.";
+            "practitioners know it and has no part in the summary; the predictions built on it "
+            "close the page, labelled optimistic.";
   } else if (!b.complete) {
     note += " The run ended at the additivity verdict, before the contributions, F ratios and "
             "pooling of the reports.";
   }
-  if (b.stats.observation_anova)
-    note += " The last table tests the effects on the mean of the observations against the "
-            "variation within the experiments.";
-  return page_section("anova", "Analysis of variance of the S/N ratio", body, note);
+  return page_section("anova", "Analysis of variance and the tests of the effects", body, note);
 }
 
 std::string verdict_words(Verdict verdict) {
@@ -230,156 +236,6 @@ std::string verdict_section(const PageBasis& b) {
                       "25 % a failure that ends the analysis. The ratio measures the error "
                       "against the factor effects; it is no test of the model or of the "
                       "predictions.");
-}
-
-namespace {
-
-const char* kind_words(SettingPrediction::Kind kind) {
-  switch (kind) {
-    case SettingPrediction::Kind::kNominal: return "Nominal";
-    case SettingPrediction::Kind::kOptimum: return "Optimum, entered";
-    case SettingPrediction::Kind::kNew: return "New";
-  }
-  return "";
-}
-
-// What the reports make of a predicted S/N ratio S in the response's terms, with
-// P(S) = 10^(-S/20): the deviation |YIDEAL - P(S)| (smaller-the-better), the level 1 / P(S)
-// (larger-the-better), the fractional variation P(S) (nominal-the-best); the fourth form has
-// none.
-std::optional<double> reports_response(const PageBasis& b, double sn) {
-  const double p = std::pow(10.0, -sn / 20);
-  switch (b.st.sn_type) {
-    case SnType::kSmallerTheBetter: return std::fabs(b.st.obs.YIDEAL - p);
-    case SnType::kLargerTheBetter: return 1 / p;
-    case SnType::kNominalTheBest: return p;
-    case SnType::kFourth: return std::nullopt;
-  }
-  return std::nullopt;
-}
-
-std::string reports_response_label(const PageBasis& b) {
-  const std::string unit = b.unit.empty() ? "" : " (" + b.unit + ")";
-  const std::string name = b.response.empty() ? "Response" : b.response;
-  switch (b.st.sn_type) {
-    case SnType::kSmallerTheBetter:
-    case SnType::kLargerTheBetter: return name + unit + " of the reports";
-    case SnType::kNominalTheBest: return "Fractional variation of the reports";
-    case SnType::kFourth: return "";
-  }
-  return "";
-}
-
-struct PredictionColumns {
-  int mean_decimals = 0;
-  int response_decimals = 0;
-};
-
-// Beside a predicted mean that the additive model cannot vouch for.
-std::string caution_text(const Prediction& p) {
-  if (p.mean_below_zero_for_positive_data) return "below 0, where no observation is";
-  if (p.mean_outside_observed) return "outside the experiments' means";
-  return "";
-}
-
-TableCell caution_cell(const std::optional<Prediction>& p) {
-  const std::string text = p ? caution_text(*p) : "";
-  return text_cell(text, text.empty() ? "caution none" : "caution");
-}
-
-std::vector<TableCell> prediction_cells(const PageBasis& b, const SettingPrediction& setting,
-                                        const PredictionColumns& columns) {
-  std::vector<TableCell> cells = {text_cell(b.levels_text(setting.levels), "levels")};
-  if (const std::optional<Prediction>& p = setting.prediction) {
-    const auto half = [&](const std::optional<double>& x) {
-      return x ? number_cell(std::string(kPlusMinus) + " " + fixed_text(*x, 2)) : none_cell();
-    };
-    cells.push_back(number_cell(fixed_text(p->sn, 2)));
-    cells.push_back(half(p->sn_ci95));
-    cells.push_back(half(p->sn_ci95_confirmation));
-    cells.push_back(number_cell(fixed_text(p->mean, columns.mean_decimals)));
-  } else {
-    for (int k = 0; k < 4; ++k) cells.push_back(none_cell());
-  }
-  cells.push_back(caution_cell(setting.prediction));
-  cells.push_back(number_cell(fixed_text(setting.sn_all_factors, 2)));
-  if (const std::optional<double> response = reports_response(b, setting.sn_all_factors))
-    cells.push_back(number_cell(fixed_text(*response, columns.response_decimals)));
-  return cells;
-}
-
-
-std::string optimum_summary(const PageBasis& b, const SettingPrediction& optimum, int decimals) {
-  if (!optimum.prediction) return "";
-  const Prediction& p = *optimum.prediction;
-  std::string text = "At the optimum levels " + b.levels_text(optimum.levels) +
-                     " the expected S/N ratio is " + fixed_text(p.sn, 2) + " dB";
-  if (p.sn_ci95 && p.sn_ci95_confirmation) {
-    text += ", between " + fixed_text(p.sn - *p.sn_ci95, 2) + " and " +
-            fixed_text(p.sn + *p.sn_ci95, 2) + " dB with 95 % confidence; one confirmation "
-            "experiment should give between " + fixed_text(p.sn - *p.sn_ci95_confirmation, 2) +
-            " and " + fixed_text(p.sn + *p.sn_ci95_confirmation, 2) + " dB";
-  }
-  text += "; the additive model of the means predicts a mean of " + fixed_text(p.mean, decimals) +
-          (b.unit.empty() ? "" : " " + b.unit);
-  const std::string caution = caution_text(p);
-  text += caution.empty() ? "." : " (" + caution + ": the model extrapolates).";
-  return "<p class=\"summary\" id=\"optimum-summary\">" + html_escaped(text) + "</p>\n";
-}
-
-// Above the optimum when no factor's effect on the S/N ratio stands out.
-std::string noise_notice(const PageBasis& b) {
-  if (b.stats.randomization.any_significant) return "";
-  std::string text = "No factor's effect on the S/N ratio stands out from the noise at the 5 % "
-                     "level; the optimum below may describe noise.";
-  std::vector<int> mean_movers;
-  if (b.stats.observation_anova)
-    for (const ObservationFactor& factor : b.stats.observation_anova->factors)
-      if (factor.significant) mean_movers.push_back(factor.slot);
-  if (!mean_movers.empty())
-    text += " The mean is moved by " + letters_of(b, mean_movers) +
-            " (the analysis of variance of the observations).";
-  return "<p class=\"notice\" id=\"noise-notice\">" + html_escaped(text) + "</p>\n";
-}
-
-}  // namespace
-
-std::string prediction_section(const PageBasis& b) {
-  if (!b.stats.optimum) return "";
-  std::vector<double> means;
-  for (int f = 1; f <= b.nf(); ++f)
-    for (int l = 1; l <= b.levels(f); ++l) means.push_back(b.stats.mean_table.factor[f].average[l]);
-  std::vector<double> responses;
-  for (const SettingPrediction& setting : b.stats.settings)
-    responses.push_back(reports_response(b, setting.sn_all_factors).value_or(0));
-  responses.push_back(reports_response(b, b.stats.optimum->sn_all_factors).value_or(0));
-  const PredictionColumns columns{decimals_for(means, kDigits), decimals_for(responses, 3)};
-
-  std::string unit = b.unit.empty() ? "" : " (" + html_escaped(b.unit) + ")";
-  std::vector<std::string> head = {"Setting", "Levels", "S/N (dB)", "95 % confidence",
-                                   "95 % confirmation run", "Mean" + unit, "Caution",
-                                   "S/N of the reports (dB)"};
-  if (b.st.sn_type != SnType::kFourth) head.push_back(html_escaped(reports_response_label(b)));
-  HtmlTable table("predictions", "data", "");
-  table.head(head);
-  table.row("Optimum", prediction_cells(b, *b.stats.optimum, columns), "optimum");
-  int n = 0;
-  for (const SettingPrediction& setting : b.stats.settings) {
-    std::string name = kind_words(setting.kind);
-    if (setting.kind == SettingPrediction::Kind::kNew) name += " " + std::to_string(++n);
-    table.row(html_escaped(name), prediction_cells(b, setting, columns));
-  }
-  const std::optional<Prediction>& p = b.stats.optimum->prediction;
-  std::string used = p ? letters_of(b, p->factors_used) : "";
-  if (used.empty()) used = "none";
-  return page_section(
-      "prediction", "Prediction at the optimum and at the settings entered",
-      noise_notice(b) + optimum_summary(b, *b.stats.optimum, columns.mean_decimals) +
-          table.html(),
-      "The S/N ratio and the mean add the effects of the factors not pooled (" + used +
-          ") to their overall means, with the half-widths of the 95 % intervals of the expected "
-          "S/N ratio and of one confirmation run; the last columns are the prediction of the "
-          "reports, from every factor, and what it means for the response.");
 }
 
 }  // namespace robust

@@ -16,6 +16,8 @@ std::string fixed_text(double value, int decimals) {
   return out;
 }
 
+std::string p_text(double p) { return p < 0.0001 ? "< 0.0001" : fixed_text(p, 4); }
+
 int decimals_for(std::span<const double> values, int significant) {
   double largest = 0.0;
   for (const double v : values)

@@ -16,6 +16,9 @@ std::string fixed_text(double value, int decimals);
 // `values` (0.3485 with 4: 4 decimals; 5050 with 4: 0), from 0 to 6.
 int decimals_for(std::span<const double> values, int significant);
 
+// A p-value: four decimals, or "< 0.0001".
+std::string p_text(double p);
+
 // A single as read from a file, in the shortest decimal that reads back as the same single
 // (0.248, 0.16, 12).
 std::string single_text(float value);

@@ -12,6 +12,8 @@ namespace robust {
 namespace {
 
 constexpr double kInteractionSpacing = 90;  // pixels between B's levels in the interaction plot
+constexpr double kInteractionOffset = 10;   // between the two lines' points at a level, so
+                                            // that equal cells keep both markers in sight
 
 std::string response_words(const PageBasis& b) {
   std::string words = b.response.empty() ? "the response" : b.response;
@@ -94,27 +96,50 @@ std::string sd_plot(const PageBasis& b) {
 
 // One line per level of factor 1 over the three levels of factor 2: the cells of L18 columns
 // 1 and 2, which carry them.
-std::string interaction_plot(const PageBasis& b) {
+std::string interaction_plot(const PageBasis& b, const char* id, const std::string& what,
+                             const std::string& y_label, double reference,
+                             const InteractionCells& cells) {
   LinePlot plot;
-  plot.id = "plot-interaction";
-  plot.title = b.letter[1] + " \xC3\x97 " + b.letter[2] + " interaction on the S/N ratio";
-  plot.y_label = "S/N ratio (dB)";
+  plot.id = id;
+  plot.title = b.interaction_name() + " interaction on " + what;
+  plot.y_label = y_label;
   plot.x_label = "Level of " + b.letter[2] + " " + b.name[2];
-  plot.reference = b.st.anova.OVMEAN;
+  plot.reference = reference;
   plot.reference_name = "overall mean";
   plot.level_spacing = kInteractionSpacing;
+  plot.series_offset = kInteractionOffset;
   PlotPanel panel = factor_panel(b, 2);
   panel.marked_level = 0;
   for (int a = 1; a <= 2; ++a) {
     PlotSeries series;
     series.name = b.letter[1] + std::to_string(a) +
                   (b.level_text[1][a].empty() ? "" : " " + b.level_text[1][a]);
-    for (int level = 1; level <= 3; ++level)
-      series.value.push_back(interaction_cell(b.st.sn.SNVAL, a, level));
+    for (int level = 1; level <= 3; ++level) series.value.push_back(cells[a][level]);
     panel.series.push_back(series);
   }
   plot.panels.push_back(panel);
   return svg_line_plot(plot);
+}
+
+// The S/N cells as the reports average them.
+InteractionCells reports_cells(const PageBasis& b) {
+  InteractionCells cells{};
+  for (int a = 1; a <= 2; ++a)
+    for (int level = 1; level <= 3; ++level)
+      cells[a][level] = interaction_cell(b.st.sn.SNVAL, a, level);
+  return cells;
+}
+
+// Whether the test of `test` found the interaction, in words for a caption.
+std::string found_words(const PageBasis& b, const std::optional<EffectTest>& test) {
+  if (!test || !test->interaction || !test->interaction->p_holm)
+    return " The interaction is not tested here.";
+  const EffectRow& row = *test->interaction;
+  const std::string p = p_text(*row.p_holm);
+  return " The interaction " + std::string(row.significant ? "is" : "is not") +
+         " significant (p " + (p.starts_with("<") ? p : "= " + p) + " after Holm)" +
+         (row.significant ? ": set " + b.letter[1] + " and " + b.letter[2] + " together."
+                          : ".");
 }
 
 std::string figure(const std::string& svg, const std::string& caption) {
@@ -139,16 +164,23 @@ std::string plots_section(const PageBasis& b) {
                    "The average standard deviation of the observations at each level: a factor "
                    "that moves it acts on the spread of the response.");
   }
-  if (b.interaction()) {
-    body += figure(interaction_plot(b),
+  if (b.interaction() && b.stats.mean_cells) {
+    body += figure(interaction_plot(b, "plot-interaction", "the S/N ratio", "S/N ratio (dB)",
+                                    b.st.anova.OVMEAN, reports_cells(b)),
                    "Each line joins the average S/N ratios of the three experiments at each "
-                   "combination of " + b.letter[1] + " and " + b.letter[2] + ".");
+                   "combination of " + b.letter[1] + " and " + b.letter[2] + "." +
+                       found_words(b, b.stats.sn_effects));
+    body += figure(interaction_plot(b, "plot-interaction-mean", "the mean",
+                                    "Mean of " + response_words(b), b.stats.mean_table.grand_mean,
+                                    *b.stats.mean_cells),
+                   "The same combinations for the mean of the observations." +
+                       found_words(b, b.stats.observation_anova));
   }
   return page_section(
       "plots", "Main-effects plots", body,
       "Every panel shares the vertical scale, so a steep line is a strong effect and a flat one "
       "a weak one; the dashed line is the overall mean" +
-          std::string(b.interaction() ? ", and in the interaction plot lines that run parallel "
+          std::string(b.interaction() ? ", and in the interaction plots lines that run parallel "
                                         "mean that the two factors do not interact."
                                       : "."));
 }

@@ -66,6 +66,16 @@ std::string PageBasis::factor_html(int f) const {
   return "<span class=\"key\">" + html_escaped(letter[f]) + "</span> " + html_escaped(name[f]);
 }
 
+std::string PageBasis::letters(const std::vector<int>& slots) const {
+  std::string text;
+  for (const int f : slots) text += (text.empty() ? "" : ", ") + letter[f];
+  return text;
+}
+
+std::string PageBasis::interaction_name() const {
+  return letter[1] + " \xC3\x97 " + letter[2];
+}
+
 std::string page_section(std::string_view id, std::string_view heading, const std::string& body,
                          std::string_view note) {
   return "<section id=\"" + std::string(id) + "\">\n<h2>" + html_escaped(heading) + "</h2>\n" +
@@ -203,19 +213,12 @@ std::string response_table(const PageBasis& b, const char* id, const char* capti
 
 }  // namespace
 
-std::vector<Mark> randomization_marks(const PageBasis& b) {
-  std::vector<Mark> marks;
-  for (const RandomizedFactor& factor : b.stats.randomization.factors)
-    marks.push_back(factor.significant ? Mark::kYes : Mark::kNo);
-  return marks;
-}
-
-std::vector<Mark> observation_marks(const PageBasis& b) {
+// The marks of a table from the test of its effects; none without a test.
+std::vector<Mark> marks_of(const PageBasis& b, const EffectTest* test) {
   std::vector<Mark> marks(static_cast<std::size_t>(b.nf()), Mark::kNone);
-  if (b.stats.observation_anova)
-    for (const ObservationFactor& factor : b.stats.observation_anova->factors)
-      marks[static_cast<std::size_t>(factor.slot - 1)] =
-          factor.significant ? Mark::kYes : Mark::kNo;
+  if (test != nullptr)
+    for (const EffectRow& row : test->factors)
+      marks[static_cast<std::size_t>(row.slot - 1)] = row.significant ? Mark::kYes : Mark::kNo;
   return marks;
 }
 
@@ -226,9 +229,10 @@ std::string response_section(const PageBasis& b) {
   const std::string sd_caption = "Standard deviation of " + response + unit;
   std::string body =
       response_table(b, "response-sn", "S/N ratio (dB)", b.stats.sn_table,
-                     randomization_marks(b)) +
+                     marks_of(b, &b.stats.sn_effects)) +
       response_table(b, "response-mean", mean_caption.c_str(), b.stats.mean_table,
-                     observation_marks(b));
+                     marks_of(b, b.stats.observation_anova ? &*b.stats.observation_anova
+                                                           : nullptr));
   if (b.stats.sd_table)
     body += response_table(b, "response-sd", sd_caption.c_str(), *b.stats.sd_table, {});
   const char* optimum =
@@ -238,9 +242,12 @@ std::string response_section(const PageBasis& b) {
       std::string("Each row gives the average over the experiments at each level of a factor; "
                   "delta is the largest minus the smallest average, rank 1 the factor with the "
                   "largest delta, and") +
-      optimum +
-      " A factor marked significant in the S/N table passed the randomization test of the S/N "
-      "ratios at the 5 % family-wise level (Holm).";
+      optimum + " A factor marked significant in the S/N table has an effect found on the S/N "
+      "ratio, " +
+      (b.stats.sn_effects.method == EffectMethod::kReplicate
+           ? "tested against the replicate error of the S/N ratios"
+           : "by the randomization test") +
+      ", at the 5 % family-wise level (Holm), as the summary above says.";
   if (b.stats.observation_anova) {
     note += " In the table of means it passed the analysis of variance of the observations, "
             "tested against the variation between the observations of the same experiment; "

@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/build_config.h"
 #include "core/run_state.h"
@@ -36,6 +37,10 @@ struct PageBasis {
   std::string levels_text(const SettingLevels& levels) const;
   // Factor f as a row header: its letter in bold and its name, escaped.
   std::string factor_html(int f) const;
+  // "B, C, E": the letters of `slots`.
+  std::string letters(const std::vector<int>& slots) const;
+  // "A × B", the interaction of factors 1 and 2.
+  std::string interaction_name() const;
 };
 
 PageBasis page_basis(const BuildConfig& config, const RunState& st, const RunStatistics& stats,
@@ -50,6 +55,7 @@ std::string page_section(std::string_view id, std::string_view heading, const st
 std::string run_section(const PageBasis& b);       // program, date, S/N type, response
 std::string factors_section(const PageBasis& b);   // the factors and their levels
 std::string plan_section(const PageBasis& b);      // the plan with the observations
+std::string summary_section(const PageBasis& b);   // the effects found and the factors' roles
 std::string response_section(const PageBasis& b);  // the response tables
 std::string plots_section(const PageBasis& b);     // the main-effects and interaction plots
 std::string anova_section(const PageBasis& b);     // the reports' ANOVA and the pooled one

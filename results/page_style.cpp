@@ -40,6 +40,10 @@ td.flag { text-align: center; }
 td.levels { white-space: nowrap; }
 td.caution { color: #b5452b; font-size: 12.5px; }
 td.marked { font-weight: bold; background: #fde3bd; }
+td.found { font-weight: bold; }
+td.role.robustness { font-weight: bold; color: #1f4e79; }
+td.role.adjustment { font-weight: bold; color: #2e7d32; }
+td.role.none { color: #777; }
 tr.error th, tr.total th { font-style: italic; }
 tr.total td, tr.total th { border-top: 2px solid #9aa7b4; }
 tr.significant th { font-weight: bold; }

@@ -7,6 +7,7 @@
 #include "analysis/anova.h"
 #include "core/atomic_file.h"
 #include "core/run_end.h"
+#include "results/effects_json.h"
 #include "results/json_text.h"
 #include "results/text_encoding.h"
 
@@ -69,6 +70,12 @@ struct Basis {
   int nf() const { return st.factors.NF; }
   // The factor's letter as the parameter file has it (blank for none).
   std::string letter(int f) const { return text_of(st.factors.factor[f].FLETTER); }
+  FactorNames names() const {
+    FactorNames n;
+    n.key = keys;
+    for (int f = 1; f <= nf(); ++f) n.letter[f] = letter(f);
+    return n;
+  }
 };
 
 Json key_list(const Basis& b, const std::vector<int>& slots) {
@@ -135,17 +142,25 @@ Json response_table_json(const Basis& b, const ResponseTable& table) {
 }
 
 // The cells of L18 columns 1 and 2, which carry factors 1 and 2 when factor 1 has two levels:
-// cells[a - 1][b - 1] at level a of column 1 and level b of column 2.
+// cells[a - 1][b - 1] at level a of column 1 and level b of column 2, of the S/N ratios as the
+// reports average them and of the experiment means.
 Json interaction_json(const Basis& b) {
-  if (b.st.factors.factor[1].NLEV != 2) return nullptr;
+  if (b.st.factors.factor[1].NLEV != 2 || !b.stats.mean_cells) return nullptr;
   Json cells = Json::array();
+  Json mean_cells = Json::array();
   for (int a = 1; a <= 2; ++a) {
     Json row = Json::array();
-    for (int level = 1; level <= 3; ++level)
+    Json mean_row = Json::array();
+    for (int level = 1; level <= 3; ++level) {
       row.push_back(single(interaction_cell(b.st.sn.SNVAL, a, level)));
+      mean_row.push_back((*b.stats.mean_cells)[a][level]);
+    }
     cells.push_back(row);
+    mean_cells.push_back(mean_row);
   }
-  return {{"letters", Json::array({b.keys[1], b.keys[2]})}, {"cells", cells}};
+  return {{"letters", Json::array({b.keys[1], b.keys[2]})},
+          {"cells", cells},
+          {"mean_cells", mean_cells}};
 }
 
 // The sums of squares that every further figure is built from.
@@ -218,28 +233,37 @@ Json pooled_anova_json(const Basis& b) {
             {"contribution_percent", error.contribution_percent}}}};
 }
 
+Json randomized_json(const FactorNames& names, const RandomizedFactor& factor) {
+  const bool interaction = factor.slot == 0;
+  return {{"letter", interaction ? names.interaction_letter() : names.letter[factor.slot]},
+          {"key", interaction ? names.interaction_key() : names.key[factor.slot]},
+          {"ss", factor.ss},
+          {"p", factor.p},
+          {"p_holm", factor.p_holm},
+          {"significant", factor.significant}};
+}
+
 Json randomization_json(const Basis& b) {
-  const RandomizationTest& test = b.stats.randomization;
+  if (!b.stats.randomization) return nullptr;
+  const RandomizationTest& test = *b.stats.randomization;
+  const FactorNames names = b.names();
   Json factors = Json::array();
-  for (const RandomizedFactor& factor : test.factors) {
-    factors.push_back({{"letter", b.letter(factor.slot)},
-                       {"key", b.keys[factor.slot]},
-                       {"ss", factor.ss},
-                       {"p", factor.p},
-                       {"p_holm", factor.p_holm},
-                       {"significant", factor.significant}});
-  }
+  for (const RandomizedFactor& factor : test.factors)
+    factors.push_back(randomized_json(names, factor));
+  const Json interaction =
+      test.interaction ? randomized_json(names, *test.interaction) : Json(nullptr);
   return {{"permutations", test.permutations},
           {"seed", test.seed},
           {"factors", factors},
+          {"interaction", interaction},
           {"any_significant", test.any_significant}};
 }
 
 Json observation_anova_json(const Basis& b) {
   if (!b.stats.observation_anova) return nullptr;
-  const ObservationAnova& anova = *b.stats.observation_anova;
+  const EffectTest& anova = *b.stats.observation_anova;
   Json factors = Json::array();
-  for (const ObservationFactor& factor : anova.factors) {
+  for (const EffectRow& factor : anova.factors) {
     factors.push_back({{"letter", b.letter(factor.slot)},
                        {"key", b.keys[factor.slot]},
                        {"ss", factor.ss},
@@ -251,9 +275,9 @@ Json observation_anova_json(const Basis& b) {
                        {"significant", factor.significant}});
   }
   return {{"error",
-           {{"ss", anova.error.ss},
-            {"dof", static_cast<int>(anova.error.dof)},
-            {"ms", anova.error.ms}}},
+           {{"ss", anova.error->ss},
+            {"dof", static_cast<int>(anova.error->dof)},
+            {"ms", anova.error->variance}}},
           {"factors", factors}};
 }
 
@@ -263,36 +287,25 @@ Json levels_json(const Basis& b, const SettingLevels& levels) {
   return object;
 }
 
-Json prediction_json(const Basis& b, const SettingPrediction& setting) {
-  const std::optional<Prediction>& p = setting.prediction;
-  const auto value = [&](auto member) { return p ? Json(member(*p)) : Json(nullptr); };
-  return {
-      {"sn", value([](const Prediction& x) { return x.sn; })},
-      {"sn_ci95", p ? optional_number(p->sn_ci95) : Json(nullptr)},
-      {"sn_ci95_confirmation", p ? optional_number(p->sn_ci95_confirmation) : Json(nullptr)},
-      {"mean", value([](const Prediction& x) { return x.mean; })},
-      {"n_eff", value([](const Prediction& x) { return x.n_eff; })},
-      {"factors_used", p ? key_list(b, p->factors_used) : Json(nullptr)},
-      {"mean_outside_observed",
-       value([](const Prediction& x) { return x.mean_outside_observed; })},
-      {"mean_below_zero_for_positive_data",
-       value([](const Prediction& x) { return x.mean_below_zero_for_positive_data; })},
-      {"sn_all_factors", single(setting.sn_all_factors)}};
-}
-
 Json optimum_json(const Basis& b) {
   if (!b.stats.optimum) return nullptr;
-  return {{"levels", levels_json(b, b.stats.optimum->levels)},
-          {"prediction", prediction_json(b, *b.stats.optimum)}};
+  const SettingPrediction& optimum = *b.stats.optimum;
+  const FactorNames names = b.names();
+  return {{"levels", levels_json(b, optimum.levels)},
+          {"prediction", model_prediction_json(names, optimum.prediction, optimum.sn_all_factors)},
+          {"prediction_pooled", pooled_prediction_json(names, optimum.prediction_pooled)}};
 }
 
 Json settings_json(const Basis& b) {
   if (!b.complete) return nullptr;
   Json settings = Json::array();
+  const FactorNames names = b.names();
   for (const SettingPrediction& setting : b.stats.settings) {
-    settings.push_back({{"kind", kind_name(setting.kind)},
-                        {"levels", levels_json(b, setting.levels)},
-                        {"prediction", prediction_json(b, setting)}});
+    settings.push_back(
+        {{"kind", kind_name(setting.kind)},
+         {"levels", levels_json(b, setting.levels)},
+         {"prediction", model_prediction_json(names, setting.prediction, setting.sn_all_factors)},
+         {"prediction_pooled", pooled_prediction_json(names, setting.prediction_pooled)}});
   }
   return settings;
 }
@@ -339,6 +352,7 @@ nlohmann::ordered_json results_document(const BuildConfig& config, const RunStat
   doc["anova"] = anova_json(b);
   doc["randomization"] = randomization_json(b);
   doc["anova_observations"] = observation_anova_json(b);
+  doc["effects"] = effects_json(b.names(), stats);
   doc["pooled_anova"] = pooled_anova_json(b);
   doc["optimum"] = optimum_json(b);
   doc["settings"] = settings_json(b);

@@ -26,7 +26,7 @@
 
 namespace robust {
 
-inline constexpr int kResultsSchema = 2;
+inline constexpr int kResultsSchema = 3;
 
 // BASE.json.
 std::string results_file_name(const std::string& base_name);

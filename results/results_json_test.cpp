@@ -48,7 +48,8 @@ TEST(ResultsDocument, EveryMemberByItsName) {
                    "sn_type", "sn_type_name", "response", "factors", "experiments",
                    "overall_mean_sn", "response_table_sn", "response_table_mean",
                    "response_table_sd", "interaction", "anova", "randomization",
-                   "anova_observations", "pooled_anova", "optimum", "settings", "end"}));
+                   "anova_observations", "effects", "pooled_anova", "optimum", "settings",
+                   "end"}));
   EXPECT_EQ(member_names(doc["response"]),
             (Names{"name", "unit", "observations_per_experiment", "ideal_value",
                    "working_ideal"}));
@@ -60,7 +61,7 @@ TEST(ResultsDocument, EveryMemberByItsName) {
             (Names{"letter", "key", "averages", "delta", "rank"}));
   EXPECT_EQ(member_names(doc["response_table_mean"][0]),
             (Names{"letter", "key", "averages", "delta", "rank"}));
-  EXPECT_EQ(member_names(doc["interaction"]), (Names{"letters", "cells"}));
+  EXPECT_EQ(member_names(doc["interaction"]), (Names{"letters", "cells", "mean_cells"}));
   EXPECT_EQ(member_names(doc["anova"]),
             (Names{"factors", "error", "total_ss", "total_factor_ss", "additivity_ratio",
                    "verdict", "precision_warning", "double"}));
@@ -77,36 +78,91 @@ TEST(ResultsDocument, EveryMemberByItsName) {
                    "contribution_percent", "significant"}));
   EXPECT_EQ(member_names(doc["response_table_sd"][0]),
             (Names{"letter", "key", "averages", "delta", "rank"}));
-  EXPECT_EQ(member_names(doc["randomization"]),
-            (Names{"permutations", "seed", "factors", "any_significant"}));
-  EXPECT_EQ(member_names(doc["randomization"]["factors"][0]),
-            (Names{"letter", "key", "ss", "p", "p_holm", "significant"}));
+  EXPECT_TRUE(doc["randomization"].is_null());  // with replicates it is not the verdict
   EXPECT_EQ(member_names(doc["anova_observations"]), (Names{"error", "factors"}));
   EXPECT_EQ(member_names(doc["anova_observations"]["error"]), (Names{"ss", "dof", "ms"}));
   EXPECT_EQ(member_names(doc["anova_observations"]["factors"][0]),
             (Names{"letter", "key", "ss", "dof", "ms", "f", "p", "p_holm", "significant"}));
   EXPECT_EQ(member_names(doc["pooled_anova"]["error"]),
             (Names{"ss", "dof", "ms", "contribution_percent"}));
-  EXPECT_EQ(member_names(doc["optimum"]), (Names{"levels", "prediction"}));
+  const Json& effects = doc["effects"];
+  EXPECT_EQ(member_names(effects), (Names{"sn", "mean", "interaction", "roles"}));
+  const Names test{"method", "error", "factors"};
+  const Names row{"letter", "key", "ss", "dof", "f", "p", "p_holm", "significant"};
+  for (const Json* t : {&effects["sn"], &effects["mean"], &effects["interaction"]["sn"],
+                        &effects["interaction"]["mean"]}) {
+    EXPECT_EQ(member_names(*t), test);
+    EXPECT_EQ(member_names((*t)["error"]), (Names{"variance", "dof"}));
+    EXPECT_EQ(member_names((*t)["factors"][0]), row);
+  }
+  EXPECT_EQ(member_names(effects["interaction"]), (Names{"letters", "sn", "mean"}));
+  EXPECT_EQ(member_names(effects["roles"][0]), (Names{"letter", "key", "role"}));
+  EXPECT_EQ(member_names(doc["optimum"]), (Names{"levels", "prediction", "prediction_pooled"}));
   const Names prediction{"sn",
                          "sn_ci95",
                          "sn_ci95_confirmation",
-                         "mean",
-                         "n_eff",
                          "factors_used",
+                         "interaction_used",
+                         "n_eff",
+                         "error",
+                         "mean",
+                         "mean_ci95",
+                         "mean_ci95_confirmation",
+                         "mean_factors_used",
+                         "mean_interaction_used",
+                         "mean_n_eff",
+                         "mean_error",
                          "mean_outside_observed",
                          "mean_below_zero_for_positive_data",
                          "sn_all_factors"};
+  const Names pooled{"label", "sn", "sn_ci95", "sn_ci95_confirmation", "factors_used", "n_eff",
+                     "mean"};
+  const Names error{"variance", "dof", "source", "f_critical_95"};
   EXPECT_EQ(member_names(doc["optimum"]["prediction"]), prediction);
+  EXPECT_EQ(member_names(doc["optimum"]["prediction"]["error"]), error);
+  EXPECT_EQ(member_names(doc["optimum"]["prediction"]["mean_error"]), error);
+  EXPECT_EQ(member_names(doc["optimum"]["prediction_pooled"]), pooled);
   ASSERT_EQ(doc["settings"].size(), 1u);
-  EXPECT_EQ(member_names(doc["settings"][0]), (Names{"kind", "levels", "prediction"}));
+  EXPECT_EQ(member_names(doc["settings"][0]),
+            (Names{"kind", "levels", "prediction", "prediction_pooled"}));
   EXPECT_EQ(member_names(doc["settings"][0]["prediction"]), prediction);
+  EXPECT_EQ(member_names(doc["settings"][0]["prediction_pooled"]), pooled);
+}
+
+// One observation per experiment: the randomization test is the verdict and is written, its
+// interaction row beside the factors'; nothing tests the mean.
+TEST(ResultsDocument, TheRandomizationTestWhenItIsTheVerdict) {
+  RunState st = test::worked_run();
+  st.response.NOBS = 1;
+  const Json doc = read_back(st, ResultsEnd::kNormal);
+  const Json& test = doc["randomization"];
+  EXPECT_EQ(member_names(test),
+            (Names{"permutations", "seed", "factors", "interaction", "any_significant"}));
+  const Names row{"letter", "key", "ss", "p", "p_holm", "significant"};
+  EXPECT_EQ(member_names(test["factors"][0]), row);
+  EXPECT_EQ(member_names(test["interaction"]), row);
+  EXPECT_EQ(test["interaction"]["key"], "A\xC3\x97" "B");
+  EXPECT_EQ(test["interaction"]["letter"], "A\xC3\x97" "B");
+  const Json& sn = doc["effects"]["sn"];
+  EXPECT_EQ(sn["method"], "randomization");
+  EXPECT_TRUE(sn["error"].is_null());
+  EXPECT_TRUE(sn["factors"][1]["f"].is_null());
+  EXPECT_EQ(sn["factors"][1]["p_holm"], test["factors"][1]["p_holm"]);
+  EXPECT_TRUE(doc["effects"]["mean"].is_null());
+  EXPECT_TRUE(doc["effects"]["interaction"]["mean"].is_null());
+  EXPECT_EQ(doc["effects"]["interaction"]["sn"]["factors"][0]["p"], test["interaction"]["p"]);
+  EXPECT_TRUE(doc["anova_observations"].is_null());
+  // nothing tests the mean: a confirmation interval about the grand mean, none of the expected
+  const Json& prediction = doc["optimum"]["prediction"];
+  EXPECT_TRUE(prediction["mean_ci95"].is_null());
+  EXPECT_TRUE(prediction["mean_ci95_confirmation"].is_number());
+  EXPECT_EQ(prediction["mean_factors_used"], Json::array());
 }
 
 // The figures of the worked example (see the fixture), worked out by hand.
 TEST(ResultsDocument, TheWorkedExample) {
   const Json doc = read_back(test::worked_run(), ResultsEnd::kNormal);
-  EXPECT_EQ(doc["schema"], 2);
+  EXPECT_EQ(doc["schema"], 3);
   EXPECT_EQ(doc["program"], "robust8");
   EXPECT_EQ(doc["module"], "QZ18X78");
   EXPECT_EQ(doc["date"], "01-02-2025");
@@ -149,6 +205,8 @@ TEST(ResultsDocument, TheWorkedExample) {
   // cells of columns 1 and 2: (1, b) experiments 1-3, 4-6, 7-9; (2, b) 10-12, 13-15, 16-18
   EXPECT_EQ(doc["interaction"]["letters"], Json::array({"A", "B"}));
   EXPECT_EQ(doc["interaction"]["cells"], Json::parse("[[14, 9, 7], [12, 11, 7]]"));
+  // the means of the same cells: experiments 1 to 3 55, 49, 52 ... (the fixture's rule)
+  EXPECT_EQ(doc["interaction"]["mean_cells"], Json::parse("[[52, 50, 48], [52, 50, 48]]"));
 
   const Json& anova = doc["anova"];
   EXPECT_EQ(anova["factors"][1]["ss"], 108);
@@ -175,11 +233,41 @@ TEST(ResultsDocument, TheWorkedExample) {
 
   EXPECT_EQ(doc["optimum"]["levels"],
             Json::parse(R"({"A": 1, "B": 1, "C": 1, "D": 1, "E": 1, "F": 1, "G": 1, "H": 1})"));
+  // The effects found (run_statistics_test.cpp): B and C and the interaction on the S/N
+  // ratio, B, E and G on the mean.
+  const Json& effects = doc["effects"];
+  EXPECT_EQ(effects["sn"]["method"], "replicate");
+  EXPECT_EQ(effects["sn"]["error"]["dof"], 36);
+  EXPECT_EQ(effects["sn"]["factors"][1]["key"], "B");
+  EXPECT_EQ(effects["sn"]["factors"][1]["dof"], 2);
+  EXPECT_EQ(effects["sn"]["factors"][1]["significant"], true);
+  EXPECT_EQ(effects["sn"]["factors"][0]["significant"], false);
+  EXPECT_EQ(effects["interaction"]["letters"], Json::array({"A", "B"}));
+  EXPECT_EQ(effects["interaction"]["sn"]["factors"][0]["key"], "A\xC3\x97" "B");
+  EXPECT_EQ(effects["interaction"]["sn"]["factors"][0]["significant"], true);
+  EXPECT_EQ(effects["interaction"]["mean"]["factors"][0]["significant"], false);
+  EXPECT_EQ(effects["mean"]["error"], Json::parse(R"({"variance": 0.4375, "dof": 36})"));
+  const char* roles[] = {"robustness", "robustness", "robustness", "none",
+                         "adjustment", "none",       "adjustment", "none"};
+  for (int f = 0; f < 8; ++f) EXPECT_EQ(effects["roles"][f]["role"], roles[f]) << f;
+
+  // At the optimum: the cell of A and B and C, 10 + 4 + 1; the mean 50 + 2 + 0 + 3.
   const Json& prediction = doc["optimum"]["prediction"];
-  EXPECT_EQ(prediction["sn"], 14);
-  EXPECT_EQ(prediction["n_eff"], 3.6);
-  EXPECT_EQ(prediction["factors_used"], Json::array({"B", "C"}));
+  EXPECT_EQ(prediction["sn"], 15);
+  EXPECT_EQ(prediction["n_eff"], 2.25);
+  EXPECT_EQ(prediction["factors_used"], Json::array({"A", "B", "C"}));
+  EXPECT_EQ(prediction["interaction_used"], true);
+  EXPECT_EQ(prediction["error"]["source"], "replicate");
+  EXPECT_EQ(prediction["error"]["dof"], 36);
+  EXPECT_NEAR(prediction["mean"].get<double>(), 55, 1e-9);
+  EXPECT_EQ(prediction["mean_factors_used"], Json::array({"B", "E", "G"}));
+  EXPECT_EQ(prediction["mean_interaction_used"], false);
   EXPECT_EQ(prediction["sn_all_factors"], 14);
+  const Json& pooled_prediction = doc["optimum"]["prediction_pooled"];
+  EXPECT_EQ(pooled_prediction["label"], "optimistic");
+  EXPECT_EQ(pooled_prediction["sn"], 14);
+  EXPECT_EQ(pooled_prediction["n_eff"], 3.6);
+  EXPECT_EQ(pooled_prediction["factors_used"], Json::array({"B", "C"}));
   EXPECT_EQ(doc["settings"], Json::array());  // no nominal entered
   EXPECT_EQ(doc["end"], "normal");
 }

@@ -1,6 +1,7 @@
 #include "results/run_statistics.h"
 
 #include "analysis/anova.h"
+#include "analysis/observation_anova.h"
 #include "analysis/spread_table.h"
 #include "confirm/settings.h"
 
@@ -12,7 +13,9 @@ SettingPrediction setting_prediction(const RunStatistics& stats, SettingPredicti
   SettingPrediction setting;
   setting.kind = kind;
   setting.levels = levels;
-  setting.prediction = predict(stats.input, stats.mean_table, *stats.pooled, levels);
+  setting.prediction =
+      predict_from_effects(stats.input, *stats.sn_model, *stats.mean_model, levels);
+  setting.prediction_pooled = predict(stats.input, stats.mean_table, *stats.pooled, levels);
   setting.sn_all_factors = sn_all_factors;
   return setting;
 }
@@ -43,6 +46,8 @@ StatisticsInput statistics_input(const RunState& st) {
   StatisticsInput input;
   input.nf = st.factors.NF;
   input.NOBS = st.response.NOBS;
+  input.sn_type = st.sn_type;
+  input.YIDEAL = st.obs.YIDEAL;
   for (int i = 1; i <= kExperiments; ++i) {
     ExperimentInput& experiment = input.experiment[i];
     for (int f = 1; f <= input.nf; ++f) {
@@ -79,10 +84,23 @@ RunStatistics run_statistics(const RunState& st, ResultsEnd end) {
   stats.mean_table = response_table(stats.input, stats.experiment_mean);
   stats.sums = double_anova(stats.input);
   stats.precision_warning = precision_lost(st.anova);
-  stats.randomization = randomization_test(stats.input);
+  stats.replicate = replicate_error(stats.input);
+  SnEffects sn = sn_effects(stats.input, stats.sums, stats.replicate);
+  stats.sn_effects = std::move(sn.test);
+  stats.randomization = std::move(sn.randomization);
   stats.observation_anova = observation_anova(stats.input);
+  stats.roles = factor_roles(stats.input.nf, stats.sn_effects, stats.observation_anova);
+  if (interaction_estimable(stats.input)) {
+    ExperimentValues sn_values{};
+    for (int i = 1; i <= kExperiments; ++i) sn_values[i] = stats.input.experiment[i].SNVAL;
+    stats.sn_cells = interaction_cells(stats.input, sn_values);
+    stats.mean_cells = interaction_cells(stats.input, stats.experiment_mean);
+  }
   stats.sd_table = response_table_sd(stats.input);
   if (end != ResultsEnd::kNormal) return stats;
+  stats.sn_model = sn_model(stats.input, stats.sn_table, stats.sums, stats.sn_effects);
+  stats.mean_model =
+      mean_model(stats.input, stats.mean_table, stats.experiment_mean, stats.observation_anova);
   stats.pooled = pooled_anova(stats.input, stats.sums);
   if (!stats.pooled) return stats;
   const SettingLevels levels = optimum_levels(st);

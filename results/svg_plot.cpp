@@ -77,6 +77,15 @@ double level_x(const PlotPanel& panel, double left, double spacing, std::size_t 
   return left + pad + static_cast<double>(k) * spacing;
 }
 
+// x of series s (0-based) of the panel at level k, the panel starting at `left`.
+double point_x(const LinePlot& plot, const PlotPanel& panel, double left, std::size_t k,
+               std::size_t s) {
+  const double shift =
+      (static_cast<double>(s) - (static_cast<double>(panel.series.size()) - 1) / 2) *
+      plot.series_offset;
+  return level_x(panel, left, plot.level_spacing, k) + shift;
+}
+
 AxisScale scale_of(const LinePlot& plot) {
   std::vector<double> values;
   if (plot.reference) values.push_back(*plot.reference);
@@ -138,7 +147,7 @@ std::string panel_svg(const LinePlot& plot, const PlotPanel& panel, double left,
   for (std::size_t s = 0; s < panel.series.size(); ++s) {
     const PlotSeries& series = panel.series[s];
     for (std::size_t k = 0; k < series.error.size() && k < series.value.size(); ++k) {
-      const double x = level_x(panel, left, spacing, k);
+      const double x = point_x(plot, panel, left, k, s);
       const double top = frame.y(series.value[k] + series.error[k]);
       const double bottom = frame.y(series.value[k] - series.error[k]);
       const std::string at = " data-series=\"" + std::to_string(s + 1) + "\" data-level=\"" +
@@ -151,7 +160,7 @@ std::string panel_svg(const LinePlot& plot, const PlotPanel& panel, double left,
     }
     std::string points;
     for (std::size_t k = 0; k < series.value.size(); ++k)
-      points += (k ? " " : "") + px(level_x(panel, left, spacing, k)) + "," +
+      points += (k ? " " : "") + px(point_x(plot, panel, left, k, s)) + "," +
                 px(frame.y(series.value[k]));
     out += "<polyline class=\"series\" data-series=\"" + std::to_string(s + 1) + "\" points=\"" +
            points + "\" fill=\"none\" stroke=\"" + colour_of(s) + "\" stroke-width=\"2\"" +
@@ -161,7 +170,7 @@ std::string panel_svg(const LinePlot& plot, const PlotPanel& panel, double left,
     const PlotSeries& series = panel.series[s];
     for (std::size_t k = 0; k < series.value.size(); ++k) {
       const bool marked = static_cast<int>(k) + 1 == panel.marked_level;
-      out += marker(level_x(panel, left, spacing, k), frame.y(series.value[k]), s, marked,
+      out += marker(point_x(plot, panel, left, k, s), frame.y(series.value[k]), s, marked,
                     " data-panel=\"" + key + "\" data-series=\"" + std::to_string(s + 1) +
                         "\" data-level=\"" + std::to_string(k + 1) + "\"");
     }

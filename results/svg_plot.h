@@ -44,6 +44,9 @@ struct LinePlot {
   std::string error_name;           // the legend entry of the error bars
   std::vector<PlotPanel> panels;
   double level_spacing = 40;  // pixels between two levels of a panel
+  // Pixels between the points of two series at the same level, so that the markers of equal
+  // values stay apart; 0 draws every series at the level itself.
+  double series_offset = 0;
 };
 
 // The plot as one <svg> element.

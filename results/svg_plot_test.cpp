@@ -207,5 +207,37 @@ TEST(SvgPlot, OneFlatPanel) {
     EXPECT_NEAR(scale.value(e.num("cy")), 5, 0.01 * scale.per_pixel());
 }
 
+// Two series: with an offset their points at a level stand that far apart, centred on
+// the level where they stand without one, and each line runs through its own points.
+TEST(SvgPlot, TheSeriesOffsetKeepsEqualPointsApart) {
+  LinePlot plot;
+  plot.id = "plot-offset";
+  PlotPanel panel;
+  panel.key = "B";
+  panel.level_labels = {"B1", "B2", "B3"};
+  panel.series = {{"A1", {1, 2, 3}, {}}, {"A2", {3, 2, 1}, {}}};
+  plot.panels = {panel};
+  const auto x_of = [](const LinePlot& p) {
+    std::map<std::pair<std::string, std::string>, double> x;
+    for (const Element& e : elements(svg_line_plot(p)))
+      if (e.tag == "circle" && e.attr.contains("data-series"))
+        x[{e.attr.at("data-series"), e.attr.at("data-level")}] = e.num("cx");
+    return x;
+  };
+  const auto together = x_of(plot);
+  plot.series_offset = 10;
+  const auto apart = x_of(plot);
+  for (const char* level : {"1", "2", "3"}) {
+    EXPECT_EQ(together.at({"1", level}), together.at({"2", level}));
+    EXPECT_NEAR(apart.at({"2", level}) - apart.at({"1", level}), 10, 0.01);
+    EXPECT_NEAR((apart.at({"1", level}) + apart.at({"2", level})) / 2, together.at({"1", level}),
+                0.01);
+  }
+  const std::vector<Element> lines = of_class(elements(svg_line_plot(plot)), "series");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[1].attr.at("points").starts_with(
+      std::to_string(static_cast<int>(apart.at({"2", "1"})))));
+}
+
 }  // namespace
 }  // namespace robust

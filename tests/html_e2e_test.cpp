@@ -64,10 +64,24 @@ TEST_F(HtmlE2e, TheKado8PageAgreesWithItsResultsFile) {
   ASSERT_TRUE(r.files.contains("KADO8.json"));
   expect_no_temporary(r);
   EXPECT_EQ(page_problems(r, "KADO8"), "");
-  // the KADO8 figures the README quotes, as the page shows them
+  // the KADO8 figures the README quotes, as the page shows them: against the replicate error
+  // of the S/N ratios every factor and the A x B interaction are found (results_e2e_test.cpp)
   const std::string& page = r.files.at("KADO8.html");
-  EXPECT_NE(page.find("At the optimum levels A1 B3 C1 D2 E3 F3 G3 H3 the expected S/N ratio is "
-                      "23.53 dB"),
+  EXPECT_NE(page.find("<p class=\"summary\" id=\"roles-summary\">Set A, B, C, D, E, F, G, H for "
+                      "robustness: their levels move the S/N ratio"),
+            std::string::npos);
+  EXPECT_NE(page.find("A and B interact on the S/N ratio: set them together; their best pair of "
+                      "levels is A1 B3 (17.08 dB)."),
+            std::string::npos);
+  EXPECT_NE(page.find("At the optimum levels A1 B3 C1 D2 E3 F3 G3 H3 the S/N ratio predicted from "
+                      "the effects found (the cell of A \xC3\x97 B, C, D, E, F, G, H) is 24.84 dB, "
+                      "between 24.15 and 25.53 dB with 95 % confidence; one confirmation "
+                      "experiment of 4 observations should give between 23.86 and 25.82 dB."),
+            std::string::npos);
+  EXPECT_NE(page.find("Every factor has an effect found"), std::string::npos);
+  // the pooled analysis's prediction, labelled optimistic: 23.53 dB from A, B, C, E, F, G
+  EXPECT_NE(page.find("<tr><th scope=\"row\">Optimum</th><td class=\"levels\">A, B, C, E, F, "
+                      "G</td><td class=\"num\">23.53</td>"),
             std::string::npos);
   EXPECT_NE(page.find("The error mean square is 1.123 % of the factor sum of squares, which "
                       "the rule calls excellent additivity."),

@@ -150,7 +150,7 @@ def check_frame(doc, tree, root):
 
 def check_sections(doc, root):
     complete = doc["end"] == "normal"
-    expected = ["run", "factors", "plan", "response", "plots", "anova", "verdict"]
+    expected = ["run", "factors", "plan", "summary", "response", "plots", "anova", "verdict"]
     if complete:
         expected.append("prediction")
     sections = list(root.all("section"))
@@ -347,8 +347,11 @@ def check_pooled_anova(doc, root, factors):
     caption = next(root.by_id("anova-pooled").all("caption")).text() \
         if root.by_id("anova-pooled") is not None else ""
     letters = ", ".join(factors.letter[k] for k in pooled["pooled"])
-    if pooled["pooled"] and caption != "Pooled: %s in the error" % letters:
+    if pooled["pooled"] and caption != "The reports' practice, pooled: %s in the error " \
+            "(optimistic, not in the summary)" % letters:
         problem("pooled caption %r for %r" % (caption, letters))
+    if not pooled["pooled"] and "not in the summary" not in caption:
+        problem("pooled caption %r does not keep it out of the summary" % caption)
     found = table(root, "anova-pooled", 10)
     if len(found) != len(pooled["factors"]) + 2:
         problem("pooled anova: %d rows" % len(found))
@@ -380,28 +383,177 @@ def check_pooled_anova(doc, root, factors):
     shown(found[-1][1][1].text(), doc["anova"]["double"]["total_ss"], "pooled total SS")
 
 
-def check_randomization(doc, root, factors):
-    test = doc["randomization"]
-    if test["any_significant"] != any(f["significant"] for f in test["factors"]):
-        problem("randomization any_significant %r" % test["any_significant"])
-    found = table(root, "randomization", 5)
-    caption = next(root.by_id("randomization").all("caption")).text() \
-        if root.by_id("randomization") is not None else ""
-    if "%d shuffles, seed %d" % (test["permutations"], test["seed"]) not in caption:
-        problem("randomization caption %r" % caption)
-    if len(found) != len(test["factors"]):
-        problem("randomization: %d rows for %d factors" % (len(found), len(test["factors"])))
-    for (th, cells), f in zip(found, test["factors"]):
-        what = "randomization %s" % f["key"]
-        if squeeze(th.text()) != factors.label(f["key"]):
+def effect_rows(doc):
+    """The rows of the two tests of the effects, each with the interaction's row when the
+    array estimates it: (S/N rows, mean rows or None)."""
+    effects = doc["effects"]
+    interaction = effects["interaction"]
+    sn = list(effects["sn"]["factors"])
+    if interaction is not None:
+        sn += interaction["sn"]["factors"]
+    mean = None
+    if effects["mean"] is not None:
+        mean = list(effects["mean"]["factors"])
+        if interaction is not None and interaction["mean"] is not None:
+            mean += interaction["mean"]["factors"]
+    return sn, mean
+
+
+def check_effect_table(doc, root, factors, ident, test, rows, error_name):
+    """A table of the tests of the effects against `test` of the results file: a row per
+    factor, the interaction, the error; `rows` the effects of the results file in that order."""
+    found = table(root, ident, 8)
+    want = len(rows) + (1 if test["error"] is not None else 0)
+    if len(found) != want:
+        problem("%s: %d rows for %d" % (ident, len(found), want))
+        return
+    for (th, cells), r in zip(found, rows):
+        what = "%s %s" % (ident, r["key"])
+        if r["key"] in factors.by_key:
+            if squeeze(th.text()) != factors.label(r["key"]):
+                problem("%s row header %r" % (what, th.text()))
+        elif squeeze(th.text()) != squeeze(as_shown(r["letter"]).replace("\u00d7", " \u00d7 ")) + \
+                " interaction":
             problem("%s row header %r" % (what, th.text()))
-        shown(cells[0].text(), f["ss"], what + " SS")
-        check_p(cells[1].text(), f["p"], what + " p")
-        check_p(cells[2].text(), f["p_holm"], what + " Holm p")
-        if cells[3].text() != ("yes" if f["significant"] else ""):
-            problem("%s significant %r for %r" % (what, cells[3].text(), f["significant"]))
-        if f["significant"] != (f["p_holm"] < 0.05):
-            problem("%s significant %r with Holm p %r" % (what, f["significant"], f["p_holm"]))
+        shown(cells[0].text(), r["dof"], what + " DOF")
+        shown(cells[1].text(), r["ss"], what + " SS")
+        shown(cells[2].text(), r["ss"] / r["dof"], what + " MS")
+        shown(cells[3].text(), r["f"], what + " F")
+        for cell, member in ((cells[4], "p"), (cells[5], "p_holm")):
+            if r[member] is None:
+                shown(cell.text(), None, what + " " + member)
+            else:
+                check_p(cell.text(), r[member], what + " " + member)
+        if cells[6].text() != ("yes" if r["significant"] else ""):
+            problem("%s significant %r for %r" % (what, cells[6].text(), r["significant"]))
+        if r["p_holm"] is not None and r["significant"] != (r["p_holm"] < 0.05):
+            problem("%s significant %r with Holm p %r" % (what, r["significant"], r["p_holm"]))
+    if test["error"] is not None:
+        th, error = found[-1]
+        if th.text() != error_name:
+            problem("%s error row %r" % (ident, th.text()))
+        shown(error[0].text(), test["error"]["dof"], ident + " error DOF")
+        shown(error[2].text(), test["error"]["variance"], ident + " error variance")
+
+
+def check_effects(doc, root, factors):
+    effects = doc["effects"]
+    sn_rows, mean_rows = effect_rows(doc)
+    sn = effects["sn"]
+    randomization = doc["randomization"]
+    caption_node = root.by_id("effects-sn")
+    caption = next(caption_node.all("caption")).text() if caption_node is not None else ""
+    if sn["method"] == "randomization":
+        if randomization is None:
+            problem("the randomization test is the verdict but the results file has none")
+        elif "by the randomization test: %d shuffles, seed %d" % (
+                randomization["permutations"], randomization["seed"]) not in caption:
+            problem("effects-sn caption %r" % caption)
+        else:
+            for f, r in zip(randomization["factors"], sn["factors"]):
+                if (f["p"], f["p_holm"], f["significant"]) != \
+                        (r["p"], r["p_holm"], r["significant"]):
+                    problem("effects.sn %s is not the randomization test's" % r["key"])
+        if sn["error"] is not None or any(r["f"] is not None for r in sn_rows):
+            problem("the randomization test with an error or an F")
+    else:
+        if randomization is not None:
+            problem("a randomization test beside the replicate error")
+        if "against its replicate error" not in caption:
+            problem("effects-sn caption %r" % caption)
+    check_effect_table(doc, root, factors, "effects-sn", sn, sn_rows, "Replicate error")
+    anova = doc["anova_observations"]
+    if mean_rows is None:
+        if anova is not None or root.by_id("anova-observations") is not None:
+            problem("a test of the mean that the results file does not have")
+        return
+    for r, f in zip(effects["mean"]["factors"], anova["factors"]):
+        if (r["key"], r["p_holm"], r["significant"]) != (f["key"], f["p_holm"], f["significant"]):
+            problem("effects.mean %s is not the analysis of the observations" % r["key"])
+    if effects["mean"]["error"]["variance"] != anova["error"]["ms"]:
+        problem("effects.mean error %r, the pure error %r" % (effects["mean"]["error"],
+                                                              anova["error"]))
+    check_effect_table(doc, root, factors, "anova-observations", effects["mean"], mean_rows,
+                       "Error (within)")
+
+
+ROLE_WORDS = {"robustness": "robustness", "adjustment": "adjustment", "none": "no effect found"}
+
+
+def check_summary(doc, root, factors):
+    """The summary opens the analysis: the factors of each role as the results file has them,
+    the interaction when it was found, how the effects were judged, and the roles table."""
+    effects = doc["effects"]
+    by_role = {"robustness": [], "adjustment": [], "none": []}
+    sn = {f["key"]: f for f in effects["sn"]["factors"]}
+    mean = {f["key"]: f for f in effects["mean"]["factors"]} if effects["mean"] else {}
+    interaction = effects["interaction"]
+    sn_ab = interaction["sn"]["factors"][0]["significant"] if interaction else False
+    mean_ab = bool(interaction and interaction["mean"] and
+                   interaction["mean"]["factors"][0]["significant"])
+    pair = interaction["letters"] if interaction else []
+    for role in effects["roles"]:
+        key = role["key"]
+        # the roles as the rules make them from the tests
+        want = "none"
+        if sn[key]["significant"] or (sn_ab and key in pair):
+            want = "robustness"
+        elif (key in mean and mean[key]["significant"]) or (mean_ab and key in pair):
+            want = "adjustment"
+        if role["role"] != want:
+            problem("role of %s %r, the tests make it %r" % (key, role["role"], want))
+        by_role[role["role"]].append(factors.letter[key])
+    node = root.by_id("roles-summary")
+    text = node.text() if node is not None else ""
+    if by_role["robustness"]:
+        if not text.startswith("Set %s for robustness:" % ", ".join(by_role["robustness"])):
+            problem("the summary's robustness factors: %r" % text)
+    elif not text.startswith("No factor's effect on the S/N ratio was found"):
+        problem("the summary finds robustness factors: %r" % text)
+    adjust = "Adjust the mean with %s:" % ", ".join(by_role["adjustment"])
+    if (adjust in text) != bool(by_role["adjustment"]) or \
+            ("Adjust the mean" in text) != bool(by_role["adjustment"]):
+        problem("the summary's adjustment factors: %r" % text)
+    none = " %s showed no effect: set " % ", ".join(by_role["none"])
+    if (none in text) != bool(by_role["none"]) or \
+            ("showed no effect" in text) != bool(by_role["none"]):
+        problem("the summary's factors without an effect: %r" % text)
+    node = root.by_id("interaction-summary")
+    words = node.text() if node is not None else None
+    if interaction is None:
+        if words is not None:
+            problem("an interaction summary without an interaction")
+    elif words is None:
+        problem("no word on the interaction")
+    else:
+        a, b = factors.letter[pair[0]], factors.letter[pair[1]]
+        if (("%s and %s interact on the S/N ratio" % (a, b)) in words) != sn_ab or \
+                (("%s and %s interact on the mean" % (a, b)) in words) != mean_ab:
+            problem("the interaction summary %r" % words)
+    node = root.by_id("method")
+    method = node.text() if node is not None else ""
+    if effects["sn"]["method"] == "replicate":
+        if "tested against its replicate error" not in method or \
+                " on %d degrees of freedom" % effects["sn"]["error"]["dof"] not in method:
+            problem("the method %r" % method)
+    elif "randomization test" not in method or "weak" not in method:
+        problem("the method does not say why the randomization test is weak: %r" % method)
+    found = table(root, "roles", 4)
+    if len(found) != len(effects["roles"]):
+        problem("roles: %d rows for %d factors" % (len(found), len(effects["roles"])))
+    for (th, cells), role in zip(found, effects["roles"]):
+        key = role["key"]
+        what = "roles %s" % key
+        if squeeze(th.text()) != factors.label(key):
+            problem("%s row header %r" % (what, th.text()))
+        if cells[0].text() != ROLE_WORDS[role["role"]]:
+            problem("%s role %r for %r" % (what, cells[0].text(), role["role"]))
+        check_p(cells[1].text(), sn[key]["p_holm"], what + " S/N Holm p") \
+            if sn[key]["p_holm"] is not None else shown(cells[1].text(), None, what)
+        if key in mean and mean[key]["p_holm"] is not None:
+            check_p(cells[2].text(), mean[key]["p_holm"], what + " mean Holm p")
+        else:
+            shown(cells[2].text(), None, what + " mean Holm p")
 
 
 def check_p(text, value, what):
@@ -410,37 +562,6 @@ def check_p(text, value, what):
             problem("%s %r for %r" % (what, text, value))
     else:
         shown(text, value, what)
-
-
-def check_observation_anova(doc, root, factors):
-    anova = doc["anova_observations"]
-    if anova is None:
-        if root.by_id("anova-observations") is not None:
-            problem("an analysis of the observations that the results file does not have")
-        return
-    found = table(root, "anova-observations", 8)
-    if len(found) != len(anova["factors"]) + 1:
-        problem("anova of the observations: %d rows" % len(found))
-        return
-    for (th, cells), f in zip(found, anova["factors"]):
-        what = "observations %s" % f["key"]
-        if squeeze(th.text()) != factors.label(f["key"]):
-            problem("%s row header %r" % (what, th.text()))
-        shown(cells[0].text(), f["dof"], what + " DOF")
-        shown(cells[1].text(), f["ss"], what + " SS")
-        shown(cells[2].text(), f["ms"], what + " MS")
-        shown(cells[3].text(), f["f"], what + " F")
-        for cell, member in ((cells[4], "p"), (cells[5], "p_holm")):
-            if f[member] is None:
-                shown(cell.text(), None, what + " " + member)
-            else:
-                check_p(cell.text(), f[member], what + " " + member)
-        if cells[6].text() != ("yes" if f["significant"] else ""):
-            problem("%s significant %r for %r" % (what, cells[6].text(), f["significant"]))
-    error = found[-1][1]
-    shown(error[0].text(), anova["error"]["dof"], "observations error DOF")
-    shown(error[1].text(), anova["error"]["ss"], "observations error SS")
-    shown(error[2].text(), anova["error"]["ms"], "observations error MS")
 
 
 def check_verdict(doc, root):
@@ -470,13 +591,8 @@ def reports_response(doc, sn):
     return None
 
 
-def check_predictions(doc, root, factors):
-    if doc["optimum"] is None:
-        if root.by_id("predictions") is not None:
-            problem("predictions that the results file does not have")
-        return
-    columns = 8 if doc["sn_type"] == 4 else 9
-    found = table(root, "predictions", columns)
+def setting_rows(doc):
+    """(name on the page, setting) of the optimum and every setting of the comparison."""
     settings = [("Optimum", doc["optimum"])]
     new = 0
     for s in doc["settings"]:
@@ -484,50 +600,194 @@ def check_predictions(doc, root, factors):
             new += 1
         settings.append(({"nominal": "Nominal", "optimum": "Optimum, entered",
                           "new": "New %d" % new}[s["kind"]], s))
-    if len(found) != len(settings):
-        problem("%d prediction rows for %d settings" % (len(found), len(settings)))
-    for (th, cells), (name, setting) in zip(found, settings):
+    return settings
+
+
+def close(a, b, what, tolerance=1e-9):
+    if a is None or b is None:
+        if a is not b:
+            problem("%s: %r for %r" % (what, a, b))
+        return
+    if abs(a - b) > tolerance * max(1.0, abs(b)):
+        problem("%s: %r, expected %r" % (what, a, b))
+
+
+def model_of(doc, test, interaction_test, total, dof_total=17):
+    """The model the predictions of one response use, as the results file's tests make it:
+    its effects' SS and DOF, and the error it takes (variance, dof, source)."""
+    rows = test["factors"] if test is not None else []
+    cell = bool(interaction_test and interaction_test["factors"][0]["significant"])
+    ss = dof = 0.0
+    for r in rows:
+        in_cell = cell and r["key"] in doc["effects"]["interaction"]["letters"]
+        if r["significant"] or in_cell:
+            ss += r["ss"]
+            dof += r["dof"]
+    if cell:
+        ss += interaction_test["factors"][0]["ss"]
+        dof += 2
+    error = None
+    if dof_total - dof > 0:
+        error = (max(0.0, total - ss) / (dof_total - dof), dof_total - dof, "residual")
+    if test is not None and test["method"] == "replicate" and \
+            (error is None or test["error"]["variance"] > error[0]):
+        error = (test["error"]["variance"], test["error"]["dof"], "replicate")
+    return error
+
+
+def check_value(doc, p, prefix, model, per_run, averages, grand, cells, levels, what):
+    """One predicted value of `p` (`prefix` "" or "mean_"): its error the model's, its
+    intervals from that error and its n_eff, its value the sum of its effects at `levels`."""
+    value, error = p[prefix + "sn" if prefix == "" else "mean"], p[prefix + "error"]
+    n_eff = p["n_eff" if prefix == "" else "mean_n_eff"]
+    if model is None:
+        if error is not None:
+            problem("%s: an error where the model has none" % what)
+    elif error is None or (error["dof"], error["source"]) != model[1:] or \
+            abs(error["variance"] - model[0]) > 1e-9 * max(1.0, model[0]):
+        problem("%s error %r, the model's %r" % (what, error, model))
+    ci, conf = (("sn_ci95", "sn_ci95_confirmation") if prefix == "" else
+                ("mean_ci95", "mean_ci95_confirmation"))
+    tested = prefix == "" or doc["effects"]["mean"] is not None
+    if error is not None:
+        f = error["f_critical_95"]
+        close(p[ci], (f * error["variance"] / n_eff) ** 0.5 if tested else None,
+              what + " 95 % confidence")
+        close(p[conf], (f * error["variance"] * (1 / n_eff + 1 / per_run)) ** 0.5,
+              what + " 95 % confirmation")
+    used = p["factors_used" if prefix == "" else "mean_factors_used"]
+    cell = p["interaction_used" if prefix == "" else "mean_interaction_used"]
+    want = grand
+    for key in used:
+        if cell and key in doc["effects"]["interaction"]["letters"]:
+            continue
+        want += averages[key][levels[key] - 1] - grand
+    if cell:
+        a, b = (levels[k] for k in doc["effects"]["interaction"]["letters"])
+        want += cells[a - 1][b - 1] - grand
+    close(value, want, what + " from its effects", 1e-5)
+
+
+def check_predictions(doc, root, factors):
+    if doc["optimum"] is None:
+        if root.by_id("predictions") is not None:
+            problem("predictions that the results file does not have")
+        return
+    effects = doc["effects"]
+    interaction = effects["interaction"]
+    nobs = doc["response"]["observations_per_experiment"]
+    means = [e["mean"] for e in doc["experiments"]]
+    grand = sum(means) / 18
+    sn_model = model_of(doc, effects["sn"], interaction and interaction["sn"],
+                        doc["anova"]["double"]["total_ss"])
+    mean_model = model_of(doc, effects["mean"], interaction and interaction["mean"],
+                          nobs * sum((m - grand) ** 2 for m in means))
+    sn_averages = {t["key"]: t["averages"] for t in doc["response_table_sn"]}
+    mean_averages = {t["key"]: t["averages"] for t in doc["response_table_mean"]}
+    sn_grand = sum(e["sn"] for e in doc["experiments"]) / 18
+    columns = 6 if doc["sn_type"] == 4 else 7
+    found = table(root, "predictions", columns)
+    found_mean = table(root, "predictions-mean", 5)
+    settings = setting_rows(doc)
+    if len(found) != len(settings) or len(found_mean) != len(settings):
+        problem("%d and %d prediction rows for %d settings" %
+                (len(found), len(found_mean), len(settings)))
+    for (th, cells), (mean_th, mean_cells), (name, setting) in zip(found, found_mean, settings):
         what = "prediction %s" % name
         p = setting["prediction"]
-        if th.text() != name:
-            problem("%s named %r" % (what, th.text()))
+        if th.text() != name or mean_th.text() != name:
+            problem("%s named %r, %r" % (what, th.text(), mean_th.text()))
         if cells[0].text() != factors.levels_text(setting["levels"]):
             problem("%s levels %r" % (what, cells[0].text()))
-        shown(cells[1].text(), p["sn"], what + " S/N")
-        shown(cells[2].text(), p["sn_ci95"], what + " 95 % confidence")
-        shown(cells[3].text(), p["sn_ci95_confirmation"], what + " 95 % confirmation")
-        shown(cells[4].text(), p["mean"], what + " mean")
-        caution = cells[5].text()
-        if p["mean"] is None:
-            want = ""
-        elif p["mean_below_zero_for_positive_data"]:
+        for cell, member in zip(cells[1:4] + mean_cells[0:3],
+                                ("sn", "sn_ci95", "sn_ci95_confirmation", "mean", "mean_ci95",
+                                 "mean_ci95_confirmation")):
+            shown(cell.text(), p[member], "%s %s" % (what, member))
+        if p["sn"] is not None:
+            check_value(doc, p, "", sn_model, 1, sn_averages, sn_grand,
+                        interaction and doc["interaction"]["cells"], setting["levels"],
+                        what + " S/N")
+            check_value(doc, p, "mean_", mean_model, nobs, mean_averages, grand,
+                        interaction and doc["interaction"]["mean_cells"], setting["levels"],
+                        what + " mean")
+        caution = mean_cells[3].text()
+        want = ""
+        if p["mean"] is not None and p["mean_below_zero_for_positive_data"]:
             want = "below 0"
-        elif p["mean_outside_observed"]:
+        elif p["mean"] is not None and p["mean_outside_observed"]:
             want = "outside"
-        else:
-            want = ""
         if (want == "" and caution != "") or not caution.startswith(want):
             problem("%s caution %r" % (what, caution))
         if p["mean"] is not None and p["mean_below_zero_for_positive_data"] and \
                 not p["mean_outside_observed"]:
             problem("%s: a mean below zero for data that are not, inside their range" % what)
-        shown(cells[6].text(), p["sn_all_factors"], what + " S/N of the reports")
-        if columns == 9:
-            shown(cells[7].text(), reports_response(doc, p["sn_all_factors"]),
+        shown(cells[4].text(), p["sn_all_factors"], what + " S/N of the reports")
+        if columns == 7:
+            shown(cells[5].text(), reports_response(doc, p["sn_all_factors"]),
                   what + " response of the reports")
+    check_pooled_predictions(doc, root, factors, settings)
+    check_prediction_words(doc, root, factors)
+
+
+def check_pooled_predictions(doc, root, factors, settings):
+    found = table(root, "predictions-pooled", 6)
+    caption = next(root.by_id("predictions-pooled").all("caption")).text() \
+        if root.by_id("predictions-pooled") is not None else ""
+    if "optimistic" not in caption:
+        problem("the pooled predictions are not labelled optimistic: %r" % caption)
+    if len(found) != len(settings):
+        problem("%d pooled prediction rows for %d settings" % (len(found), len(settings)))
+    for (th, cells), (name, setting) in zip(found, settings):
+        what = "pooled prediction %s" % name
+        p = setting["prediction_pooled"]
+        if th.text() != name or p["label"] != "optimistic":
+            problem("%s named %r, labelled %r" % (what, th.text(), p["label"]))
+        if p["sn"] is None:
+            continue
+        used = ", ".join(factors.letter[k] for k in p["factors_used"]) or "none"
+        if cells[0].text() != used:
+            problem("%s factors %r for %r" % (what, cells[0].text(), used))
+        for cell, member in zip(cells[1:], ("sn", "sn_ci95", "sn_ci95_confirmation", "mean")):
+            shown(cell.text(), p[member], "%s %s" % (what, member))
+
+
+def check_prediction_words(doc, root, factors):
+    """The notice when no effect on the S/N ratio was found, the optimum's intervals in words,
+    and the sentence that the factors without an effect found may be set otherwise."""
+    sn_rows, _ = effect_rows(doc)
     notice = root.by_id("noise-notice")
-    randomization = doc["randomization"]
-    if randomization["any_significant"] != (notice is None):
+    if any(r["significant"] for r in sn_rows) != (notice is None):
         problem("the notice that no factor stands out %s" %
                 ("missing" if notice is None else "shown though one does"))
     if notice is not None:
-        movers = [factors.letter[f["key"]] for f in (doc["anova_observations"] or
-                                                     {"factors": []})["factors"]
+        mean = doc["effects"]["mean"]
+        movers = [factors.letter[f["key"]] for f in (mean["factors"] if mean else [])
                   if f["significant"]]
         if movers and ("moved by " + ", ".join(movers) + " ") not in notice.text():
             problem("the notice does not name the factors that move the mean: %r" % notice.text())
         if not movers and "moved by" in notice.text():
             problem("the notice names factors that move the mean: %r" % notice.text())
+    p = doc["optimum"]["prediction"]
+    node = root.by_id("optimum-summary")
+    text = node.text() if node is not None else ""
+    for value, half, what in ((p["sn"], p["sn_ci95"], "S/N"),
+                              (p["sn"], p["sn_ci95_confirmation"], "S/N confirmation"),
+                              (p["mean"], p["mean_ci95"], "mean"),
+                              (p["mean"], p["mean_ci95_confirmation"], "mean confirmation")):
+        found = re.findall(r"between (-?[0-9.]+) and (-?[0-9.]+)", text)
+        if half is not None and not any(
+                abs(float(low) - (value - half)) <= 0.6 * 10 ** -len(low.split(".")[-1]) and
+                abs(float(high) - (value + half)) <= 0.6 * 10 ** -len(high.split(".")[-1])
+                for low, high in found):
+            problem("the optimum summary has no interval for the %s: %r" % (what, text))
+    none = [factors.letter[r["key"]] for r in doc["effects"]["roles"] if r["role"] == "none"]
+    node = root.by_id("set-otherwise")
+    text = node.text() if node is not None else ""
+    if none and not text.startswith("Factors without an effect found (%s) add nothing to these "
+                                    "predictions and may be set otherwise" % ", ".join(none)):
+        problem("the factors that may be set otherwise: %r for %r" % (text, none))
+    if not none and not text.startswith("Every factor has an effect found"):
+        problem("the sentence on the factors without an effect: %r" % text)
 
 
 class Scale:
@@ -611,22 +871,37 @@ def check_main_effects(doc, root, factors, ident, member, reference, errors):
 def check_interaction(doc, root):
     interaction = doc["interaction"]
     if interaction is None:
-        if root.by_id("plot-interaction") is not None:
-            problem("an interaction plot without a two-level first factor")
+        for ident in ("plot-interaction", "plot-interaction-mean"):
+            if root.by_id(ident) is not None:
+                problem("an interaction plot without a two-level first factor")
         return
-    svg, scale = plot(root, "plot-interaction")
-    if svg is None:
-        return
-    seen = set()
-    for point in svg.all("circle"):
-        if "data-panel" not in point.attrs:
+    for ident, member, test in (("plot-interaction", "cells", "sn"),
+                                ("plot-interaction-mean", "mean_cells", "mean")):
+        svg, scale = plot(root, ident)
+        if svg is None:
             continue
-        a, b = int(point.attrs["data-series"]), int(point.attrs["data-level"])
-        seen.add((a, b))
-        scale.check(point.num("cy"), interaction["cells"][a - 1][b - 1],
-                    "interaction A%d B%d" % (a, b))
-    if seen != {(a, b) for a in (1, 2) for b in (1, 2, 3)}:
-        problem("interaction points %r" % sorted(seen))
+        seen = set()
+        for point in svg.all("circle"):
+            if "data-panel" not in point.attrs:
+                continue
+            a, b = int(point.attrs["data-series"]), int(point.attrs["data-level"])
+            seen.add((a, b))
+            scale.check(point.num("cy"), interaction[member][a - 1][b - 1],
+                        "%s A%d B%d" % (ident, a, b))
+        if seen != {(a, b) for a in (1, 2) for b in (1, 2, 3)}:
+            problem("%s points %r" % (ident, sorted(seen)))
+        # the caption says whether the interaction was found
+        caption = svg.parent.kids("figcaption")
+        words = caption[0].text() if caption else ""
+        tested = doc["effects"]["interaction"][test]
+        if tested is None:
+            if "not tested" not in words:
+                problem("%s caption %r" % (ident, words))
+        else:
+            row = tested["factors"][0]
+            if ("The interaction is significant" in words) != row["significant"] or \
+                    ("The interaction is not significant" in words) == row["significant"]:
+                problem("%s caption %r for %r" % (ident, words, row["significant"]))
 
 
 def main():
@@ -643,12 +918,13 @@ def main():
     check_run_facts(doc, root)
     check_factors(doc, root, factors)
     check_plan(doc, root, factors)
+    check_summary(doc, root, factors)
     check_response_table(doc, root, factors, "response-sn", "response_table_sn",
-                         {f["key"]: f["significant"] for f in doc["randomization"]["factors"]})
-    observations = doc["anova_observations"]
+                         {f["key"]: f["significant"] for f in doc["effects"]["sn"]["factors"]})
+    mean = doc["effects"]["mean"]
     check_response_table(doc, root, factors, "response-mean", "response_table_mean",
-                         {f["key"]: (f["significant"] if observations else None)
-                          for f in (observations["factors"] if observations else doc["factors"])})
+                         {f["key"]: (f["significant"] if mean else None)
+                          for f in (mean["factors"] if mean else doc["factors"])})
     if doc["response_table_sd"] is None:
         if root.by_id("response-sd") is not None or root.by_id("plot-sd") is not None:
             problem("a spread table or plot that the results file does not have")
@@ -664,9 +940,8 @@ def main():
     check_main_effects(doc, root, factors, "plot-mean", "response_table_mean", grand_mean, False)
     check_interaction(doc, root)
     check_anova(doc, root, factors)
-    check_randomization(doc, root, factors)
+    check_effects(doc, root, factors)
     check_pooled_anova(doc, root, factors)
-    check_observation_anova(doc, root, factors)
     check_verdict(doc, root)
     check_predictions(doc, root, factors)
     for line in problems:

@@ -429,7 +429,7 @@ Flat* Kado8Results::doc_ = nullptr;
 Kado8Reports* Kado8Results::reports_ = nullptr;
 
 TEST_F(Kado8Results, TheRunAndItsInputs) {
-  EXPECT_EQ(doc().integer("schema"), 2);
+  EXPECT_EQ(doc().integer("schema"), 3);
   EXPECT_EQ(doc().text("program"), "robust8");
   EXPECT_TRUE(std::regex_match(doc().text("version"), std::regex(R"(\d+\.\d+(\.\d+)?)")));
   EXPECT_EQ(doc().text("module"), "QZ18X78");
@@ -695,10 +695,193 @@ TEST_F(Kado8Results, ThePooledAnalysisOfVariance) {
   EXPECT_FALSE(doc().boolean("pooled_anova.factors[4].significant"));
 }
 
-// A prediction at `levels` (per factor 1..8, 0 leaving it out) as the issue defines it, from
-// the trace's level averages, the data file's means and the pooled error above.
+// The jackknife variance of the smaller-the-better S/N ratio of one experiment's observations
+// as the data file has them: each left out in turn, -10 log10(mean of the squares of the
+// others), (n - 1) / n times the sum of their squared deviations from their mean.
+double jackknife(const std::vector<std::string>& items) {
+  const std::size_t n = items.size();
+  std::vector<double> left_out;
+  for (std::size_t k = 0; k < n; ++k) {
+    double squares = 0;
+    for (std::size_t j = 0; j < n; ++j)
+      if (j != k) squares += std::stod(items[j]) * std::stod(items[j]);
+    left_out.push_back(-10 * std::log10(squares / (n - 1)));
+  }
+  double mean = 0;
+  for (const double s : left_out) mean += s / n;
+  double sum = 0;
+  for (const double s : left_out) sum += (s - mean) * (s - mean);
+  return (n - 1.0) / n * sum;
+}
+
+// What the KADO8 data give by hand, for the effects and the predictions: the replicate
+// variance of the S/N ratios, the S/N ratios and the experiment means with their level and
+// cell averages.
+struct Kado8Figures {
+  double replicate = 0;      // on 18 * 3 = 54 degrees of freedom
+  double sn[19] = {}, ybar[19] = {};
+  double sn_grand = 0, mean_grand = 0;
+  double sn_level[9][4] = {}, mean_level[9][4] = {};
+  double sn_cell[3][4] = {}, mean_cell[3][4] = {};  // factors A and B, columns 1 and 2
+};
+
+Kado8Figures kado8_figures(const Kado8Reports& k) {
+  Kado8Figures x;
+  for (int i = 1; i <= 18; ++i) {
+    x.replicate += jackknife(k.observation[i]) / 18;
+    x.sn[i] = k.snval[i].value;
+    for (const std::string& item : k.observation[i]) x.ybar[i] += std::stod(item) / 4;
+    x.sn_grand += x.sn[i] / 18;
+    x.mean_grand += x.ybar[i] / 18;
+  }
+  for (int i = 1; i <= 18; ++i) {
+    for (int f = 1; f <= 8; ++f) {
+      const int l = k.level[i][k.column[f]];
+      const double per_level = f == 1 ? 9 : 6;
+      x.sn_level[f][l] += x.sn[i] / per_level;
+      x.mean_level[f][l] += x.ybar[i] / per_level;
+    }
+    const int a = k.level[i][1];
+    const int b = k.level[i][2];
+    x.sn_cell[a][b] += x.sn[i] / 3;
+    x.mean_cell[a][b] += x.ybar[i] / 3;
+  }
+  return x;
+}
+
+// F0.95(1, 54) = t0.975(54)^2 and F0.95(1, 2) from the printed tables.
+constexpr double kF154 = 2.0049 * 2.0049;
+constexpr double kF12 = 4.3027 * 4.3027;
+
+// Against the replicate variance V of the S/N ratios, 0.1201 dB^2 on 54 degrees of freedom,
+// every factor's F = (SS / DOF) / V is far beyond its 5 % point but D's and H's (about 5.8
+// and 5.0, p = (1 + 2F / 54)^-27 of F(2, 54), about 0.005 and 0.01), which Holm's 2 and 1
+// keep below 0.05; so is the A x B interaction's, SS_AB = 3 * the sum of the squared
+// residuals cell - row - column + mean of the six cells. Every factor moves the S/N ratio:
+// all eight are robustness factors. On the mean, against the pure error, all but H.
+TEST_F(Kado8Results, TheEffectsAndTheRoles) {
+  const Kado8Figures x = kado8_figures(k());
+  EXPECT_EQ(doc().text("effects.sn.method"), "replicate");
+  EXPECT_NEAR(doc().num("effects.sn.error.variance"), x.replicate, 1e-4 * x.replicate);
+  EXPECT_EQ(doc().integer("effects.sn.error.dof"), 54);
+  std::vector<double> p;
+  for (int f = 1; f <= 8; ++f) {
+    const std::string row = at("effects.sn.factors", f - 1);
+    SCOPED_TRACE(row);
+    EXPECT_EQ(doc().text(row + ".key"), k().letter[f]);
+    const double ss = doc().num(at("anova.double.factors", f - 1) + ".ss");
+    EXPECT_EQ(doc().num(row + ".ss"), ss);
+    EXPECT_EQ(doc().integer(row + ".dof"), k().dof[f]);
+    const double F = ss / k().dof[f] / x.replicate;
+    EXPECT_NEAR(doc().num(row + ".f"), F, 1e-3 * F);
+    if (k().dof[f] == 2) {
+      EXPECT_NEAR(doc().num(row + ".p"), std::pow(1 + 2 * F / 54, -27), 1e-5);
+    }
+    p.push_back(doc().num(row + ".p"));
+    EXPECT_TRUE(doc().boolean(row + ".significant"));
+  }
+  double residuals = 0;
+  for (int a = 1; a <= 2; ++a)
+    for (int b = 1; b <= 3; ++b) {
+      const double r = x.sn_cell[a][b] - x.sn_level[1][a] - x.sn_level[2][b] + x.sn_grand;
+      residuals += r * r;
+    }
+  const std::string ab = "effects.interaction.sn.factors[0]";
+  EXPECT_EQ(doc().text(ab + ".key"), "A\xC3\x97" "B");
+  EXPECT_NEAR(doc().num(ab + ".ss"), 3 * residuals, 1e-4);
+  const double F = 3 * residuals / 2 / x.replicate;
+  EXPECT_NEAR(doc().num(ab + ".p"), std::pow(1 + 2 * F / 54, -27), 1e-9);
+  EXPECT_TRUE(doc().boolean(ab + ".significant"));
+  p.push_back(doc().num(ab + ".p"));
+  // Holm over the nine: the largest p, H's, times 1; D's, the second largest, times 2
+  std::vector<double> sorted = p;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_NEAR(doc().num("effects.sn.factors[3].p_holm"), 2 * sorted[7], 1e-12);
+  EXPECT_NEAR(doc().num("effects.sn.factors[7].p_holm"), 2 * sorted[7], 1e-12);
+  EXPECT_LT(2 * sorted[7], 0.05);
+
+  EXPECT_EQ(doc().text("effects.mean.method"), "replicate");
+  EXPECT_EQ(doc().num("effects.mean.error.variance"), doc().num("anova_observations.error.ms"));
+  for (int f = 1; f <= 8; ++f) {
+    const std::string row = at("effects.mean.factors", f - 1);
+    EXPECT_EQ(doc().boolean(row + ".significant"), f != 8) << row;
+    EXPECT_EQ(doc().num(row + ".p_holm"), doc().num(at("anova_observations.factors", f - 1) +
+                                                     ".p_holm"));
+    EXPECT_EQ(doc().text(at("effects.roles", f - 1) + ".role"), "robustness");
+    EXPECT_EQ(doc().text(at("effects.roles", f - 1) + ".key"), k().letter[f]);
+  }
+  EXPECT_TRUE(doc().boolean("effects.interaction.mean.factors[0].significant"));
+  EXPECT_TRUE(doc().is_null("randomization"));  // not the verdict, not run
+}
+
+// A prediction at `levels` (per factor 1..8, 0 leaving it out), from the effects found.
+// The S/N ratio: every factor and the cell of A and B, DOF 17, leave no residual, so the
+// error is the replicate variance on 54; at a setting that sets A and B the cell and the
+// other six factors (n_eff 18 / 18), else the main effects of those it sets. The mean: the
+// cell and C to G (DOF 15); its residual, H's mean square of the experiment means in the
+// units of the observations (4 * 6 * the sum over H's levels of (average - mean)^2 / 2), is
+// larger than the pure error: on 2 degrees of freedom; n_eff = 72 / (1 + DOF used).
 void expect_prediction(const Flat& doc, const Kado8Reports& k, const std::string& p,
                        const std::vector<int>& levels) {
+  SCOPED_TRACE(p);
+  const Kado8Figures x = kado8_figures(k);
+  const bool cell = levels[0] != 0 && levels[1] != 0;
+  double sn = x.sn_grand, mean = x.mean_grand, sn_dof = 0, mean_dof = 0;
+  std::vector<std::string> sn_used, mean_used;
+  if (cell) {
+    sn += x.sn_cell[levels[0]][levels[1]] - x.sn_grand;
+    mean += x.mean_cell[levels[0]][levels[1]] - x.mean_grand;
+    sn_dof = mean_dof = 5;
+    sn_used = mean_used = {"A", "B"};
+  }
+  for (int f = cell ? 3 : 1; f <= 8; ++f) {
+    const int l = levels[f - 1];
+    if (l == 0) continue;
+    sn += x.sn_level[f][l] - x.sn_grand;
+    sn_dof += k.dof[f];
+    sn_used.push_back(k.letter[f]);
+    if (f == 8) continue;  // no effect on the mean
+    mean += x.mean_level[f][l] - x.mean_grand;
+    mean_dof += k.dof[f];
+    mean_used.push_back(k.letter[f]);
+  }
+  const double sn_n_eff = 18 / (1 + sn_dof);
+  EXPECT_NEAR(doc.num(p + ".sn"), sn, 1e-4);
+  EXPECT_NEAR(doc.num(p + ".n_eff"), sn_n_eff, 1e-12);
+  EXPECT_EQ(doc.boolean(p + ".interaction_used"), cell);
+  EXPECT_EQ(doc.text(p + ".error.source"), "replicate");
+  EXPECT_EQ(doc.integer(p + ".error.dof"), 54);
+  EXPECT_NEAR(doc.num(p + ".error.variance"), x.replicate, 1e-4 * x.replicate);
+  EXPECT_NEAR(doc.num(p + ".sn_ci95"), std::sqrt(kF154 * x.replicate / sn_n_eff), 1e-3);
+  EXPECT_NEAR(doc.num(p + ".sn_ci95_confirmation"),
+              std::sqrt(kF154 * x.replicate * (1 / sn_n_eff + 1)), 1e-3);
+  ASSERT_EQ(doc.size(p + ".factors_used"), sn_used.size());
+  for (std::size_t n = 0; n < sn_used.size(); ++n)
+    EXPECT_EQ(doc.text(p + ".factors_used[" + std::to_string(n) + "]"), sn_used[n]);
+
+  double h = 0;
+  for (int l = 1; l <= 3; ++l)
+    h += (x.mean_level[8][l] - x.mean_grand) * (x.mean_level[8][l] - x.mean_grand);
+  const double ve = 4 * 6 * h / 2;
+  const double mean_n_eff = 72 / (1 + mean_dof);
+  EXPECT_NEAR(doc.num(p + ".mean"), mean, 1e-6);
+  EXPECT_NEAR(doc.num(p + ".mean_n_eff"), mean_n_eff, 1e-12);
+  EXPECT_EQ(doc.text(p + ".mean_error.source"), "residual");
+  EXPECT_EQ(doc.integer(p + ".mean_error.dof"), 2);
+  EXPECT_NEAR(doc.num(p + ".mean_error.variance"), ve, 1e-6 * ve);
+  EXPECT_GT(ve, doc.num("anova_observations.error.ms"));
+  EXPECT_NEAR(doc.num(p + ".mean_ci95"), std::sqrt(kF12 * ve / mean_n_eff), 1e-4);
+  EXPECT_NEAR(doc.num(p + ".mean_ci95_confirmation"),
+              std::sqrt(kF12 * ve * (1 / mean_n_eff + 1.0 / 4)), 1e-4);
+  ASSERT_EQ(doc.size(p + ".mean_factors_used"), mean_used.size());
+  for (std::size_t n = 0; n < mean_used.size(); ++n)
+    EXPECT_EQ(doc.text(p + ".mean_factors_used[" + std::to_string(n) + "]"), mean_used[n]);
+}
+
+// The prediction of the pooled analysis at `levels`, from the trace's level averages, the
+// data file's means and the pooled error above.
+void expect_pooled_prediction(const Flat& doc, const Kado8Reports& k, const std::string& p,
+                              const std::vector<int>& levels) {
   SCOPED_TRACE(p);
   double ybar[19], grand = 0;
   for (int i = 1; i <= 18; ++i) {
@@ -706,13 +889,11 @@ void expect_prediction(const Flat& doc, const Kado8Reports& k, const std::string
     for (const std::string& item : k.observation[i]) ybar[i] += std::stod(item) / 4;
     grand += ybar[i] / 18;
   }
-  double sn = k.ovmean.value, sn_all = k.ovmean.value, mean = grand, dof = 0;
+  double sn = k.ovmean.value, mean = grand, dof = 0;
   std::vector<std::string> used;
   for (int f = 1; f <= 8; ++f) {
     const int l = levels[f - 1];
-    if (l == 0) continue;
-    sn_all += k.mfct[f][l].value - k.ovmean.value;
-    if (f == 4 || f == 8) continue;  // pooled
+    if (l == 0 || f == 4 || f == 8) continue;  // left out, or pooled
     used.push_back(k.letter[f]);
     sn += k.mfct[f][l].value - k.ovmean.value;
     double sum = 0;
@@ -724,6 +905,7 @@ void expect_prediction(const Flat& doc, const Kado8Reports& k, const std::string
   const double n_eff = 18 / (1 + dof);
   const double ve = (k.errsq.value + k.factsq[4].value + k.factsq[8].value) / 6;
   const double f16 = 5.987;  // F0.95(1, 6)
+  EXPECT_EQ(doc.text(p + ".label"), "optimistic");
   EXPECT_NEAR(doc.num(p + ".sn"), sn, 1e-4);
   EXPECT_NEAR(doc.num(p + ".mean"), mean, 1e-6);
   EXPECT_NEAR(doc.num(p + ".n_eff"), n_eff, 1e-12);
@@ -732,7 +914,15 @@ void expect_prediction(const Flat& doc, const Kado8Reports& k, const std::string
   ASSERT_EQ(doc.size(p + ".factors_used"), used.size());
   for (std::size_t n = 0; n < used.size(); ++n)
     EXPECT_EQ(doc.text(p + ".factors_used[" + std::to_string(n) + "]"), used[n]);
-  EXPECT_NEAR(doc.num(p + ".sn_all_factors"), sn_all, 1e-4);
+}
+
+// The reports' own prediction, from every factor set.
+void expect_reports_prediction(const Flat& doc, const Kado8Reports& k, const std::string& p,
+                               const std::vector<int>& levels) {
+  double sn_all = k.ovmean.value;
+  for (int f = 1; f <= 8; ++f)
+    if (levels[f - 1] != 0) sn_all += k.mfct[f][levels[f - 1]].value - k.ovmean.value;
+  EXPECT_NEAR(doc.num(p + ".sn_all_factors"), sn_all, 1e-4) << p;
 }
 
 std::vector<int> levels_of(const Flat& doc, const std::string& p, const Kado8Reports& k) {
@@ -755,6 +945,8 @@ TEST_F(Kado8Results, TheOptimum) {
   const std::vector<int> levels = levels_of(doc(), "optimum.levels", k());
   for (int f = 1; f <= 8; ++f) EXPECT_EQ(levels[f - 1], k().optimum.at(k().letter[f])) << f;
   expect_prediction(doc(), k(), "optimum.prediction", levels);
+  expect_pooled_prediction(doc(), k(), "optimum.prediction_pooled", levels);
+  expect_reports_prediction(doc(), k(), "optimum.prediction", levels);
 }
 
 // The nominal setting and the three candidates of the trace, in their order; the reports' S/N
@@ -771,6 +963,8 @@ TEST_F(Kado8Results, TheSettings) {
         levels_of_text(n == 0 ? k().nominal_text[0] : k().candidate_text[n - 1]);
     EXPECT_EQ(levels, traced) << p;
     expect_prediction(doc(), k(), p + ".prediction", levels);
+    expect_pooled_prediction(doc(), k(), p + ".prediction_pooled", levels);
+    expect_reports_prediction(doc(), k(), p + ".prediction", levels);
     const double shown =
         n == 0 ? k().nominal_warpage[0].value : k().candidate_warpage[n - 1].value;
     EXPECT_NEAR(std::pow(10.0, -doc().num(p + ".prediction.sn_all_factors") / 20), shown, 0.006)
@@ -780,19 +974,6 @@ TEST_F(Kado8Results, TheSettings) {
 }
 
 // The closing list names the file after file 9, in the same column.
-// The randomization test draws its shuffles from a fixed seed: the same inputs give the same
-// file, byte for byte, on every run (the date and time aside). The figures do not depend on
-// the build either: the sanitizer build runs this test too, and its file is the same.
-TEST(ResultsE2e, TheSameInputsGiveTheSameFile) {
-  const RunResult first = kado8_run();
-  const RunResult second = kado8_run();
-  ASSERT_TRUE(first.files.contains("KADO8.json"));
-  ASSERT_TRUE(second.files.contains("KADO8.json"));
-  const std::string text = mask_clock(first.files.at("KADO8.json"));
-  EXPECT_EQ(text, mask_clock(second.files.at("KADO8.json")));
-  EXPECT_NE(text.find("\"permutations\": 9999"), std::string::npos);
-}
-
 TEST(ResultsE2e, TheClosingListNamesTheFile) {
   const RunResult r = kado8_run();
   const std::string indent(26, ' ');
@@ -975,6 +1156,21 @@ TEST(ResultsE2e, SingleLosingTheErrorIsWarnedAndTheResultsUseDoubles) {
     pooled_ss += doc.num("anova.double.factors[" + std::to_string(key - 'A') + "].ss");
   }
   EXPECT_NEAR(doc.num("pooled_anova.error.ss"), pooled_ss, 1e-15);
+}
+
+// With one observation per experiment the randomization test is the verdict. It draws its
+// shuffles from a fixed seed: the same inputs give the same file, byte for byte, on every run
+// (the date and time aside). The figures do not depend on the build either: the sanitizer
+// build runs this test too, and its file is the same.
+TEST(ResultsE2e, TheSameInputsGiveTheSameFile) {
+  const RunResult first = small_spread_run({"--json"});
+  const RunResult second = small_spread_run({"--json"});
+  ASSERT_TRUE(first.files.contains("SPREAD.json"));
+  ASSERT_TRUE(second.files.contains("SPREAD.json"));
+  const std::string text = mask_clock(first.files.at("SPREAD.json"));
+  EXPECT_EQ(text, mask_clock(second.files.at("SPREAD.json")));
+  EXPECT_NE(text.find("\"permutations\": 9999"), std::string::npos);
+  EXPECT_NE(text.find("\"method\": \"randomization\""), std::string::npos);
 }
 
 // A title, a factor name and a level text in Windows-1252 (Ü DC, Ä C4, ° B0) come out in

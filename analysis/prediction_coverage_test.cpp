@@ -1,0 +1,351 @@
+// The effects found and the predictions from them, on studies drawn from a known truth:
+// S/N ratios additive in dB over the factors' levels, observations drawn around them.
+//
+// For every S/N type, on three kinds of study:
+//   noise   no factor acts: at most 10 % of the studies mark an effect on the S/N ratio, and
+//           at most 10 % one on the mean;
+//   strong  three factors move the S/N ratio by two standard deviations of an experiment's
+//           S/N ratio per level (and, nominal-the-best, one more the mean alone): at least
+//           90 % of these effects are found;
+//   weak    every factor moves the S/N ratio a little, by a fifth of that;
+// a confirmation experiment drawn from the truth at the optimum levels falls inside its 95 %
+// interval in at least 90 % of the noise and the strong studies and 85 % of the weak ones, for
+// the S/N ratio; for the mean in at least 90 % of the noise and 85 % of the weak studies. The
+// expected S/N ratio at the optimum lies inside its interval in at least 90 % of the noise and
+// the strong studies. Not so with weak effects (in about 40 %): the optimum sets every factor
+// at its best level in the data, the small effects that go unfound lift it above a prediction
+// that counts them as none, and the page says so; the confirmation interval, wider by one
+// experiment's error, still holds. The expected mean lies inside its interval in at least 90 %
+// of the noise studies; with one observation per experiment, where nothing tests the mean,
+// there is no such interval. (With effects on the S/N ratio the lognormal observations'
+// means move by factors, which a model additive in the response's unit fits only roughly.)
+//
+// The observations: lognormal, y = exp(m + 0.25 z), for smaller-the-better, larger-the-better
+// and the fourth form, whose S/N ratios are then additive in m; normal, y = mu (1 + c z), for
+// nominal-the-best, whose S/N ratio is -20 log10 c. Four observations per experiment (six for
+// nominal-the-best, whose S/N ratio is the noisiest), and, for the types that allow it, one
+// (the randomization test the verdict) with a single strong effect, as few factors acting is
+// where that test has its power. Each kind of study has its own std::mt19937_64 with a fixed
+// seed, so the rates are the same on every run; the S/N ratios are the run's own (sn_ratio.h).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/double_anova.h"
+#include "analysis/effect_test.h"
+#include "analysis/model_prediction.h"
+#include "analysis/observation_anova.h"
+#include "analysis/replicate_error.h"
+#include "analysis/response_table.h"
+#include "analysis/sn_ratio.h"
+#include "plan/l18.h"
+
+namespace robust {
+namespace {
+
+constexpr int kStudies = 200;
+constexpr int kShuffles = 1999;  // the randomization test's level holds for any number
+constexpr double kSpread = 0.25;  // of ln y, lognormal
+constexpr double kVariation = 0.05;  // c, nominal-the-best
+
+// Uniform in (0, 1) from the top 53 bits; normal by Box and Muller.
+double uniform(std::mt19937_64& engine) {
+  return (static_cast<double>(engine() >> 11) + 0.5) * 0x1p-53;
+}
+double normal(std::mt19937_64& engine) {
+  const double r = std::sqrt(-2 * std::log(uniform(engine)));
+  return r * std::cos(2 * std::acos(-1.0) * uniform(engine));
+}
+
+// The truth of a study: each factor's effect at each level on the S/N ratio (dB) and, for
+// nominal-the-best, on the mean (a fraction of it).
+struct Truth {
+  std::array<std::array<double, 4>, kFactorSlots + 1> sn{};
+  std::array<std::array<double, 4>, kFactorSlots + 1> mean{};
+  std::vector<int> planted;  // the factors whose effects must be found
+};
+
+int levels_of(int f) { return f == 1 ? 2 : 3; }
+
+double sn_at(const Truth& truth, const FactorLevels& levels) {
+  double sn = 0;
+  for (int f = 1; f <= kFactorSlots; ++f) sn += truth.sn[f][levels[f]];
+  return sn;
+}
+double mean_at(const Truth& truth, const FactorLevels& levels) {
+  double mean = 0;
+  for (int f = 1; f <= kFactorSlots; ++f) mean += truth.mean[f][levels[f]];
+  return mean;
+}
+
+// The observations of one experiment at S/N offset `sn` (dB) and mean offset `mean`.
+ObservationRow draw(SnType type, int nobs, double sn, double mean, std::mt19937_64& engine) {
+  const double ln10 = std::log(10.0);
+  ObservationRow y{};
+  for (int k = 1; k <= nobs; ++k) {
+    const double z = normal(engine);
+    double value = 0;
+    switch (type) {
+      case SnType::kSmallerTheBetter:
+        value = std::exp(std::log(0.2) - sn * ln10 / 20 + kSpread * z);
+        break;
+      case SnType::kLargerTheBetter:
+        value = std::exp(std::log(50.0) + sn * ln10 / 20 + kSpread * z);
+        break;
+      case SnType::kNominalTheBest:
+        value = 100 * (1 + mean) * (1 + kVariation * std::pow(10.0, -sn / 20) * z);
+        break;
+      case SnType::kFourth: value = std::exp(std::log(20.0) + sn * ln10 / 10 + kSpread * z); break;
+    }
+    y[k] = static_cast<float>(value);
+  }
+  return y;
+}
+
+// The expected value of an observation at S/N offset `sn` and mean offset `mean`.
+double expected_observation(SnType type, double sn, double mean) {
+  const double ln10 = std::log(10.0);
+  const double lift = std::exp(kSpread * kSpread / 2);  // the mean of exp(0.25 z)
+  switch (type) {
+    case SnType::kSmallerTheBetter: return std::exp(std::log(0.2) - sn * ln10 / 20) * lift;
+    case SnType::kLargerTheBetter: return std::exp(std::log(50.0) + sn * ln10 / 20) * lift;
+    case SnType::kNominalTheBest: return 100 * (1 + mean);
+    case SnType::kFourth: return std::exp(std::log(20.0) + sn * ln10 / 10) * lift;
+  }
+  return 0;
+}
+
+// The experiment's S/N ratio as the run computes it, and the mean of its observations.
+struct Experiment {
+  float sn;
+  double mean;
+};
+Experiment measure(SnType type, int nobs, const ObservationRow& y) {
+  double sum = 0;
+  for (int k = 1; k <= nobs; ++k) sum += y[k];
+  return {experiment_sn(type, y, nobs).SNVAL, sum / nobs};  // the ideal value is 0
+}
+
+FactorLevels levels_of_experiment(int i) {
+  FactorLevels levels{};
+  for (int f = 1; f <= kFactorSlots; ++f) levels[f] = static_cast<std::int16_t>(kL18[i][f]);
+  return levels;
+}
+
+// One experiment's S/N ratio with no effect: its expected value (the S/N ratio of the
+// observations' law, as a finite number of them measures it) and its standard deviation, from
+// 20000 of them. An effect of d dB moves the whole law by d: the expected S/N ratio at a
+// setting is the sum of the effects there plus `expected`.
+struct SnLaw {
+  double expected;
+  double spread;
+};
+
+SnLaw sn_law(SnType type, int nobs) {
+  std::mt19937_64 engine(7);
+  double sum = 0;
+  double squares = 0;
+  constexpr int kDraws = 20000;
+  for (int n = 0; n < kDraws; ++n) {
+    const double sn = measure(type, nobs, draw(type, nobs, 0, 0, engine)).sn;
+    sum += sn;
+    squares += sn * sn;
+  }
+  return {sum / kDraws, std::sqrt((squares - sum * sum / kDraws) / (kDraws - 1))};
+}
+
+StatisticsInput study(SnType type, int nobs, const Truth& truth, std::mt19937_64& engine) {
+  StatisticsInput input;
+  input.nf = kFactorSlots;
+  input.NOBS = nobs;
+  input.sn_type = type;
+  for (int f = 1; f <= kFactorSlots; ++f) {
+    input.factor[f].NLEV = levels_of(f);
+    input.factor[f].DOF = static_cast<float>(levels_of(f) - 1);
+  }
+  for (int i = 1; i <= kExperiments; ++i) {
+    const FactorLevels levels = levels_of_experiment(i);
+    ExperimentInput& experiment = input.experiment[i];
+    for (int f = 1; f <= kFactorSlots; ++f) experiment.level[f] = levels[f];
+    experiment.observation = draw(type, nobs, sn_at(truth, levels), mean_at(truth, levels), engine);
+    experiment.SNVAL = measure(type, nobs, experiment.observation).sn;
+  }
+  return input;
+}
+
+enum class Kind { kNoise, kStrong, kWeak };
+
+// A factor's levels moved by -step, 0, +step in a random order (a two-level one -step, +step).
+void plant(std::array<double, 4>& effect, int f, double step, std::mt19937_64& engine) {
+  std::array<double, 3> moves = {-step, 0, step};
+  if (levels_of(f) == 2) moves = {-step, step, 0};
+  for (int l = levels_of(f); l > 1; --l) std::swap(moves[l - 1], moves[engine() % l]);
+  for (int l = 1; l <= levels_of(f); ++l) effect[l] = moves[l - 1];
+}
+
+Truth truth_of(Kind kind, SnType type, double spread, int study_number, bool single,
+               std::mt19937_64& engine) {
+  Truth truth;
+  if (kind == Kind::kStrong) {
+    const int count = single ? 1 : 3;
+    for (int n = 0; n < count; ++n) {
+      const int f = 2 + (study_number * 3 + n) % 7;  // three-level factors in turn
+      plant(truth.sn[f], f, 2 * spread, engine);
+      truth.planted.push_back(f);
+    }
+    if (type == SnType::kNominalTheBest) {
+      const int f = 2 + (study_number * 3 + 3) % 7;
+      plant(truth.mean[f], f, 0.05, engine);  // the mean alone, 5 %
+    }
+  } else if (kind == Kind::kWeak) {
+    for (int f = 1; f <= kFactorSlots; ++f) plant(truth.sn[f], f, spread / 5, engine);
+    if (type == SnType::kNominalTheBest)
+      for (int f = 1; f <= kFactorSlots; ++f) plant(truth.mean[f], f, 0.002, engine);
+  }
+  return truth;
+}
+
+struct Rates {
+  int studies = 0;
+  int sn_marked = 0;    // any effect on the S/N ratio significant
+  int mean_marked = 0;  // any effect on the mean significant
+  int planted = 0;
+  int found = 0;
+  int sn_covered = 0;
+  int sn_expected_covered = 0;  // the expected S/N ratio inside its 95 % interval
+  int mean_covered = 0;
+  int mean_studies = 0;  // with a mean interval
+  int mean_expected_covered = 0;
+  int mean_expected_studies = 0;  // with an interval of the expected mean
+};
+
+FactorLevels best_levels(const ResponseTable& sn) {
+  FactorLevels levels{};
+  for (int f = 1; f <= kFactorSlots; ++f) {
+    int best = 1;
+    for (int l = 2; l <= sn.factor[f].NLEV; ++l)
+      if (sn.factor[f].average[l] > sn.factor[f].average[best]) best = l;
+    levels[f] = static_cast<std::int16_t>(best);
+  }
+  return levels;
+}
+
+bool inside(double value, double centre, const std::optional<double>& half_width) {
+  return half_width && std::fabs(value - centre) <= *half_width;
+}
+
+Rates run_studies(SnType type, int nobs, Kind kind, std::uint64_t seed, bool single = false) {
+  const SnLaw law = sn_law(type, nobs);
+  const double spread = law.spread;
+  std::mt19937_64 engine(seed);
+  Rates rates;
+  for (int s = 0; s < kStudies; ++s) {
+    const Truth truth = truth_of(kind, type, spread, s, single, engine);
+    const StatisticsInput input = study(type, nobs, truth, engine);
+    const DoubleAnova sums = double_anova(input);
+    const SnEffects sn = sn_effects(input, sums, replicate_error(input), kShuffles);
+    const std::optional<EffectTest> mean = observation_anova(input);
+    const ResponseTable sn_table = response_table_sn(input);
+    const ResponseTable mean_table = response_table_mean(input);
+    const ResponseModel sn_model_ = sn_model(input, sn_table, sums, sn.test);
+    const ResponseModel mean_model_ =
+        mean_model(input, mean_table, experiment_means(input), mean);
+    const FactorLevels optimum = best_levels(sn_table);
+    const ModelPrediction p = *predict_from_effects(input, sn_model_, mean_model_, optimum);
+
+    ++rates.studies;
+    if (sn.test.any_significant()) ++rates.sn_marked;
+    if (mean && mean->any_significant()) ++rates.mean_marked;
+    for (const int f : truth.planted) {
+      ++rates.planted;
+      if (sn.test.factor(f)->significant) ++rates.found;
+    }
+    const Experiment confirmation = measure(
+        type, nobs, draw(type, nobs, sn_at(truth, optimum), mean_at(truth, optimum), engine));
+    if (inside(confirmation.sn, p.sn.value, p.sn.confirmation_half_width())) ++rates.sn_covered;
+    if (inside(sn_at(truth, optimum) + law.expected, p.sn.value, p.sn.half_width()))
+      ++rates.sn_expected_covered;
+    if (p.mean.confirmation_half_width()) {
+      ++rates.mean_studies;
+      if (inside(confirmation.mean, p.mean.value, p.mean.confirmation_half_width()))
+        ++rates.mean_covered;
+    }
+    if (p.mean.half_width()) {
+      ++rates.mean_expected_studies;
+      const double expected =
+          expected_observation(type, sn_at(truth, optimum), mean_at(truth, optimum));
+      if (inside(expected, p.mean.value, p.mean.half_width())) ++rates.mean_expected_covered;
+    }
+  }
+  return rates;
+}
+
+struct Scenario {
+  const char* name;
+  SnType type;
+  int nobs;
+};
+
+class PredictionCoverage : public testing::TestWithParam<Scenario> {};
+
+std::string report(const Rates& r) {
+  return "S/N marked " + std::to_string(r.sn_marked) + ", mean marked " +
+         std::to_string(r.mean_marked) + ", found " + std::to_string(r.found) + " of " +
+         std::to_string(r.planted) + ", S/N covered " + std::to_string(r.sn_covered) +
+         ", expected S/N covered " + std::to_string(r.sn_expected_covered) +
+         ", mean covered " + std::to_string(r.mean_covered) + " of " +
+         std::to_string(r.mean_studies) + ", expected mean covered " +
+         std::to_string(r.mean_expected_covered) + " of " +
+         std::to_string(r.mean_expected_studies) + ", in " + std::to_string(r.studies) +
+         " studies";
+}
+
+TEST_P(PredictionCoverage, OnNoise) {
+  const Scenario& c = GetParam();
+  const Rates r = run_studies(c.type, c.nobs, Kind::kNoise, 101);
+  SCOPED_TRACE(report(r));
+  EXPECT_LE(r.sn_marked * 10, r.studies);
+  EXPECT_LE(r.mean_marked * 10, r.studies);
+  EXPECT_GE(r.sn_covered * 10, r.studies * 9);
+  EXPECT_GE(r.sn_expected_covered * 10, r.studies * 9);
+  EXPECT_EQ(r.mean_studies, r.studies);
+  EXPECT_GE(r.mean_covered * 10, r.mean_studies * 9);
+  // no interval of the expected mean where nothing tested the mean
+  EXPECT_EQ(r.mean_expected_studies, c.nobs == 1 ? 0 : r.studies);
+  EXPECT_GE(r.mean_expected_covered * 10, r.mean_expected_studies * 9);
+}
+
+TEST_P(PredictionCoverage, StrongEffects) {
+  const Scenario& c = GetParam();
+  const Rates r = run_studies(c.type, c.nobs, Kind::kStrong, 202, c.nobs == 1);
+  SCOPED_TRACE(report(r));
+  EXPECT_GE(r.found * 10, r.planted * 9);
+  EXPECT_GE(r.sn_covered * 10, r.studies * 9);
+  EXPECT_GE(r.sn_expected_covered * 10, r.studies * 9);
+}
+
+TEST_P(PredictionCoverage, WeakEffects) {
+  const Scenario& c = GetParam();
+  const Rates r = run_studies(c.type, c.nobs, Kind::kWeak, 303);
+  SCOPED_TRACE(report(r));
+  EXPECT_GE(r.sn_covered * 100, r.studies * 85);
+  EXPECT_GE(r.mean_covered * 100, r.mean_studies * 85);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryType, PredictionCoverage,
+    testing::Values(Scenario{"SmallerTheBetter", SnType::kSmallerTheBetter, 4},
+                    Scenario{"LargerTheBetter", SnType::kLargerTheBetter, 4},
+                    Scenario{"NominalTheBest", SnType::kNominalTheBest, 6},
+                    Scenario{"FourthForm", SnType::kFourth, 4},
+                    Scenario{"SmallerTheBetterOnce", SnType::kSmallerTheBetter, 1},
+                    Scenario{"LargerTheBetterOnce", SnType::kLargerTheBetter, 1},
+                    Scenario{"FourthFormOnce", SnType::kFourth, 1}),
+    [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace robust
