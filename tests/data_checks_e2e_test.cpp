@@ -403,6 +403,29 @@ TEST(SpreadsheetFilesE2e, Utf16InEitherByteOrder) {
   EXPECT_NE(plain.files.at("WELD7.OUT").find(" Widerst \xCE\xA9  \r\n"), std::string::npos);
 }
 
+// The export README shows: every cell quoted, the sheet's empty cells kept, a note and an
+// empty row after the data.
+TEST(SpreadsheetFilesE2e, TheExportInTheReadmeReadsAsTheExample) {
+  const std::string example = read_file(source_dir() + "/examples/KADO8.DAT");
+  std::string dat = "\"WARPAGE\",,,\r\n\"MM\",,,\r\n\"4\",,,\r\n\"0\",,,\r\n";
+  std::size_t at = 0;
+  for (int line = 1; line <= 22; ++line) {
+    const std::size_t end = example.find("\r\n", at);
+    if (line >= 5) dat += "\"" + replaced(example.substr(at, end - at), ", ", "\",\"") + "\"\r\n";
+    at = end + 2;
+  }
+  dat += ",,,\r\n\"MEASURED 12.05.2026\",,,\r\n";
+  const std::vector<std::string> entries = {"0", "", "", "1", "", "1,2,2,2,2,2,2,2", "1,1,1,1,1,1,1,1",
+                                            "0,0,0,0,0,0,0,0"};
+  const RunResult plain = run({.program = robust8(), .input = script(entries),
+                               .example_files = {"KADO8.PAR", "KADO8.DAT"}});
+  const RunResult exported = run({.program = robust8(), .input = script(entries),
+                                  .files = {{"KADO8.PAR", read_file(source_dir() + "/examples/KADO8.PAR")},
+                                            {"KADO8.DAT", dat}}});
+  EXPECT_NE(dat.find("\"0.348\",\"0.291\",\"0.308\",\"0.329\"\r\n,,,\r\n"), std::string::npos) << dat;
+  expect_as_plain(plain, exported);
+}
+
 TEST(SpreadsheetFilesE2e, BrokenUtf16StopsWhenTheFileIsOpened) {
   // An odd number of bytes in the data file, a lone surrogate in the parameter file.
   const RunResult data = run_weld(utf16(weld_dat(), false) + "X");
@@ -415,6 +438,8 @@ TEST(SpreadsheetFilesE2e, BrokenUtf16StopsWhenTheFileIsOpened) {
   const RunResult parameters = run_weld(weld_dat(), "2", utf16(weld_par(), true) + "\xD8\x01");
   expect_stopped(parameters, {" THE FILE WELD.PAR IS NOT VALID UTF-16: SAVE IT AS UTF-8"},
                  "File not valid UTF-16", 1);
+  EXPECT_NE(parameters.transcript.find("? WELD.PAR\n THE FILE WELD.PAR IS NOT VALID UTF-16"),
+            std::string::npos);
 }
 
 TEST(SpreadsheetFilesE2e, PaddedAndQuotedCsv) {
@@ -493,6 +518,7 @@ TEST(SpreadsheetFilesE2e, ValuesLaidOutByColumns) {
                  {" LINES 5 TO 7 OF THE DATA FILE HOLD 18 VALUES EACH, AS IF EVERY LINE HELD",
                   " ONE OBSERVATION OF EVERY EXPERIMENT: WRITE ONE EXPERIMENT A LINE"},
                  "Wrong number of observations");
+  EXPECT_NE(r.transcript.find("EXPT NO. =  1 \n LINES 5 TO 7 OF THE DATA FILE"), std::string::npos);
 }
 
 // A CSV written where the decimal mark is a comma: 0,349;0,331. In either file the run ends
