@@ -1,5 +1,6 @@
 #include "input/item_reader.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -58,12 +59,12 @@ bool is_plain_number_text(std::string_view run) {
   return k == run.size();
 }
 
-std::string trimmed(const std::string& chars) {
+std::string trimmed(std::string_view chars) {
   std::size_t first = 0;
   while (first < chars.size() && is_blank(chars[first])) ++first;
   std::size_t last = chars.size();
   while (last > first && is_blank(chars[last - 1])) --last;
-  return chars.substr(first, last - first);
+  return std::string(chars.substr(first, last - first));
 }
 
 }  // namespace
@@ -161,10 +162,18 @@ std::vector<TextLine> ItemReader::digit_lines_from_last_item(int count) const {
   return lines;
 }
 
+std::size_t ItemReader::end_of_empty_cells() {
+  // Every character from an earlier read position up to the one found then is an empty cell:
+  // a row of many of them is scanned once, not once an item.
+  std::size_t k = std::max(pos_, cells_end_);
+  while (k < end_ && is_empty_cell(bytes_[k])) ++k;
+  cells_end_ = k;
+  return k;
+}
+
 void ItemReader::skip_lines_without_items() {
   for (;;) {
-    std::size_t k = pos_;
-    while (k < end_ && is_empty_cell(bytes_[k])) ++k;
+    const std::size_t k = end_of_empty_cells();
     if (k >= end_) {
       pos_ = end_;
       return;
@@ -175,8 +184,7 @@ void ItemReader::skip_lines_without_items() {
 }
 
 void ItemReader::skip_empty_rest_of_line() {
-  std::size_t k = pos_;
-  while (k < end_ && is_empty_cell(bytes_[k])) ++k;
+  const std::size_t k = end_of_empty_cells();
   if (k >= end_) {
     pos_ = end_;
   } else if (is_line_end(bytes_[k])) {
@@ -302,8 +310,7 @@ NumberItem ItemReader::read_number_item() {
   if (!value) fatal("Overflow", "2000:0011");
   const std::string_view tail = chars.substr(number.length);
   const bool digit_after = tail.find_first_of("0123456789") != std::string_view::npos;
-  return {number.found, *value, trimmed(std::string(chars)), number.found && digit_after,
-          item_line_};
+  return {number.found, *value, trimmed(chars), number.found && digit_after, item_line_};
 }
 
 float ItemReader::read_number() { return read_number_item().value; }

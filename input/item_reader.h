@@ -142,6 +142,8 @@ class ItemReader {
   static std::string_view number_chars(const Item& item);
   // After an item: the rest of its line, when it holds nothing but blanks, tabs and commas.
   void skip_empty_rest_of_line();
+  // The first character from the read position on that is not a blank, a tab or a comma.
+  std::size_t end_of_empty_cells();
   // Ends the run when the line at `pos` separates its values by semicolons; each line once.
   void check_semicolons(std::size_t pos);
   void skip_blanks();
@@ -166,6 +168,7 @@ class ItemReader {
   std::size_t item_start_ = 0;
   bool ended_at_comma_ = false;
   int semicolons_checked_to_ = 0;  // the last line checked for semicolons
+  std::size_t cells_end_ = 0;      // what end_of_empty_cells found last
   std::size_t counted_to_ = 0;  // line ends before this position are counted in counted_line_
   int counted_line_ = 1;
 };

@@ -681,6 +681,32 @@ TEST(InputRules, TheDataLinesFromTheFirstObservationOn) {
   EXPECT_EQ(reader.read_text(), "NOTE") << "the reader stays where it was";
 }
 
+// A row of two million empty cells, and the checks on lines of two megabytes, in linear time
+// (a scan of the rest of the line at every item would take hours).
+TEST(InputRules, LongRowsReadInLinearTime) {
+  const std::size_t size = 2'000'000;
+  const auto start = std::chrono::steady_clock::now();
+  Printer console(Printer::Kind::kConsole);
+  ItemReader cells(std::string(size, ',') + "NAME\r\n", kDataFileTexts, console);
+  std::size_t empty = 0;
+  while (cells.read_text().empty()) ++empty;
+  EXPECT_EQ(empty, size);
+  EXPECT_TRUE(cells.at_end());
+
+  std::string numbers;
+  for (std::size_t k = 0; k < size / 4; ++k) numbers += "1.5 ";
+  ItemReader row(numbers + "\r\n" + numbers + "x\r\n", kDataFileTexts, console);
+  float sum = 0.0f;
+  for (std::size_t k = 0; k < size / 4; ++k) {
+    row.skip_lines_without_items();
+    sum += row.read_number();
+  }
+  EXPECT_EQ(sum, 1.5f * static_cast<float>(size / 4));
+  EXPECT_EQ(row.first_line_of_numbers(), std::nullopt);
+  EXPECT_EQ(row.digit_lines_from_last_item(18).size(), 2u);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
 TEST(LineOfNumbers, EveryRunANumber) {
   for (const char* line : {"12", "12,5 13", "415,5\t420,1", "415.5;420.1;-3", "+.5 -2", "5.",
                            "1E5", "2.5d-3", "-7e+2", " \"0.349\",\"0.331\" ", "1,,2"})
