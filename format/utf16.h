@@ -17,7 +17,4 @@ bool starts_with_utf16_mark(std::string_view bytes);
 // half.
 std::optional<std::string> utf8_from_utf16(std::string_view bytes);
 
-// Appends the UTF-8 form of the code point `code` (at most U+10FFFF, no surrogate).
-void append_utf8(char32_t code, std::string& out);
-
 }  // namespace robust

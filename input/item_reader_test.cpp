@@ -48,11 +48,9 @@ void PrintTo(const ItemCase& c, std::ostream* os) { *os << c.name; }
 
 class ItemReaderTest : public ::testing::TestWithParam<ItemCase> {};
 
-TEST_P(ItemReaderTest, ReadsInOrder) {
-  const ItemCase& c = GetParam();
-  ItemReader reader(c.bytes);
-  for (std::size_t k = 0; k < c.reads.size(); ++k) {
-    const Read& r = c.reads[k];
+void expect_reads(ItemReader& reader, const std::vector<Read>& reads) {
+  for (std::size_t k = 0; k < reads.size(); ++k) {
+    const Read& r = reads[k];
     SCOPED_TRACE("read " + std::to_string(k + 1));
     switch (r.kind) {
       case 'T': EXPECT_EQ(reader.read_text(), r.text); break;
@@ -61,6 +59,11 @@ TEST_P(ItemReaderTest, ReadsInOrder) {
     }
     EXPECT_EQ(reader.at_end(), r.at_end_after);
   }
+}
+
+TEST_P(ItemReaderTest, ReadsInOrder) {
+  ItemReader reader(GetParam().bytes);
+  expect_reads(reader, GetParam().reads);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -499,19 +502,9 @@ using namespace std::string_literals;
 class InputRulesTest : public ::testing::TestWithParam<ItemCase> {};
 
 TEST_P(InputRulesTest, ReadsAsSpreadsheetsWrite) {
-  const ItemCase& c = GetParam();
   Printer console(Printer::Kind::kConsole);
-  ItemReader reader(c.bytes, kDataFileTexts, console);
-  for (std::size_t k = 0; k < c.reads.size(); ++k) {
-    const Read& r = c.reads[k];
-    SCOPED_TRACE("read " + std::to_string(k + 1));
-    switch (r.kind) {
-      case 'T': EXPECT_EQ(reader.read_text(), r.text); break;
-      case 'N': EXPECT_EQ(reader.read_number(), r.number); break;
-      default: EXPECT_EQ(reader.read_integer(), static_cast<std::int16_t>(r.number)); break;
-    }
-    EXPECT_EQ(reader.at_end(), r.at_end_after);
-  }
+  ItemReader reader(GetParam().bytes, kDataFileTexts, console);
+  expect_reads(reader, GetParam().reads);
   EXPECT_EQ(console.take(), "");
 }
 
