@@ -32,7 +32,4 @@ std::string first_characters(std::string_view text, std::size_t width, Encoding 
 // `text` cut or padded with blanks to `width` characters.
 std::string fit_to_width(std::string_view text, std::size_t width, Encoding encoding);
 
-// Appends the UTF-8 form of the code point `code` (at most U+10FFFF, no surrogate).
-void append_utf8(char32_t code, std::string& out);
-
 }  // namespace robust

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "format/utf8.h"  // utf8_sequence_length, append_utf8
+#include "format/utf8.h"  // utf8_sequence_length
 
 namespace robust {
 
