@@ -163,6 +163,7 @@ RunResult run(const RunSpec& spec) {
     dup2(error_pipe[1], 2);
     if (transcript_pipe[0] >= 0) ::close(transcript_pipe[0]);
     ::close(error_pipe[0]);
+    ::close(error_pipe[1]);
     if (spec.file_size_limit > 0) {
       const rlimit limit{static_cast<rlim_t>(spec.file_size_limit),
                          static_cast<rlim_t>(spec.file_size_limit)};
