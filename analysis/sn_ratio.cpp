@@ -131,12 +131,14 @@ namespace {
 ExperimentSn sn_or_end(SnType type, int i, const ObservationRow& d, int nobs, Printer& console) {
   try {
     return experiment_sn(type, d, nobs);
-  } catch (const FatalError& error) {
+  } catch (FatalError& error) {
     const std::string reason = sn_failure_reason(type, d, nobs);
     if (error.message != "Overflow" && !reason.empty()) {
-      console.text(" THE S/N RATIO OF EXPERIMENT " + std::to_string(i) + " CANNOT BE COMPUTED:")
-          .end_line();
+      const std::string head =
+          " THE S/N RATIO OF EXPERIMENT " + std::to_string(i) + " CANNOT BE COMPUTED:";
+      console.text(head).end_line();
       console.text(" " + reason).end_line();
+      error.cause = cause_of({head, " " + reason});
     }
     throw;
   }

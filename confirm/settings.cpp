@@ -88,9 +88,10 @@ void write_smaller_the_better(const PassBasis& basis, const SettingsPass& pass, 
   write_type_line(console, trace, YNAME + " FOR OPTINEW = ", dO, Pattern::k5_2, YUNIT, e);
   write_gap(console, trace);
   // Deviations from an ideal value inside the observed range do not subtract meaningfully.
+  // The improvement keeps its sign: a setting worse than the nominal one shows below 0.
   if (obs.YIDEAL >= obs.YMAX || obs.YIDEAL < obs.YMIN) {
-    write_type_line(console, trace, " IMPROVEMENT = OPTINEW-NOMINAL = ",
-                    std::fabs(nominal - candidate), Pattern::k5_2, YUNIT, e);
+    write_type_line(console, trace, " IMPROVEMENT = OPTINEW-NOMINAL = ", dN - dO,
+                    Pattern::k5_2, YUNIT, e);
   }
   write_gap(console, trace);
   write_mean_line(console, trace, " MEAN " + YNAME + " =", " MEAN " + YNAME + " =", dM,

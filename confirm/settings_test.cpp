@@ -229,8 +229,25 @@ TEST(WritePassLines, SmallerTheBetterDeviationsFromANonZeroIdeal) {
   ASSERT_EQ(out.size(), 12u);
   EXPECT_EQ(out[6], "  DIAMETER   FOR NOMINAL =     1.68 MM         ");
   EXPECT_EQ(out[7], "  DIAMETER   FOR OPTINEW =     1.80 MM         ");
-  EXPECT_EQ(out[9], " IMPROVEMENT = OPTINEW-NOMINAL =     0.12 MM         ");
+  // The new settings lie farther from the ideal value: 1.683772 - 1.800474 is a loss.
+  EXPECT_EQ(out[9], " IMPROVEMENT = OPTINEW-NOMINAL =    -0.12 MM         ");
   EXPECT_EQ(out[11], " MEAN   DIAMETER   =    1.68 MM         ");
+}
+
+// dN - dO: the worked example's 0.32 to 0.20 gains 0.12; the way back loses as much.
+TEST(WritePassLines, SmallerTheBetterImprovementKeepsItsSign) {
+  RunState st = worked_example(SnType::kSmallerTheBetter);
+  SettingsPass pass = worked_pass();
+  std::swap(pass.SNNOM, pass.SNOPT);
+  Printer console(Printer::Kind::kConsole), trace(Printer::Kind::kReportFile);
+  write_pass_lines(basis_of(st), pass, console, trace);
+  const std::vector<std::string> out = split(console.take(), "\n");
+  ASSERT_EQ(out.size(), 12u);
+  EXPECT_EQ(out[6], "  DIAMETER   FOR NOMINAL =     0.20 MM         ");
+  EXPECT_EQ(out[7], "  DIAMETER   FOR OPTINEW =     0.32 MM         ");
+  EXPECT_EQ(out[9], " IMPROVEMENT = OPTINEW-NOMINAL =    -0.12 MM         ");
+  EXPECT_NE(trace.take().find("  IMPROVEMENT = OPTINEW-NOMINAL =    -0.12  MM         \r\n"),
+            std::string::npos);
 }
 
 TEST(WritePassLines, LargerTheBetterWorkedExample) {

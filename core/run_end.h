@@ -3,7 +3,9 @@
 // report files and chooses the exit status.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace robust {
@@ -19,6 +21,10 @@ using Site = const char*;
 struct FatalError {
   std::string message;
   std::string site;
+  // The console lines that named the cause just before the error report, as one text without
+  // the leading blank (cause_of); empty when no such line was written. A run whose standard
+  // output is no terminal says it again on standard error, after the message.
+  std::string cause;
 };
 
 // Ctrl-C, SIGINT, SIGTERM or SIGHUP was seen while the run waited or worked. The driver
@@ -27,8 +33,24 @@ struct Interrupted {
   int signo;
 };
 
-[[noreturn]] inline void fatal(std::string message, Site site) {
-  throw FatalError{std::move(message), site};
+[[noreturn]] inline void fatal(std::string message, Site site, std::string cause = {}) {
+  throw FatalError{std::move(message), site, std::move(cause)};
+}
+
+// Console lines that name a cause, as one text: each without its leading blank, joined by a
+// blank (a message of two lines was cut in two only to fit the console's width).
+template <typename Lines>
+std::string cause_of_lines(const Lines& lines) {
+  std::string cause;
+  for (std::string_view line : lines) {
+    if (line.starts_with(' ')) line.remove_prefix(1);
+    if (!cause.empty()) cause += ' ';
+    cause += line;
+  }
+  return cause;
+}
+inline std::string cause_of(std::initializer_list<std::string_view> lines) {
+  return cause_of_lines(lines);
 }
 
 }  // namespace robust

@@ -118,6 +118,9 @@ struct Observations {
   std::array<std::array<float, kMaxObservations + 1>, kExperiments + 1> TCVALUE{};
   // The line of the measured-data file that observation k of experiment i stands on.
   std::array<std::array<int, kMaxObservations + 1>, kExperiments + 1> line{};
+  // Whether the file lays out one experiment a line, judged from its first data lines when
+  // the first observation is read: every experiment must then stand on a line of its own.
+  bool one_experiment_a_line = false;
   float YIDEAL = 0.0f;
   float YMAX = -1e15f;
   float YMIN = 1e15f;

@@ -27,6 +27,7 @@
 #include "observe/observations.h"
 #include "plan/l18.h"
 #include "plan/plan_tables.h"
+#include "platform/console_device.h"
 #include "platform/files.h"
 #include "results/html_page.h"
 #include "results/results_json.h"
@@ -139,6 +140,15 @@ void show_end_report(const BuildConfig& config, Console& console, const std::str
   console.flush();
 }
 
+// A script that redirects the output still learns why the run failed: the error report's
+// message, and the console lines that named the cause, as one line on standard error.
+void repeat_on_standard_error(const BuildConfig& config, const FatalError& error) {
+  if (is_console(1)) return;
+  std::string text = std::string(config.program_name) + ": " + error.message;
+  if (!error.cause.empty()) text += ": " + error.cause;
+  (void)write_fully(2, text + "\n");
+}
+
 // How the steps ended when no fatal error or interrupt ended them.
 enum class RunOutcome {
   kComplete,            // every step, up to the stop report
@@ -239,6 +249,7 @@ RunOutcome run_steps(const BuildConfig& config, const CommandLine& command, Cons
 
   check_nothing_left(st.response, data, screen);                            // 13
   write_extremes(st.obs, screen, trace);
+  note_observations_below_zero(st.sn_type, st.response, st.obs, screen);
   close_plan_tables(config, st.factors, files);
   close_observation_table(files.out(ReportFile::kObservations), trace);
   files.flush_all();
@@ -327,6 +338,7 @@ int run_session(const BuildConfig& config, Console& console, const CommandLine& 
     show_held_open_report(files, console);
     console.out().end_line();
     show_end_report(config, console, error.message, error.site);
+    repeat_on_standard_error(config, error);
     return kExitFatal;
   } catch (const Interrupted&) {
     files.close_after_failure();

@@ -55,7 +55,8 @@ ItemReader open_data_file(const std::string& default_stem, Console& console, Res
       .text("'")
       .end_line();
   const std::string name = data_file_name_for(enter_text_or(console, answer), default_stem);
-  ItemReader data(read_input_file_or_end(name, kOpenSite, console.out()));
+  ItemReader data(read_input_file_or_end(name, kOpenSite, console.out()), kDataFileTexts,
+                  console.out());
   read_response_header(data, response);
   return data;
 }

@@ -4,12 +4,15 @@
 #include <utility>
 
 #include "core/unique_fd.h"
+#include "format/cause_lines.h"
+#include "format/utf16.h"
 #include "platform/files.h"
 
 namespace robust {
 
 namespace {
 
+constexpr const char* kBrokenUtf16Site = "2000:0016";
 
 }  // namespace
 
@@ -36,14 +39,24 @@ std::optional<std::string> read_input_file(const std::string& name) {
 }
 
 void end_with_file_not_found(const std::string& name, Site site, Printer& console) {
-  console.text(" FILE NOT FOUND: ").text(name).end_line();
-  fatal("File not found", site);
+  stop_after_lines(console, {" FILE NOT FOUND: " + name}, "File not found", site);
+}
+
+std::string input_text_or_end(std::string bytes, const std::string& name, Printer& console) {
+  if (!starts_with_utf16_mark(bytes)) return bytes;
+  std::optional<std::string> text = utf8_from_utf16(bytes);
+  if (!text) {
+    // A line of the file rules, not of the data checks: no cause for standard error.
+    console.text(" THE FILE " + name + " IS NOT VALID UTF-16: SAVE IT AS UTF-8").end_line();
+    fatal("File not valid UTF-16", kBrokenUtf16Site);
+  }
+  return std::move(*text);
 }
 
 std::string read_input_file_or_end(const std::string& name, Site site, Printer& console) {
   std::optional<std::string> bytes = read_input_file(name);
   if (!bytes) end_with_file_not_found(name, site, console);
-  return std::move(*bytes);
+  return input_text_or_end(std::move(*bytes), name, console);
 }
 
 }  // namespace robust

@@ -94,8 +94,50 @@ TEST(InputFileOrEnd, NamesTheFileLookedUpThenEndsTheRun) {
   } catch (const FatalError& e) {
     EXPECT_EQ(e.message, "File not found");
     EXPECT_EQ(e.site, "2000:0110");
+    EXPECT_EQ(e.cause, "FILE NOT FOUND: /nonexistent/NOPE.PAR");
   }
   EXPECT_EQ(console.take(), " FILE NOT FOUND: /nonexistent/NOPE.PAR\n");
+}
+
+}  // namespace
+}  // namespace robust
+
+namespace robust {
+namespace {
+
+using namespace std::string_literals;
+
+// The text an input file is read as: UTF-16 with its mark as UTF-8, anything else as it is.
+TEST(InputText, Utf16WithItsMarkIsReadAsUtf8) {
+  const struct {
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"\xFF\xFE" "W\0\r\0\n\0\xA9\x03"s, "W\r\n\xCE\xA9"},  // little-endian, an omega
+      {"\xFE\xFF\0W\0\r\0\n\x03\xA9"s, "W\r\n\xCE\xA9"},     // big-endian
+      {"\xEF\xBB\xBF" "W\r\n", "\xEF\xBB\xBF" "W\r\n"},        // UTF-8's mark: the reader's
+      {"W\0\r\0"s, "W\0\r\0"s},                               // no mark: the bytes
+  };
+  for (const auto& c : cases) {
+    Printer console(Printer::Kind::kConsole);
+    EXPECT_EQ(input_text_or_end(c.bytes, "W.DAT", console), c.text);
+    EXPECT_EQ(console.take(), "");
+  }
+}
+
+TEST(InputText, BrokenUtf16EndsTheRunNamingTheFile) {
+  for (const std::string& bytes : {"\xFF\xFE" "W\0X"s, "\xFE\xFF\xD8\x01\0W"s, "\xFF\xFE\x37\xDC"s}) {
+    Printer console(Printer::Kind::kConsole);
+    try {
+      input_text_or_end(bytes, "runs/WELD.DAT", console);
+      ADD_FAILURE() << "read";
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.message, "File not valid UTF-16");
+      EXPECT_EQ(e.site.substr(0, 5), "2000:");
+      EXPECT_EQ(e.cause, "");
+    }
+    EXPECT_EQ(console.take(), " THE FILE runs/WELD.DAT IS NOT VALID UTF-16: SAVE IT AS UTF-8\n");
+  }
 }
 
 }  // namespace

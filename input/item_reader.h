@@ -12,6 +12,14 @@
 // bytes are ignored wherever they stand, a Ctrl-Z (26) ends the text, and a UTF-8 byte-order
 // mark at the very start is skipped.
 //
+// The two input files are also read as spreadsheets write them (a reader made with an
+// InputFileTexts): after an item, the rest of its line that holds nothing but blanks, tabs and
+// commas holds no item (`WARPAGE,,,` reads as WARPAGE); a number item that begins with a
+// double quote is read as a quoted item (`"0.349"` reads 0.349); and a line that holds a
+// digit, a semicolon and a digit (blanks and tabs between), as CSV with decimal commas is
+// written, ends the run when an unquoted item is first started on it. The listing of the
+// report files reads them by the first rules only.
+//
 // Lines are counted from 1, each CR LF, lone CR and lone LF ending one (inside quotes too);
 // the line of an item is the line of its first character after the blanks skipped ahead of it.
 #pragma once
@@ -21,10 +29,40 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "format/utf8.h"
 
 namespace robust {
+
+class Printer;
+
+// An input file as the console lines and the error reports of its checks name it. A second
+// file read by the same rules (a confirmation file) brings its own.
+struct InputFileTexts {
+  std::string_view name;        // "DATA FILE", in the console lines
+  std::string_view error_name;  // "data file", in the error reports
+  std::string_view items;       // "VALUES": what its semicolons are said to separate
+  std::string_view advice;      // the console line after the semicolons' line
+};
+inline constexpr InputFileTexts kParameterFileTexts{"PARAMETER FILE", "parameter file", "ITEMS",
+                                                    " SEPARATE THEM BY COMMAS"};
+inline constexpr InputFileTexts kDataFileTexts{
+    "DATA FILE", "data file", "VALUES",
+    " SEPARATE THEM BY BLANKS OR COMMAS AND WRITE 415.5, NOT 415,5"};
+
+// A line of the text, for the checks that look at lines rather than items.
+struct TextLine {
+  int number = 0;         // counted from 1
+  std::string_view text;  // without its line end; a view into the reader's text
+};
+
+// Whether a line holds numbers only: a digit, and every run of characters between blanks,
+// tabs, commas and semicolons a number: an optional sign, digits with at most one point, an
+// optional exponent (E or D in either case, an optional sign, digits); a number may stand
+// between double quotes, as CSV quotes it. `12,5 13` is one; `12.05.2026`, `2026-05-12` and
+// `MEASURED ON 12 MAY` are notes.
+bool is_line_of_numbers(std::string_view line);
 
 // A number item as read.
 struct NumberItem {
@@ -46,8 +84,12 @@ inline bool is_plain_number(const NumberItem& item) {
 class ItemReader {
  public:
   // The file's bytes: a byte-order mark in front is skipped, and everything from the first
-  // Ctrl-Z (26) on is not part of the text.
+  // Ctrl-Z (26) on is not part of the text. Read by the first rules only (a report file).
   explicit ItemReader(std::string bytes);
+  // An input file, read by the spreadsheets' rules too. A line of semicolons ends the run:
+  // on `console` the lines " LINE n OF THE <name> SEPARATES ITS <items> BY SEMICOLONS:" and
+  // the advice, then fatal "Semicolons in the <error name>".
+  ItemReader(std::string bytes, const InputFileTexts& file, Printer& console);
 
   // The next text item: unquoted, with its leading and trailing blanks and tabs removed;
   // quoted, the characters between the quotes as they stand.
@@ -65,6 +107,10 @@ class ItemReader {
   bool at_end() const;
   // True when an item can be read: something else than blanks and tabs remains.
   bool has_item() const;
+  // Moves past the lines, from the read position on, that hold nothing but blanks, tabs and
+  // commas (up to the end of the text when only those remain): an observation is never read
+  // from such a line. The position stays where it is when the rest of its line holds more.
+  void skip_lines_without_items();
 
   // The line of the item read last (1 before the first).
   int line() const { return item_line_; }
@@ -75,31 +121,54 @@ class ItemReader {
   Encoding encoding() const { return encoding_; }
 
   // The first line from the read position on (the rest of the current line, then every later
-  // line) that holds a digit and nothing but digits, blanks, tabs, commas, semicolons, points
-  // and signs: numbers left unread. Nothing when there is none. The position does not move.
+  // line) that is a line of numbers (is_line_of_numbers): numbers left unread. Nothing when
+  // there is none. The position does not move.
   std::optional<int> first_line_of_numbers() const;
+  // Up to `count` lines that hold a digit, from the first character of the item read last on
+  // (its line from there, then the lines after it); the position does not move.
+  std::vector<TextLine> digit_lines_from_last_item(int count) const;
 
  private:
   enum class Kind { kText, kNumber };
   struct Item {
     std::string chars;
     bool quoted = false;
+    bool took_line_end = false;  // the item's own line end was consumed with it
   };
   Item read_item(Kind kind);
   void read_quoted(Item& item);
   void read_plain(Kind kind, Item& item);
+  // A number item's characters: a quoted one's content without the blanks and tabs around it.
+  static std::string_view number_chars(const Item& item);
+  // After an item: the rest of its line, when it holds nothing but blanks, tabs and commas.
+  void skip_empty_rest_of_line();
+  // The first character from the read position on that is not a blank, a tab or a comma.
+  std::size_t end_of_empty_cells();
+  // Ends the run when the line at `pos` separates its values by semicolons; each line once.
+  void check_semicolons(std::size_t pos);
   void skip_blanks();
   // Consumes a line end at the read position, if one is there.
   bool take_line_end();
   // The line of the character at `pos`; `pos` never goes back between calls.
   int line_at(std::size_t pos);
+  // The same without moving the count; `pos` is not before the counted part.
+  int line_of(std::size_t pos) const;
+  // The end of the line that holds `pos`: its first CR or LF, or the end of the text.
+  std::size_t line_end_from(std::size_t pos) const;
+  // The start of the next line after the line end at `end`.
+  std::size_t after_line_end(std::size_t end) const;
 
   std::string bytes_;  // the text without its NUL bytes, up to the first Ctrl-Z
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   Encoding encoding_ = Encoding::kBytes;
+  const InputFileTexts* file_ = nullptr;  // an input file: the spreadsheets' rules apply
+  Printer* console_ = nullptr;            // where the semicolons' lines go
   int item_line_ = 1;
+  std::size_t item_start_ = 0;
   bool ended_at_comma_ = false;
+  int semicolons_checked_to_ = 0;  // the last line checked for semicolons
+  std::size_t cells_end_ = 0;      // what end_of_empty_cells found last
   std::size_t counted_to_ = 0;  // line ends before this position are counted in counted_line_
   int counted_line_ = 1;
 };

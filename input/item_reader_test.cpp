@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/run_end.h"
+#include "format/printer.h"
 #include "tests/param_name.h"
 #include "tests/temp_folder.h"
 
@@ -47,11 +48,9 @@ void PrintTo(const ItemCase& c, std::ostream* os) { *os << c.name; }
 
 class ItemReaderTest : public ::testing::TestWithParam<ItemCase> {};
 
-TEST_P(ItemReaderTest, ReadsInOrder) {
-  const ItemCase& c = GetParam();
-  ItemReader reader(c.bytes);
-  for (std::size_t k = 0; k < c.reads.size(); ++k) {
-    const Read& r = c.reads[k];
+void expect_reads(ItemReader& reader, const std::vector<Read>& reads) {
+  for (std::size_t k = 0; k < reads.size(); ++k) {
+    const Read& r = reads[k];
     SCOPED_TRACE("read " + std::to_string(k + 1));
     switch (r.kind) {
       case 'T': EXPECT_EQ(reader.read_text(), r.text); break;
@@ -60,6 +59,11 @@ TEST_P(ItemReaderTest, ReadsInOrder) {
     }
     EXPECT_EQ(reader.at_end(), r.at_end_after);
   }
+}
+
+TEST_P(ItemReaderTest, ReadsInOrder) {
+  ItemReader reader(GetParam().bytes);
+  expect_reads(reader, GetParam().reads);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -433,7 +437,16 @@ INSTANTIATE_TEST_SUITE_P(
         RestCase{"ANoteThenNumbers", "1\r\nMEASURED ON 12 MAY\r\n3 4\r\n", 3},
         RestCase{"PunctuationWithoutADigit", "1\r\n---- ;;; ,,,\r\n", std::nullopt},
         RestCase{"AfterCtrlZNothing", "1\r\n\x1A" "2 3\r\n", std::nullopt},
-        RestCase{"ByLfOnly", "1\nNOTE\n\n7\n", 4}),
+        RestCase{"ByLfOnly", "1\nNOTE\n\n7\n", 4},
+        // Every run between blanks, tabs, commas and semicolons must be a number.
+        RestCase{"ADateWithPoints", "1\r\n12.05.2026\r\n", std::nullopt},
+        RestCase{"ADateWithHyphens", "1\r\n2026-05-12\r\n", std::nullopt},
+        RestCase{"ADateThenNumbers", "1\r\n12.05.2026\r\n4 5\r\n", 3},
+        RestCase{"ALoneSignOrPoint", "1\r\n12 - 13\r\n. 5\r\n", std::nullopt},
+        RestCase{"Exponents", "1\r\n1E5, 2.5d-3, -7e+2\r\n", 2},
+        RestCase{"AnExponentWithoutDigits", "1\r\n1E\r\n", std::nullopt},
+        RestCase{"QuotedNumbers", "1\r\n\"0.349\",\"0.331\"\r\n", 2},
+        RestCase{"AQuotedWord", "1\r\n\"0.349\",\"N/A\"\r\n", std::nullopt}),
     [](const ::testing::TestParamInfo<RestCase>& info) { return info.param.name; });
 
 TEST(ItemReader, ATextEndedByACommaIsTold) {
@@ -474,6 +487,226 @@ TEST(ItemReader, EncodingOfTheWholeText) {
       {"cut \xC2", Encoding::kBytes},
   };
   for (const auto& c : cases) EXPECT_EQ(ItemReader(c.bytes).encoding(), c.encoding) << c.bytes;
+}
+
+}  // namespace
+}  // namespace robust
+
+namespace robust {
+namespace {
+
+using namespace std::string_literals;
+
+// The rules of the input files, which the listing of the report files does not follow: a
+// reader made for the data file.
+class InputRulesTest : public ::testing::TestWithParam<ItemCase> {};
+
+TEST_P(InputRulesTest, ReadsAsSpreadsheetsWrite) {
+  Printer console(Printer::Kind::kConsole);
+  ItemReader reader(GetParam().bytes, kDataFileTexts, console);
+  expect_reads(reader, GetParam().reads);
+  EXPECT_EQ(console.take(), "");
+}
+
+// After an item, the rest of its line that holds nothing but blanks, tabs and commas holds no
+// item; a line empty from its start still gives one, and so does a field between commas.
+INSTANTIATE_TEST_SUITE_P(
+    SeparatorsAtLineEnds, InputRulesTest,
+    ::testing::Values(
+        ItemCase{"EmptyCellsAfterAText", "WARPAGE,,,\r\nMM,,,\r\n", {T("WARPAGE"), T("MM", true)}},
+        ItemCase{"ACommaAfterTheLastNumber", "0.349,0.331,0.356,\r\n0.1",
+                 {N(0.349f), N(0.331f), N(0.356f), N(0.1f, true)}},
+        ItemCase{"BlanksTabsAndCommas", "5 , \t,, \r\n6\t,\t\n7", {N(5), N(6), N(7, true)}},
+        ItemCase{"AfterAQuotedText", "\"WELD, TRIAL\",,\r\n8", {T("WELD, TRIAL"), N(8, true)}},
+        ItemCase{"AtTheEndOfTheText", "5,,,", {N(5, true)}},
+        ItemCase{"ALoneCrEndsTheLine", "5,,\r6", {N(5), N(6, true)}},
+        ItemCase{"AnEmptyLineIsStillAnItem", "1\r\n\r\n2", {N(1), N(0), N(2, true)}},
+        ItemCase{"ALineOfCommasIsOneEmptyItem", "1\r\n,,,\r\n2", {N(1), N(0), N(2, true)}},
+        ItemCase{"AFieldBetweenCommasIsAnItem", "1.2,,1.3\r\n", {N(1.2f), N(0), N(1.3f, true)}},
+        ItemCase{"AnEmptyTextBetweenCommas", "A,,B,\r\nC", {T("A"), T(""), T("B"), T("C", true)}},
+        ItemCase{"ANoteIsNoEmptyCell", "5, X\r\n", {N(5), T("X", true)}}),
+    case_name);
+
+// A number item that begins with a double quote is read from its content, the blanks and
+// tabs around it removed.
+INSTANTIATE_TEST_SUITE_P(
+    QuotedNumbers, InputRulesTest,
+    ::testing::Values(
+        ItemCase{"EveryCellQuoted", "\"3\",\"0.349\",\"-1.5E2\"\r\n",
+                 {N(3), N(0.349f), N(-150, true)}},
+        ItemCase{"BlanksAndTabsInside", "\" 0.349\t\" ,\"\t7 \"\r\n", {N(0.349f), N(7, true)}},
+        ItemCase{"ByTabs", "\"1.5\"\t\"2.5\"\t\r\n", {N(1.5f), N(2.5f, true)}},
+        ItemCase{"AnInteger", "\"2.5\",\"3\"", {I(2), I(3, true)}},
+        ItemCase{"AUnitInside", "\"12.3MM\"", {N(12.3f, true)}},
+        ItemCase{"AWordInside", "\"N/A\",5", {N(0), N(5, true)}},
+        ItemCase{"MixedWithPlain", "4,\"5\",6\r\n", {N(4), N(5), N(6, true)}},
+        ItemCase{"AQuoteInsideAPlainNumber", "5\"6\",7", {N(5), N(7, true)}}),
+    case_name);
+
+TEST(InputRules, AQuotedNumberIsTheItemOfItsContent) {
+  Printer console(Printer::Kind::kConsole);
+  ItemReader reader("\r\n\"0,349\",\" N/A \",\"\"\r\n\"4\r\n5\"", kDataFileTexts, console);
+  reader.skip_lines_without_items();
+  const NumberItem comma = reader.read_number_item();
+  EXPECT_FALSE(is_plain_number(comma)) << "a digit after the number";
+  EXPECT_EQ(comma.text, "0,349");
+  EXPECT_EQ(comma.line, 2);
+  const NumberItem word = reader.read_number_item();
+  EXPECT_FALSE(word.is_number);
+  EXPECT_EQ(word.text, "N/A");
+  const NumberItem empty = reader.read_number_item();
+  EXPECT_FALSE(empty.is_number);
+  EXPECT_EQ(empty.text, "");
+  // A line end inside the quotes is part of the content: 4 and 5 are no one number.
+  const NumberItem split = reader.read_number_item();
+  EXPECT_FALSE(is_plain_number(split));
+  EXPECT_EQ(split.line, 3);
+  EXPECT_TRUE(reader.at_end());
+}
+
+TEST(InputRules, TheListingReadsAsBefore) {
+  ItemReader listing("5,,,\r\n\"6\"\r\n");
+  EXPECT_EQ(listing.read_number(), 5.0f);
+  EXPECT_EQ(listing.read_number(), 0.0f);
+  EXPECT_EQ(listing.read_number(), 0.0f);
+  EXPECT_EQ(listing.read_number(), 0.0f);
+  EXPECT_EQ(listing.read_number(), 0.0f) << "a quote is no number";
+  EXPECT_TRUE(listing.at_end());
+}
+
+// A line that holds a digit, a semicolon and a digit ends the run when an unquoted item is
+// first started on it.
+struct SemicolonCase {
+  std::string name;
+  const InputFileTexts* file;
+  std::string bytes;
+  int items;                          // read without a stop
+  std::vector<std::string> lines;     // the console lines of the stop at the next; empty: none
+};
+void PrintTo(const SemicolonCase& c, std::ostream* os) { *os << c.name; }
+class SemicolonTest : public ::testing::TestWithParam<SemicolonCase> {};
+
+TEST_P(SemicolonTest, StopsNamingTheLine) {
+  const SemicolonCase& c = GetParam();
+  Printer console(Printer::Kind::kConsole);
+  ItemReader reader(c.bytes, *c.file, console);
+  int read = 0;
+  std::optional<FatalError> stop;
+  try {
+    for (; read < c.items; ++read) reader.read_text();
+    if (!c.lines.empty()) reader.read_text();
+  } catch (const FatalError& e) {
+    stop = e;
+  }
+  EXPECT_EQ(read, c.items);
+  std::string said;
+  for (const std::string& line : c.lines) said += line + "\n";
+  EXPECT_EQ(console.take(), said);
+  ASSERT_EQ(stop.has_value(), !c.lines.empty());
+  if (!stop) return;
+  EXPECT_EQ(stop->message, "Semicolons in the " + std::string(c.file->error_name));
+  EXPECT_EQ(stop->site.substr(0, 5), "2000:");
+  EXPECT_EQ(stop->cause, c.lines[0].substr(1) + c.lines[1]);
+}
+
+const std::vector<std::string> data_semicolons(int line) {
+  return {" LINE " + std::to_string(line) + " OF THE DATA FILE SEPARATES ITS VALUES BY SEMICOLONS:",
+          " SEPARATE THEM BY BLANKS OR COMMAS AND WRITE 415.5, NOT 415,5"};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SemicolonTest,
+    ::testing::Values(
+        SemicolonCase{"DecimalCommas", &kDataFileTexts, "WARPAGE\r\nMM\r\n4\r\n0\r\n0,349;0,331\r\n", 4,
+                      data_semicolons(5)},
+        SemicolonCase{"BlanksAndTabsAround", &kDataFileTexts, "1\r\n2\r\n415.5 ;\t420.1\r\n", 2,
+                      data_semicolons(3)},
+        SemicolonCase{"ByLfOnly", &kDataFileTexts, "A\n1;2\n", 1, data_semicolons(2)},
+        SemicolonCase{"TheFirstLine", &kDataFileTexts, "WARPAGE;MM;4;0\r\n", 0, data_semicolons(1)},
+        SemicolonCase{"InTheParameterFile", &kParameterFileTexts,
+                      "TRIAL\r\n8\r\nB;SPEED;3;100;200;300\r\n", 2,
+                      {" LINE 3 OF THE PARAMETER FILE SEPARATES ITS ITEMS BY SEMICOLONS:",
+                       " SEPARATE THEM BY COMMAS"}},
+        // A quoted item is not checked; the first unquoted one on its line is.
+        SemicolonCase{"QuotedThenPlain", &kDataFileTexts, "\"1;2\",3;4\r\n", 1, data_semicolons(1)},
+        SemicolonCase{"QuotedOnly", &kDataFileTexts, "\"WELD 1;2\"\r\n5\r\n", 2, {}},
+        SemicolonCase{"NoDigitOnOneSide", &kDataFileTexts, "A;B\r\n1;B\r\nA; 2\r\n1;;2\r\n", 4, {}},
+        // Only lines an item is started on: a semicolon in a note after the items is not.
+        SemicolonCase{"NotReached", &kDataFileTexts, "5\r\n12;5 NOTE\r\n", 1, {}}),
+    [](const ::testing::TestParamInfo<SemicolonCase>& info) { return info.param.name; });
+
+TEST(InputRules, ObservationsSkipLinesWithoutItems) {
+  Printer console(Printer::Kind::kConsole);
+  ItemReader reader("1\r\n\r\n,,\t,\r\n \t\n2,3\r\n,,4\r\n,,\r\n", kDataFileTexts, console);
+  EXPECT_EQ(reader.read_number(), 1.0f);
+  reader.skip_lines_without_items();
+  NumberItem item = reader.read_number_item();
+  EXPECT_EQ(item.value, 2.0f);
+  EXPECT_EQ(item.line, 5);
+  reader.skip_lines_without_items();  // the rest of line 5 holds a number
+  EXPECT_EQ(reader.read_number(), 3.0f);
+  reader.skip_lines_without_items();  // a line that begins with empty fields is read
+  item = reader.read_number_item();
+  EXPECT_FALSE(item.is_number);
+  EXPECT_EQ(item.line, 6);
+  EXPECT_EQ(reader.read_number(), 0.0f);
+  EXPECT_EQ(reader.read_number(), 4.0f);
+  reader.skip_lines_without_items();
+  EXPECT_FALSE(reader.has_item());
+  EXPECT_TRUE(reader.at_end());
+}
+
+TEST(InputRules, TheDataLinesFromTheFirstObservationOn) {
+  ItemReader reader("Y\r\n3 0 1.5\r\nNOTE\r\n\r\n2.5, 3.5\n4\r\n5\r\n");
+  reader.read_text();
+  reader.read_number();
+  reader.read_number();
+  EXPECT_EQ(reader.read_number(), 1.5f);
+  const std::vector<TextLine> lines = reader.digit_lines_from_last_item(3);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].number, 2);
+  EXPECT_EQ(lines[0].text, "1.5");
+  EXPECT_EQ(lines[1].number, 5);
+  EXPECT_EQ(lines[1].text, "2.5, 3.5");
+  EXPECT_EQ(lines[2].number, 6);
+  EXPECT_EQ(lines[2].text, "4");
+  EXPECT_EQ(reader.digit_lines_from_last_item(18).size(), 4u) << "all there are";
+  EXPECT_EQ(reader.read_text(), "NOTE") << "the reader stays where it was";
+}
+
+// A row of two million empty cells, and the checks on lines of two megabytes, in linear time
+// (a scan of the rest of the line at every item would take hours).
+TEST(InputRules, LongRowsReadInLinearTime) {
+  const std::size_t size = 2'000'000;
+  const auto start = std::chrono::steady_clock::now();
+  Printer console(Printer::Kind::kConsole);
+  ItemReader cells(std::string(size, ',') + "NAME\r\n", kDataFileTexts, console);
+  std::size_t empty = 0;
+  while (cells.read_text().empty()) ++empty;
+  EXPECT_EQ(empty, size);
+  EXPECT_TRUE(cells.at_end());
+
+  std::string numbers;
+  for (std::size_t k = 0; k < size / 4; ++k) numbers += "1.5 ";
+  ItemReader row(numbers + "\r\n" + numbers + "x\r\n", kDataFileTexts, console);
+  float sum = 0.0f;
+  for (std::size_t k = 0; k < size / 4; ++k) {
+    row.skip_lines_without_items();
+    sum += row.read_number();
+  }
+  EXPECT_EQ(sum, 1.5f * static_cast<float>(size / 4));
+  EXPECT_EQ(row.first_line_of_numbers(), std::nullopt);
+  EXPECT_EQ(row.digit_lines_from_last_item(18).size(), 2u);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+TEST(LineOfNumbers, EveryRunANumber) {
+  for (const char* line : {"12", "12,5 13", "415,5\t420,1", "415.5;420.1;-3", "+.5 -2", "5.",
+                           "1E5", "2.5d-3", "-7e+2", " \"0.349\",\"0.331\" ", "1,,2"})
+    EXPECT_TRUE(is_line_of_numbers(line)) << line;
+  for (const char* line : {"", " ,;\t", "12.05.2026", "2026-05-12", "12 MAY", "- 3", ". 5",
+                           "1E", "1.2.3", "&H1F", "12%", "\"12", "\"N/A\"", "12 - 13"})
+    EXPECT_FALSE(is_line_of_numbers(line)) << line;
 }
 
 }  // namespace

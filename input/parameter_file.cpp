@@ -206,13 +206,18 @@ ParameterVerdict obtain_parameter_file(const BuildConfig& config, Console& conso
     }
     factors.folder = name.folder;
     factors.base_name = name.base_name;
-    std::optional<std::string> bytes = read_input_file(name.file_name);
+    std::string found = name.file_name;
+    std::optional<std::string> bytes = read_input_file(found);
     if (!bytes && name.cut_base_name != name.base_name) {
       bytes = read_input_file(name.cut_file_name);
-      if (bytes) factors.base_name = name.cut_base_name;
+      if (bytes) {
+        factors.base_name = name.cut_base_name;
+        found = name.cut_file_name;
+      }
     }
     if (!bytes) end_with_file_not_found(name.file_name, kOpenSite, console.out());
-    ItemReader file(std::move(*bytes));
+    ItemReader file(input_text_or_end(std::move(*bytes), found, console.out()),
+                    kParameterFileTexts, console.out());
     const ParameterVerdict verdict = read_parameter_file(config, file, console.out(), factors);
     // A rejected file is dropped with `file`, and the name is asked again.
     if (verdict != ParameterVerdict::kRejected) return verdict;

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "core/run_end.h"
+#include "format/cause_lines.h"
 #include "format/number_form.h"
 #include "input/data_file.h"
+#include "input/data_layout.h"
 
 namespace robust {
 namespace {
@@ -21,6 +23,8 @@ constexpr const char* kNumbersLeftSite = "4000:0026";
 
 // How much of a non-number the message shows.
 constexpr std::size_t kShownTextLength = 20;
+// The data lines the layout is judged from.
+constexpr int kLayoutLines = 18;
 
 constexpr const char* kCountText = " NUMBER OF OBSERVATIONS PER EXPT =";
 constexpr const char* kTableRule =
@@ -38,14 +42,6 @@ std::string shown(const std::string& text, Encoding encoding) {
 // "54 OBSERVATIONS (18 x 3)": how many the file must hold.
 std::string observations_due(int nobs) {
   return std::to_string(kExperiments * nobs) + " OBSERVATIONS (18 x " + std::to_string(nobs) + ")";
-}
-
-// Whether experiment 1 stands on one line and experiment 2 starts on a later one; asked once
-// experiment 2's first observation is stored.
-bool one_experiment_a_line(int nobs, const Observations& obs) {
-  for (int k = 2; k <= nobs; ++k)
-    if (obs.line[1][k] != obs.line[1][1]) return false;
-  return obs.line[2][1] > obs.line[1][nobs];
 }
 
 // Print column of the cell of observation k: eight cells to a line, nine columns apart.
@@ -97,10 +93,10 @@ void read_count_and_ideal(SnType sn_type, ItemReader& data, Response& response,
   // Smaller-the-better measures every observation from the ideal value; one that is not a
   // number would silently be 0.
   if (sn_type == SnType::kSmallerTheBetter && !is_plain_number(header.ideal_item)) {
-    console.text(" THE IDEAL VALUE IS NOT A NUMBER: " +
-                 shown(header.ideal_item.text, data.encoding()))
-        .end_line();
-    fatal("Ideal value not a number", kIdealNotANumberSite);
+    stop_after_lines(console,
+                     {" THE IDEAL VALUE IS NOT A NUMBER: " +
+                      shown(header.ideal_item.text, data.encoding())},
+                     "Ideal value not a number", kIdealNotANumberSite);
   }
   response.NOBS = static_cast<int>(header.count);
   response.ideal_as_read = header.ideal;
@@ -134,49 +130,61 @@ void write_observation_row(int i, int nobs, const Observations& obs, Printer& ou
   out.tab(83).text("|").end_line();
 }
 
-std::string layout_slip(int i, int k, int nobs, const Observations& obs) {
-  if (i < 2 || !one_experiment_a_line(nobs, obs)) return {};
-  const auto line = [](int n) { return " LINE " + std::to_string(n) + " OF THE DATA FILE HOLDS "; };
-  // The first observation on the line of the last one before it: that line holds too many.
-  if (k == 1) {
-    if (obs.line[i][1] != obs.line[i - 1][nobs]) return {};
-    return line(obs.line[i][1]) + "MORE THAN " + std::to_string(nobs) +
-           " OBSERVATIONS (EXPERIMENT " + std::to_string(i - 1) + ")";
-  }
-  // A later observation on another line than the first: the first one's holds too few.
-  if (obs.line[i][k] == obs.line[i][1]) return {};
-  return line(obs.line[i][1]) + "ONLY " + std::to_string(k - 1) + " OF THE " +
-         std::to_string(nobs) + " OBSERVATIONS OF EXPERIMENT " + std::to_string(i);
-}
+namespace {
 
-// The next observation, k of experiment j, and its line; a non-number ends the run, naming
-// it, and so does the end of the file, saying how much of the data it held.
+// The next observation, k of experiment j, and its line; lines of nothing but blanks, tabs
+// and commas are skipped. A non-number ends the run, naming it, and so does the end of the
+// file, saying how much of the data it held.
 NumberItem read_observation(int j, int k, int nobs, ItemReader& data, Printer& console) {
+  data.skip_lines_without_items();
   if (!data.has_item()) {
-    console
-        .text(" THE DATA FILE ENDS AFTER " + std::to_string((j - 1) * nobs + k - 1) + " OF THE " +
-              observations_due(nobs))
-        .end_line();
-    fatal("Input past end of file", kFileEndsSite);
+    stop_after_lines(console,
+                     {" THE DATA FILE ENDS AFTER " + std::to_string((j - 1) * nobs + k - 1) +
+                      " OF THE " + observations_due(nobs)},
+                     "Input past end of file", kFileEndsSite);
   }
   NumberItem item = data.read_number_item();
   if (is_plain_number(item)) return item;
-  console
-      .text(" OBSERVATION " + std::to_string(k) + " OF EXPERIMENT " + std::to_string(j) +
-            " IS NOT A NUMBER: " + shown(item.text, data.encoding()))
-      .end_line();
-  fatal("Observation not a number", kNotANumberSite);
+  const std::string which =
+      " OBSERVATION " + std::to_string(k) + " OF EXPERIMENT " + std::to_string(j);
+  if (item.text.empty()) {
+    stop_after_lines(console, {which + " IS AN EMPTY FIELD (LINE " + std::to_string(item.line) + ")"},
+                     "Observation not a number", kNotANumberSite);
+  }
+  stop_after_lines(console, {which + " IS NOT A NUMBER: " + shown(item.text, data.encoding())},
+                   "Observation not a number", kNotANumberSite);
 }
+
+// With the first observation read: the layout of the file, from its first data lines. A
+// layout that would read other numbers as observations ends the run.
+void judge_data_layout(int nobs, const ItemReader& data, Observations& obs, Printer& console) {
+  const LayoutJudgement judgement =
+      judge_layout(data.digit_lines_from_last_item(kLayoutLines), nobs);
+  if (!judgement.refusal.empty())
+    stop_after_lines(console, judgement.refusal, "Wrong number of observations", kLayoutSite);
+  obs.one_experiment_a_line = judgement.layout == DataLayout::kOneExperimentALine;
+}
+
+// With one experiment a line, observation k of experiment j must stand on its experiment's
+// line, and observation 1 on a line after the experiment before.
+void check_layout(int j, int k, int nobs, const Observations& obs, Printer& console) {
+  if (!obs.one_experiment_a_line) return;
+  const int previous_line = j > 1 ? obs.line[j - 1][nobs] : 0;
+  const std::string slip =
+      layout_slip(j, k, nobs, obs.line[j][k], obs.line[j][1], previous_line);
+  if (!slip.empty())
+    stop_after_lines(console, {slip}, "Wrong number of observations", kLayoutSite);
+}
+
+}  // namespace
 
 void acquire_experiment(int j, const Response& response, ItemReader& data, Observations& obs,
                         Printer& console, Printer& trace, Printer& table) {
   for (int k = 1; k <= response.NOBS; ++k) {
     const NumberItem item = read_observation(j, k, response.NOBS, data, console);
     obs.line[j][k] = item.line;
-    if (const std::string slip = layout_slip(j, k, response.NOBS, obs); !slip.empty()) {
-      console.text(slip).end_line();
-      fatal("Wrong number of observations", kLayoutSite);
-    }
+    if (j == 1 && k == 1) judge_data_layout(response.NOBS, data, obs, console);
+    check_layout(j, k, response.NOBS, obs, console);
     const float y = item.value;
     record_observation(j, k, y, obs);
     for (Printer* out : {&console, &trace})
@@ -189,15 +197,13 @@ void acquire_experiment(int j, const Response& response, ItemReader& data, Obser
 void check_nothing_left(const Response& response, const ItemReader& data, Printer& console) {
   const std::optional<int> line = data.first_line_of_numbers();
   if (!line) return;
-  console
-      .text(" LINE " + std::to_string(*line) +
-            " OF THE DATA FILE HOLDS NUMBERS AFTER THE LAST OBSERVATION")
-      .end_line();
-  console
-      .text(" " + observations_due(response.NOBS) +
-            " READ: CHECK THE COUNT; WRITE 415.5, NOT 415,5")
-      .end_line();
-  fatal("Wrong number of observations", kNumbersLeftSite);
+  stop_after_lines(console,
+                   {" LINE " + std::to_string(*line) + " OF THE " +
+                        std::string(kDataFileTexts.name) +
+                        " HOLDS NUMBERS AFTER THE LAST OBSERVATION",
+                    " " + observations_due(response.NOBS) +
+                        " READ: CHECK THE COUNT; WRITE 415.5, NOT 415,5"},
+                   "Wrong number of observations", kNumbersLeftSite);
 }
 
 void write_extremes(const Observations& obs, Printer& console, Printer& trace) {
@@ -209,6 +215,21 @@ void write_extremes(const Observations& obs, Printer& console, Printer& trace) {
         .text("  AND  YIDEAL = ")
         .number(obs.YIDEAL)
         .end_line();
+}
+
+void note_observations_below_zero(SnType sn_type, const Response& response,
+                                  const Observations& obs, Printer& console) {
+  if (sn_type == SnType::kSmallerTheBetter) return;
+  int below = 0;
+  for (int i = 1; i <= kExperiments; ++i)
+    for (int k = 1; k <= response.NOBS; ++k) below += obs.y[i][k] < 0.0f;
+  if (below == 0) return;
+  console
+      .text(" NOTE: " + std::to_string(below) +
+            " OBSERVATIONS ARE BELOW 0; THIS S/N TYPE USES THEIR DISTANCE FROM 0")
+      .end_line();
+  console.text(" FOR DEVIATIONS FROM A TARGET, SN TYPE 1 WITH THE TARGET AS IDEAL VALUE FITS")
+      .end_line();
 }
 
 void close_observation_table(Printer& out, Printer& trace) {

@@ -9,14 +9,18 @@
 // A slip in typing or pasting the data never passes for data. The run ends, naming the line
 // and the experiment, when:
 // - an observation item holds no number (a word, a lone sign or point, an empty field) or a
-//   digit after its number (45O.2, 415.5;420.1): never taken for 0 or for its first number;
-// - the file lays out one experiment a line (experiment 1 on one line, experiment 2 starting
-//   on a later one) and a line holds more or fewer observations than NOBS;
+//   digit after its number (45O.2, 1/2): never taken for 0 or for its first number. A line
+//   that holds nothing but blanks, tabs and commas is no observation: it is skipped;
+// - the layout of the file, judged from its first data lines (input/data_layout.h), is one
+//   that would read other numbers as observations (experiment numbers at the start of the
+//   lines, the values by columns), or is one experiment a line and a line holds more or fewer
+//   observations than NOBS;
 // - numbers stand after the last observation (a decimal comma, a wrong count, an extra
-//   value leave them); a note after the data is no number line and is allowed;
+//   value leave them); a note after the data is no line of numbers and is allowed;
 // - the file ends before the last observation: how many of how many were read is said.
 // With smaller-the-better, the one form that uses it, an ideal value that is not a number
-// ends the run as well.
+// ends the run as well. Each of these lines is the cause the error report's line on standard
+// error repeats.
 #pragma once
 
 #include <string>
@@ -52,15 +56,10 @@ void record_observation(int i, int k, float y, Observations& obs);
 // eight to a line, the ninth and tenth on a continuation line.
 void write_observation_row(int i, int nobs, const Observations& obs, Printer& out);
 
-// The console line that observation k of experiment i (on line obs.line[i][k], the earlier
-// ones already stored) breaks the layout of one experiment a line with; empty when it does
-// not, or when the file is laid out otherwise.
-std::string layout_slip(int i, int k, int nobs, const Observations& obs);
-
-// Reads experiment j's observations, checks each (not a number; the layout), traces it
-// (console and file 7) and writes the Table 4.4 row. A slip ends the run: its console line,
-// then fatal "Observation not a number", "Wrong number of observations" or, when the file
-// ends, "Input past end of file".
+// Reads experiment j's observations, checks each (not a number; the layout, judged with the
+// first one), traces it (console and file 7) and writes the Table 4.4 row. A slip ends the
+// run: its console lines, then fatal "Observation not a number", "Wrong number of
+// observations" or, when the file ends, "Input past end of file".
 void acquire_experiment(int j, const Response& response, ItemReader& data, Observations& obs,
                         Printer& console, Printer& trace, Printer& table);
 // After the last observation: numbers left in the rest of the file end the run with the
@@ -69,6 +68,11 @@ void acquire_experiment(int j, const Response& response, ItemReader& data, Obser
 void check_nothing_left(const Response& response, const ItemReader& data, Printer& console);
 // The extremes line (console and file 7).
 void write_extremes(const Observations& obs, Printer& console, Printer& trace);
+// After the extremes line, on the console only: with an S/N type that uses each
+// observation's distance from 0 (2, 3 and 4), how many observations are below 0, and that SN
+// type 1 with the target as ideal value fits deviations from a target. Nothing when none is.
+void note_observations_below_zero(SnType sn_type, const Response& response,
+                                  const Observations& obs, Printer& console);
 // The closing lines of Table 4.4 and the blank line of file 7.
 void close_observation_table(Printer& table, Printer& trace);
 

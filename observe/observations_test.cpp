@@ -88,50 +88,6 @@ TEST(ObservationRow, NinthAndTenthContinueOnASecondLine) {
 namespace robust {
 namespace {
 
-// The lines of the observations of experiments 1 to 3, NOBS = 3, given line by line; the
-// slip (if any) of the last observation given.
-struct LayoutCase {
-  std::string name;
-  std::vector<std::vector<int>> lines;  // lines[i - 1][k - 1]: the line of observation k of i
-  std::string slip;
-};
-class LayoutSlipTest : public ::testing::TestWithParam<LayoutCase> {};
-
-TEST_P(LayoutSlipTest, OneExperimentALineIsKeptOnce) {
-  const LayoutCase& c = GetParam();
-  Observations obs;
-  std::string slip;
-  for (std::size_t i = 1; i <= c.lines.size(); ++i) {
-    for (std::size_t k = 1; k <= c.lines[i - 1].size(); ++k) {
-      obs.line[i][k] = c.lines[i - 1][k - 1];
-      slip = layout_slip(static_cast<int>(i), static_cast<int>(k), 3, obs);
-      const bool last = i == c.lines.size() && k == c.lines[i - 1].size();
-      if (!last) {
-        ASSERT_EQ(slip, "") << "experiment " << i << ", observation " << k;
-      }
-    }
-  }
-  EXPECT_EQ(slip, c.slip);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, LayoutSlipTest,
-    ::testing::Values(
-        LayoutCase{"OneALine", {{5, 5, 5}, {6, 6, 6}, {8, 8, 8}}, ""},
-        LayoutCase{"NextExperimentOnTheNextLine", {{5, 5, 5}, {6, 6, 6}, {7}}, ""},
-        LayoutCase{"FirstOnTheLineOfTheLast", {{5, 5, 5}, {6, 6, 6}, {6}},
-                   " LINE 6 OF THE DATA FILE HOLDS MORE THAN 3 OBSERVATIONS (EXPERIMENT 2)"},
-        LayoutCase{"MissingValue", {{5, 5, 5}, {6, 6, 7}},
-                   " LINE 6 OF THE DATA FILE HOLDS ONLY 2 OF THE 3 OBSERVATIONS OF EXPERIMENT 2"},
-        LayoutCase{"OnlyOne", {{5, 5, 5}, {6, 6, 6}, {7, 8}},
-                   " LINE 7 OF THE DATA FILE HOLDS ONLY 1 OF THE 3 OBSERVATIONS OF EXPERIMENT 3"},
-        // Other layouts are not checked this way.
-        LayoutCase{"OneObservationALine", {{5, 6, 7}, {8, 9, 10}, {11, 12, 12}}, ""},
-        LayoutCase{"AllOnOneLine", {{5, 5, 5}, {5, 5, 5}, {5, 5, 6}}, ""},
-        LayoutCase{"TwoExperimentsALine", {{5, 5, 5}, {5, 5, 5}, {6, 6, 7}}, ""},
-        LayoutCase{"Experiment1Split", {{5, 5, 6}, {7, 7, 7}, {8, 8, 9}}, ""}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
-
 // Observations read from a file: the not-a-number rule, the layout, the numbers left, the end.
 struct AcquireCase {
   std::string name;
@@ -165,9 +121,12 @@ TEST_P(AcquireTest, StopsAtTheSlip) {
   EXPECT_EQ(out.substr(begin, end - begin), c.console_tail) << out;
 }
 
+// Lines of two observations, 2j and 2j + 1 on the j-th (a line that began with j would be
+// taken for an experiment number).
 std::string pairs(int n, const std::string& last_line = "") {
   std::string text;
-  for (int j = 1; j <= n; ++j) text += std::to_string(j) + ", " + std::to_string(j + 1) + "\r\n";
+  for (int j = 1; j <= n; ++j)
+    text += std::to_string(2 * j) + ", " + std::to_string(2 * j + 1) + "\r\n";
   return text + last_line;
 }
 
@@ -180,8 +139,8 @@ std::string micro_signs(int n) {
 INSTANTIATE_TEST_SUITE_P(
     Files, AcquireTest,
     ::testing::Values(
-        AcquireCase{"Whole", pairs(18), " TCVALUE( 18 , 2 )= 19 ", ""},
-        AcquireCase{"ANoteAfter", pairs(18, "MEASURED 12 MAY\r\n"), " TCVALUE( 18 , 2 )= 19 ", ""},
+        AcquireCase{"Whole", pairs(18), " TCVALUE( 18 , 2 )= 37 ", ""},
+        AcquireCase{"ANoteAfter", pairs(18, "MEASURED 12 MAY\r\n"), " TCVALUE( 18 , 2 )= 37 ", ""},
         AcquireCase{"NumbersAfter", pairs(18, "\r\n7 8\r\n"),
                     " 36 OBSERVATIONS (18 x 2) READ: CHECK THE COUNT; WRITE 415.5, NOT 415,5",
                     "Wrong number of observations"},
@@ -200,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Input past end of file"},
         AcquireCase{"EndsAtTheStart", "", " THE DATA FILE ENDS AFTER 0 OF THE 36 OBSERVATIONS (18 x 2)",
                     "Input past end of file"},
-        AcquireCase{"OneTooMany", pairs(3, "4, 5, 6\r\n"),
+        // The layout is judged from 18 lines, 17 of them of two observations.
+        AcquireCase{"OneTooMany", pairs(3, "4, 5, 6\r\n") + pairs(14),
                     " LINE 8 OF THE DATA FILE HOLDS MORE THAN 2 OBSERVATIONS (EXPERIMENT 4)",
                     "Wrong number of observations"}),
     [](const ::testing::TestParamInfo<AcquireCase>& info) { return info.param.name; });

@@ -188,7 +188,8 @@ TEST_P(RefusedOption, EndsWithOneLineAndStatus2) {
   const RunResult r = run({.program = robust8(), .args = c.args, .input = script(kTyped8),
                            .example_files = {"KADO8.PAR", "KADO8.DAT"}});
   EXPECT_EQ(r.exit_status, 2);
-  EXPECT_EQ(r.transcript, "robust8: " + c.message + "\n");
+  EXPECT_EQ(r.transcript, "");
+  EXPECT_EQ(r.standard_error, "robust8: " + c.message + "\n");
   EXPECT_EQ(r.files.size(), 2u);  // the two example files
 }
 
@@ -243,7 +244,8 @@ TEST_P(RefusedCombination, EndsWithTheHint) {
   const RunResult r = run({.program = robust8(), .args = c.args, .input = script(kTyped8),
                            .example_files = {"KADO8.PAR", "KADO8.DAT"}});
   EXPECT_EQ(r.exit_status, 2);
-  EXPECT_EQ(r.transcript, "robust8: " + c.message + "\nTry 'robust8 --help'.\n");
+  EXPECT_EQ(r.transcript, "");
+  EXPECT_EQ(r.standard_error, "robust8: " + c.message + "\nTry 'robust8 --help'.\n");
   EXPECT_EQ(r.files.size(), 2u);
 }
 
@@ -293,10 +295,10 @@ TEST_P(RefusedByTheFile, EndsWhenTheParameterFileIsRead) {
   const RunResult r = run({.program = c.six_factor ? robust6() : robust8(), .args = args,
                            .example_files = {"KADO8.PAR", "KADO8.DAT"}});
   EXPECT_EQ(r.exit_status, 2) << r.transcript;
-  EXPECT_TRUE(r.transcript.ends_with(" NF = 8 \n" + program + ": " + c.message + "\n") ||
-              r.transcript.ends_with(" AND THE SETTINGS COMPARISON\n" + program + ": " +
-                                     c.message + "\n"))
+  EXPECT_TRUE(r.transcript.ends_with(" NF = 8 \n") ||
+              r.transcript.ends_with(" AND THE SETTINGS COMPARISON\n"))
       << r.transcript;
+  EXPECT_EQ(r.standard_error, program + ": " + c.message + "\n");
   EXPECT_EQ(r.transcript.find("MEASURED"), std::string::npos);
   EXPECT_EQ(r.files.size(), 2u);
 }

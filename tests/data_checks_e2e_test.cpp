@@ -4,6 +4,7 @@
 // pasted from a spreadsheet, and names in any language run to the end with whole tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -88,10 +89,22 @@ std::string tail(const std::string& text) {
   return text.size() > 3000 ? text.substr(text.size() - 3000) : text;
 }
 
+// The line on standard error: the program, the message and the lines that named the cause,
+// each without its leading blank.
+std::string error_line(const std::string& message, const std::vector<std::string>& cause) {
+  std::string line = "robust8: " + message;
+  for (std::size_t k = 0; k < cause.size(); ++k) line += (k == 0 ? ": " : " ") + cause[k].substr(1);
+  return line + "\n";
+}
+
 // The run stopped with `said` as its last console lines, then the error report of `message`
-// (exit status 1), and left the earlier reports as they were.
+// (exit status 1), and left the earlier reports as they were. Standard error holds the one
+// line of the message and of the lines of `said` after the first `context` ones.
 void expect_stopped(const RunResult& r, const std::vector<std::string>& said,
-                    const std::string& message) {
+                    const std::string& message, std::size_t context = 0) {
+  EXPECT_EQ(r.standard_error,
+            error_line(message, std::vector<std::string>(said.begin() + static_cast<long>(context),
+                                                         said.end())));
   EXPECT_EQ(r.exit_status, 1) << tail(r.transcript);
   const std::vector<std::string> out = lines(r.transcript);
   ASSERT_GE(out.size(), said.size() + 2) << r.transcript;
@@ -192,18 +205,10 @@ TEST(DataChecksE2e, AStrayBlankInsideANumber) {
                  "Wrong number of observations");
 }
 
-TEST(DataChecksE2e, Semicolons) {
-  std::string dat = kHeader;
-  for (int i = 1; i <= 18; ++i) dat += "415.5;420.1;415.6\r\n";
-  const RunResult r = run_weld(dat);
-  expect_stopped(r, {" OBSERVATION 1 OF EXPERIMENT 1 IS NOT A NUMBER: \"415.5;420.1;415.6\""},
-                 "Observation not a number");
-}
-
 TEST(DataChecksE2e, TheFileEndsEarly) {
   const RunResult r = run_weld(kHeader + strengths().substr(0, strengths().find("176.9")));
   expect_stopped(r, {"EXPT NO. =  8 ", " THE DATA FILE ENDS AFTER 21 OF THE 54 OBSERVATIONS (18 x 3)"},
-                 "Input past end of file");
+                 "Input past end of file", 1);
 }
 
 // Other layouts are not checked line by line: one observation a line, or all on one line,
@@ -306,6 +311,9 @@ TEST(DataChecksE2e, WhyAnSnRatioCannotBeComputed) {
     EXPECT_EQ(out[out.size() - 3], " " + c.reason);
     EXPECT_TRUE(out.back().starts_with(c.message + " in module")) << out.back();
     EXPECT_EQ(r.files.at("WELD5.OUT"), kEarlierReport);
+    EXPECT_EQ(r.standard_error,
+              "robust8: " + c.message + ": THE S/N RATIO OF EXPERIMENT 3 CANNOT BE COMPUTED: " +
+                  c.reason + "\n");
   }
 }
 
@@ -331,6 +339,285 @@ TEST(DataChecksE2e, AnIdealValueThatIsNotANumber) {
   EXPECT_EQ(larger.exit_status, 0) << tail(larger.transcript);
   EXPECT_NE(larger.transcript.find(" NUMBER OF OBSERVATIONS PER EXPT = 3   YIDEAL   TENSILE    = 0 \n"),
             std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------
+// Files as spreadsheets and editors write them: the slips stop, the valid variants give the
+// same nine reports as the plain files.
+
+// The UTF-16 form of a UTF-8 text (characters up to U+FFFF), with its byte-order mark.
+std::string utf16(const std::string& utf8, bool big_endian) {
+  std::string out = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+  for (std::size_t k = 0; k < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[k]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+    unsigned code = length == 1 ? lead : length == 2 ? lead & 0x1F : lead & 0x0F;
+    for (std::size_t j = 1; j < length; ++j) code = code << 6 | (static_cast<unsigned char>(utf8[k + j]) & 0x3F);
+    const char high = static_cast<char>(code >> 8), low = static_cast<char>(code & 0xFF);
+    out += big_endian ? std::string{high, low} : std::string{low, high};
+    k += length;
+  }
+  return out;
+}
+
+// Every line of `text` (CR LF ended) with `suffix` before its line end.
+std::string padded(const std::string& text, const std::string& suffix) {
+  return replaced(text, "\r\n", suffix + "\r\n");
+}
+
+// Every cell of `text` between double quotes: a comma-separated file saved by a spreadsheet
+// that quotes all its cells.
+std::string quoted(const std::string& text) {
+  std::string out;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find("\r\n", start);
+    std::string line = text.substr(start, end - start);
+    line = "\"" + replaced(line, ", ", ",") + "\"";
+    out += replaced(line, ",", "\",\"") + "\r\n";
+    start = end + 2;
+  }
+  return out;
+}
+
+// The weld study with a unit beyond ASCII, as a spreadsheet's "Unicode text" would hold it.
+const std::string kOhmHeader = "WIDERSTAND\r\nWiderst \xCE\xA9\r\n3\r\n0\r\n";
+
+// A valid variant runs to the end and gives the plain files' transcript and nine reports.
+void expect_as_plain(const RunResult& plain, const RunResult& variant) {
+  ASSERT_EQ(plain.exit_status, 0) << tail(plain.transcript);
+  EXPECT_EQ(variant.exit_status, 0) << tail(variant.transcript);
+  EXPECT_EQ(mask_clock(variant.transcript), mask_clock(plain.transcript));
+  EXPECT_EQ(reports(variant), reports(plain));
+  EXPECT_EQ(reports(variant).size(), 9u);
+  EXPECT_EQ(variant.standard_error, "");
+}
+
+TEST(SpreadsheetFilesE2e, Utf16InEitherByteOrder) {
+  const std::string dat = kOhmHeader + strengths();
+  const RunResult plain = run_alone(weld_par(), dat);
+  for (const bool big_endian : {false, true}) {
+    SCOPED_TRACE(big_endian ? "big-endian" : "little-endian");
+    expect_as_plain(plain, run_alone(utf16(weld_par(), big_endian), utf16(dat, big_endian)));
+  }
+  // The unit in the reports as typed: "Widerst " and the omega.
+  EXPECT_NE(plain.files.at("WELD7.OUT").find(" Widerst \xCE\xA9  \r\n"), std::string::npos);
+}
+
+// The export README shows: every cell quoted, the sheet's empty cells kept, a note and an
+// empty row after the data.
+TEST(SpreadsheetFilesE2e, TheExportInTheReadmeReadsAsTheExample) {
+  const std::string example = read_file(source_dir() + "/examples/KADO8.DAT");
+  std::string dat = "\"WARPAGE\",,,\r\n\"MM\",,,\r\n\"4\",,,\r\n\"0\",,,\r\n";
+  std::size_t at = 0;
+  for (int line = 1; line <= 22; ++line) {
+    const std::size_t end = example.find("\r\n", at);
+    if (line >= 5) dat += "\"" + replaced(example.substr(at, end - at), ", ", "\",\"") + "\"\r\n";
+    at = end + 2;
+  }
+  dat += ",,,\r\n\"MEASURED 12.05.2026\",,,\r\n";
+  const std::vector<std::string> entries = {"0", "", "", "1", "", "1,2,2,2,2,2,2,2", "1,1,1,1,1,1,1,1",
+                                            "0,0,0,0,0,0,0,0"};
+  const RunResult plain = run({.program = robust8(), .input = script(entries),
+                               .example_files = {"KADO8.PAR", "KADO8.DAT"}});
+  const RunResult exported = run({.program = robust8(), .input = script(entries),
+                                  .files = {{"KADO8.PAR", read_file(source_dir() + "/examples/KADO8.PAR")},
+                                            {"KADO8.DAT", dat}}});
+  EXPECT_NE(dat.find("\"0.348\",\"0.291\",\"0.308\",\"0.329\"\r\n,,,\r\n"), std::string::npos) << dat;
+  expect_as_plain(plain, exported);
+}
+
+TEST(SpreadsheetFilesE2e, BrokenUtf16StopsWhenTheFileIsOpened) {
+  // An odd number of bytes in the data file, a lone surrogate in the parameter file.
+  const RunResult data = run_weld(utf16(weld_dat(), false) + "X");
+  // A line of the file rules, not of the data checks: standard error has the message only.
+  expect_stopped(data, {" THE FILE WELD.DAT IS NOT VALID UTF-16: SAVE IT AS UTF-8"},
+                 "File not valid UTF-16", 1);
+  EXPECT_NE(data.transcript.find("  <CR> TO READ FROM THE DEFAULT FILE 'WELD.DAT'\n? \n"
+                                 " THE FILE WELD.DAT IS NOT VALID UTF-16"),
+            std::string::npos);
+  const RunResult parameters = run_weld(weld_dat(), "2", utf16(weld_par(), true) + "\xD8\x01");
+  expect_stopped(parameters, {" THE FILE WELD.PAR IS NOT VALID UTF-16: SAVE IT AS UTF-8"},
+                 "File not valid UTF-16", 1);
+  EXPECT_NE(parameters.transcript.find("? WELD.PAR\n THE FILE WELD.PAR IS NOT VALID UTF-16"),
+            std::string::npos);
+}
+
+TEST(SpreadsheetFilesE2e, PaddedAndQuotedCsv) {
+  const RunResult plain = run_alone(weld_par(), weld_dat());
+  // Rows with the sheet's empty cells at their ends: WARPAGE,,, and 444.5,446.7,448.9,
+  expect_as_plain(plain, run_alone(padded(weld_par(), ",,,"), padded(weld_dat(), ", , \t,")));
+  // Every cell quoted, numbers too: "3", "444.5".
+  expect_as_plain(plain, run_alone(quoted(weld_par()), quoted(weld_dat())));
+  // Both: "WELD STUDY",,
+  expect_as_plain(plain, run_alone(padded(quoted(weld_par()), ",,"), padded(quoted(weld_dat()), ",,")));
+}
+
+TEST(SpreadsheetFilesE2e, BlankLinesBetweenExperimentsAndADateAfterTheData) {
+  const RunResult plain = run_alone(weld_par(), weld_dat());
+  std::string groups = kHeader;
+  for (int i = 1; i <= 18; ++i)
+    groups += std::string(kStrengths[i - 1]) + "\r\n" + (i % 6 == 0 ? "\r\n ,\t,\r\n" : "");
+  expect_as_plain(plain, run_alone(weld_par(), groups));
+  expect_as_plain(plain, run_alone(weld_par(), "\r\n" + kHeader + "\r\n\r\n" + strengths()));
+  expect_as_plain(plain, run_alone(weld_par(), weld_dat() + "12.05.2026\r\n2026-05-12\r\n"));
+}
+
+TEST(SpreadsheetFilesE2e, AMissingValueOnTheFirstLineAndAnExtraOneLater) {
+  // The counts balance; the lines do not.
+  const RunResult r =
+      run_weld(kHeader + replaced(strengths(12, "280.4, 281.8, 283.2, 282.0"), "444.5, 446.7, 448.9", "444.5, 446.7"));
+  expect_stopped(r, {" LINE 5 OF THE DATA FILE HOLDS ONLY 2 OF THE 3 OBSERVATIONS OF EXPERIMENT 1"},
+                 "Wrong number of observations");
+  EXPECT_NE(r.transcript.find(" TCVALUE( 1 , 2 )= 446.7 \n LINE 5 "), std::string::npos);
+}
+
+TEST(SpreadsheetFilesE2e, ALineEndingInACommaLeavesAValueForTheNextLine) {
+  const RunResult r = run_weld(kHeader + strengths(2, "396.1, 398.1,\r\n400.1"));
+  expect_stopped(r, {" LINE 6 OF THE DATA FILE HOLDS ONLY 2 OF THE 3 OBSERVATIONS OF EXPERIMENT 2"},
+                 "Wrong number of observations");
+}
+
+TEST(SpreadsheetFilesE2e, TheExampleOfTheLineOnStandardError) {
+  // A blank line after the header: experiment 1 on line 6, with a fourth value.
+  const RunResult r = run_weld(kHeader + "\r\n" + strengths(1, "444.5, 446.7, 448.9, 447.2"));
+  expect_stopped(r, {" LINE 6 OF THE DATA FILE HOLDS MORE THAN 3 OBSERVATIONS (EXPERIMENT 1)"},
+                 "Wrong number of observations");
+  EXPECT_EQ(r.standard_error,
+            "robust8: Wrong number of observations: LINE 6 OF THE DATA FILE HOLDS MORE THAN 3 "
+            "OBSERVATIONS (EXPERIMENT 1)\n");
+}
+
+TEST(SpreadsheetFilesE2e, ExperimentNumbersAtTheStartOfTheLines) {
+  const std::vector<std::string> said = {
+      " THE LINES OF THE DATA FILE BEGIN WITH THE EXPERIMENT NUMBERS 1 TO 18:",
+      " LEAVE THEM OUT: THE FILE HOLDS THE OBSERVATIONS ONLY"};
+  // The count raised to 4 to make room, or left at 3.
+  for (const char* count : {"4", "3"}) {
+    SCOPED_TRACE(count);
+    std::string dat = "TENSILE\r\nMPA\r\n" + std::string(count) + "\r\n0\r\n";
+    for (int i = 1; i <= 18; ++i) dat += std::to_string(i) + ", " + kStrengths[i - 1] + "\r\n";
+    const RunResult r = run_weld(dat);
+    expect_stopped(r, said, "Wrong number of observations");
+    // Judged when the first observation is read, before it is traced.
+    EXPECT_NE(r.transcript.find("EXPT NO. =  1 \n THE LINES OF THE DATA FILE BEGIN"), std::string::npos);
+  }
+}
+
+TEST(SpreadsheetFilesE2e, ValuesLaidOutByColumns) {
+  std::string rows[3];
+  for (const char* line : kStrengths) {
+    std::string values = line;
+    for (int k = 0; k < 3; ++k) {
+      const std::size_t comma = values.find(", ");
+      rows[k] += (rows[k].empty() ? "" : "\t") + values.substr(0, comma);
+      values = comma == std::string::npos ? "" : values.substr(comma + 2);
+    }
+  }
+  const RunResult r = run_weld(kHeader + rows[0] + "\r\n" + rows[1] + "\r\n" + rows[2] + "\r\n");
+  expect_stopped(r,
+                 {" LINES 5 TO 7 OF THE DATA FILE HOLD 18 VALUES EACH, AS IF EVERY LINE HELD",
+                  " ONE OBSERVATION OF EVERY EXPERIMENT: WRITE ONE EXPERIMENT A LINE"},
+                 "Wrong number of observations");
+  EXPECT_NE(r.transcript.find("EXPT NO. =  1 \n LINES 5 TO 7 OF THE DATA FILE"), std::string::npos);
+}
+
+// A CSV written where the decimal mark is a comma: 0,349;0,331. In either file the run ends
+// when the reader enters the line.
+TEST(SpreadsheetFilesE2e, SemicolonsInEitherFile) {
+  std::string dat = kHeader;
+  for (const char* line : kStrengths) dat += replaced(replaced(line, ".", ","), ", ", ";") + "\r\n";
+  const RunResult data = run_weld(dat);
+  expect_stopped(data,
+                 {" LINE 5 OF THE DATA FILE SEPARATES ITS VALUES BY SEMICOLONS:",
+                  " SEPARATE THEM BY BLANKS OR COMMAS AND WRITE 415.5, NOT 415,5"},
+                 "Semicolons in the data file");
+  EXPECT_NE(data.transcript.find("EXPT NO. =  1 \n LINE 5 OF THE DATA FILE SEPARATES"),
+            std::string::npos);
+  // The header as one row: its line is the first one read.
+  const RunResult header = run_weld("TENSILE;MPA;3;0\r\n" + strengths());
+  expect_stopped(header,
+                 {" LINE 1 OF THE DATA FILE SEPARATES ITS VALUES BY SEMICOLONS:",
+                  " SEPARATE THEM BY BLANKS OR COMMAS AND WRITE 415.5, NOT 415,5"},
+                 "Semicolons in the data file");
+  EXPECT_NE(header.transcript.find("'WELD.DAT'\n? \n LINE 1 OF THE DATA FILE SEPARATES"),
+            std::string::npos);
+  // The parameter file: factor C's levels are numbers.
+  const std::string par = replaced(replaced(weld_par(), "C,SETTING C,3,LOW,MID,HIGH", "C,CURRENT,3,100,150,200"),
+                                   ",", ";");
+  const RunResult parameters = run_weld(weld_dat(), "2", par);
+  expect_stopped(parameters,
+                 {" LINE 5 OF THE PARAMETER FILE SEPARATES ITS ITEMS BY SEMICOLONS:",
+                  " SEPARATE THEM BY COMMAS"},
+                 "Semicolons in the parameter file");
+  EXPECT_NE(parameters.transcript.find(" NF = 8 \n LINE 5 OF THE PARAMETER FILE"), std::string::npos);
+}
+
+// Larger-the-better measures each strength's distance from 0: a minus sign is named after the
+// extremes line, and the run goes on.
+TEST(SpreadsheetFilesE2e, ObservationsBelowZeroAreNamed) {
+  const struct {
+    std::string sn_type;
+    std::string dat;
+    int below;  // 0: no note
+  } cases[] = {
+      {"2", kHeader + replaced(strengths(), ", ", ", -"), 36},
+      {"2", kHeader + strengths(4, "-249.9, 251.2, 252.4"), 1},
+      {"3", kHeader + strengths(4, "-249.9, 251.2, 252.4"), 1},
+      {"4", kHeader + strengths(4, "-249.9, 251.2, 252.4"), 1},
+      {"1", kHeader + strengths(4, "-249.9, 251.2, 252.4"), 0},
+      {"2", kHeader + strengths(4, "-0.0, 251.2, 252.4"), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("SN type " + c.sn_type + ", " + std::to_string(c.below) + " below 0");
+    const RunResult r = run_alone(weld_par(), c.dat, c.sn_type);
+    const std::vector<std::string> out = lines(r.transcript);
+    const auto extremes = std::find_if(out.begin(), out.end(),
+                                       [](const std::string& line) { return line.starts_with(" YMAX = "); });
+    ASSERT_LT(extremes + 2, out.end()) << tail(r.transcript);
+    if (c.below == 0) {
+      EXPECT_EQ(r.transcript.find(" NOTE: "), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(extremes[1], " NOTE: " + std::to_string(c.below) +
+                               " OBSERVATIONS ARE BELOW 0; THIS S/N TYPE USES THEIR DISTANCE FROM 0");
+    EXPECT_EQ(extremes[2], " FOR DEVIATIONS FROM A TARGET, SN TYPE 1 WITH THE TARGET AS IDEAL VALUE FITS");
+    // The console only.
+    for (const auto& [name, content] : r.files) EXPECT_EQ(content.find("BELOW 0"), std::string::npos) << name;
+  }
+}
+
+// Smaller-the-better, the nominal settings those of experiment 9 (the weakest welds), the new
+// settings those of experiment 1 (the strongest): a change for the worse.
+TEST(SpreadsheetFilesE2e, AWorseSettingShowsANegativeImprovement) {
+  const RunResult r = run({.program = robust8(),
+                           .input = script({"0", "WELD.PAR", "", "1", "", "1,3,3,1,3,2,1,2",
+                                            "1,1,1,1,1,1,1,1", "0,0,0,0,0,0,0,0"}),
+                           .files = {{"WELD.PAR", weld_par()}, {"WELD.DAT", weld_dat()}}});
+  ASSERT_EQ(r.exit_status, 0) << tail(r.transcript);
+  const auto value_after = [&](const std::string& head) {
+    const std::size_t at = r.transcript.find(head);
+    EXPECT_NE(at, std::string::npos) << head;
+    return at == std::string::npos ? 0.0 : std::stod(r.transcript.substr(at + head.size()));
+  };
+  const double nominal = value_after("  TENSILE    FOR NOMINAL = ");
+  const double candidate = value_after("  TENSILE    FOR OPTINEW = ");
+  const double improvement = value_after(" IMPROVEMENT = OPTINEW-NOMINAL = ");
+  EXPECT_GT(candidate, nominal + 100.0);
+  EXPECT_NEAR(improvement, nominal - candidate, 0.011);
+}
+
+TEST(SpreadsheetFilesE2e, EndsWithoutACauseLineSayOnlyTheMessage) {
+  // A count out of range (its line is no data check) and the end of the answers.
+  const RunResult count = run_weld("TENSILE\r\nMPA\r\n12\r\n0\r\n" + strengths());
+  EXPECT_EQ(count.exit_status, 1);
+  EXPECT_EQ(count.standard_error, "robust8: Number of observations out of range\n");
+  const RunResult answers = run({.program = robust8(),
+                                 .input = script({"0", "WELD.PAR"}),
+                                 .files = {{"WELD.PAR", weld_par()}, {"WELD.DAT", weld_dat()}}});
+  EXPECT_EQ(answers.exit_status, 1);
+  EXPECT_EQ(answers.standard_error, "robust8: Input past end of file\n");
+  const RunResult missing = run({.program = robust8(), .input = script({"0", "NONE.PAR"})});
+  EXPECT_EQ(missing.standard_error, "robust8: File not found: FILE NOT FOUND: NONE.PAR\n");
 }
 
 // ---------------------------------------------------------------------------------------

@@ -156,11 +156,14 @@ RunResult run(const RunSpec& spec) {
   if (spec.prepare) spec.prepare(work.string());
 
   // With a file size limit the transcript cannot go to a file: it comes through a pipe.
+  // Standard error always does, so that no limit touches it.
   int transcript_pipe[2] = {-1, -1};
   if (spec.file_size_limit > 0 && pipe(transcript_pipe) != 0)
     throw std::runtime_error("pipe failed");
   int input_pipe[2] = {-1, -1};
   if (spec.pause && pipe(input_pipe) != 0) throw std::runtime_error("pipe failed");
+  int error_pipe[2] = {-1, -1};
+  if (pipe(error_pipe) != 0) throw std::runtime_error("pipe failed");
 
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& arg : spec.args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -176,8 +179,10 @@ RunResult run(const RunSpec& spec) {
     if (in < 0 || out < 0 || chdir(work.c_str()) != 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);
-    dup2(out, 2);
+    dup2(error_pipe[1], 2);
     if (transcript_pipe[0] >= 0) ::close(transcript_pipe[0]);
+    ::close(error_pipe[0]);
+    ::close(error_pipe[1]);
     if (spec.file_size_limit > 0) {
       const rlimit limit{static_cast<rlim_t>(spec.file_size_limit),
                          static_cast<rlim_t>(spec.file_size_limit)};
@@ -195,6 +200,8 @@ RunResult run(const RunSpec& spec) {
     ::close(input_pipe[0]);
     write_to_pipe(input_pipe[1], spec.input);
   }
+  ::close(error_pipe[1]);
+  fcntl(error_pipe[0], F_SETFL, O_NONBLOCK);
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(spec.timeout_seconds);
   for (;;) {
@@ -205,6 +212,7 @@ RunResult run(const RunSpec& spec) {
       write_to_pipe(input_pipe[1], spec.pause->rest);
       ::close(std::exchange(input_pipe[1], -1));
     }
+    drain_pipe(error_pipe[0], result.standard_error);
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
     if (std::chrono::steady_clock::now() > deadline) {
@@ -224,6 +232,9 @@ RunResult run(const RunSpec& spec) {
   } else {
     result.transcript = read_file(output.string());
   }
+  fcntl(error_pipe[0], F_SETFL, 0);
+  drain_pipe(error_pipe[0], result.standard_error);
+  ::close(error_pipe[0]);
   for (const auto& entry : fs::directory_iterator(work)) {
     if (entry.is_regular_file())
       result.files[entry.path().filename().string()] = read_file(entry.path().string());

@@ -44,7 +44,8 @@ struct RunSpec {
 };
 
 struct RunResult {
-  std::string transcript;                       // standard output and standard error
+  std::string transcript;                       // standard output
+  std::string standard_error;                   // standard error, kept apart
   int exit_status = -1;                         // -1 when ended by a signal
   int signal = 0;                               // the signal that ended it, 0 if none
   std::map<std::string, std::string> files;     // every regular file in the folder after the run

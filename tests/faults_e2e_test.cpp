@@ -637,18 +637,18 @@ TEST(FaultsE2e, ObservationCounts) {
 
 TEST(FaultsE2e, TheCountZeroTakesTheIdealValueAsTheCount) {
   // "0, 2" then the 36 observations: the 0 is skipped, 2 is the count, the first observation
-  // the ideal value; the observations move up by one and the last one is missing.
+  // the ideal value; the observations move up by one. The lines hold two values each, one
+  // experiment a line: experiment 1 has only one left on line 5.
   const RunResult r = run_spring(spring_par(), kSpringHeader + "0\r\n2\r\n" + spring_observations());
-  expect_fatal(r, "Input past end of file");
+  expect_fatal(r, "Wrong number of observations");
   EXPECT_NE(r.transcript.find(" NUMBER OF OBSERVATIONS PER EXPT = 2   YIDEAL    LENGTH    = .177828 \n"),
-            std::string::npos);
-  EXPECT_NE(r.transcript.find(" TCVALUE( 1 , 1 )= .177828 \n TCVALUE( 1 , 2 )= .199526 \n"),
             std::string::npos);
   const std::vector<std::string> out = console(r);
   ASSERT_GE(out.size(), 4u);
-  EXPECT_EQ(out[out.size() - 4], " TCVALUE( 18 , 1 )= .501187 ");
-  EXPECT_EQ(out[out.size() - 3], " THE DATA FILE ENDS AFTER 35 OF THE 36 OBSERVATIONS (18 x 2)");
-  EXPECT_EQ(partial(r, "SPRING4.OUT").size(), 4u + 7u + 17u);
+  EXPECT_EQ(out[out.size() - 4], " TCVALUE( 1 , 1 )= .177828 ");
+  EXPECT_EQ(out[out.size() - 3],
+            " LINE 5 OF THE DATA FILE HOLDS ONLY 1 OF THE 2 OBSERVATIONS OF EXPERIMENT 1");
+  EXPECT_EQ(partial(r, "SPRING4.OUT").size(), 4u + 7u);
 }
 
 // An observation item with no number in it ends the run at once, naming the experiment, the
@@ -658,18 +658,19 @@ TEST(FaultsE2e, ObservationsThatAreNotNumbersEndTheRun) {
     const char* name;
     const char* second_experiment;  // experiment 2's line of the data file
     int k;                          // the observation that is not a number
-    const char* shown;              // as the message shows it
+    const char* said;               // the console line after "OF EXPERIMENT 2"
   } cases[] = {
-      {"a word", "0.199526,N/A", 2, "N/A"},
-      {"a lone minus", "0.199526,-", 2, "-"},
-      {"a lone point", " . ,0.199526", 1, "."},
-      {"a lone plus with tabs", "0.199526\t,\t+\t", 2, "+"},
-      {"an empty field", "0.199526,,0.199526", 2, ""},
-      {"a line ending in a comma", "0.199526,\r\n0.199526", 2, ""},
+      {"a word", "0.199526,N/A", 2, " IS NOT A NUMBER: \"N/A\""},
+      {"a lone minus", "0.199526,-", 2, " IS NOT A NUMBER: \"-\""},
+      {"a lone point", " . ,0.199526", 1, " IS NOT A NUMBER: \".\""},
+      {"a lone plus with tabs", "0.199526\t,\t+\t", 2, " IS NOT A NUMBER: \"+\""},
+      {"an empty field", "0.199526,,0.199526", 2, " IS AN EMPTY FIELD (LINE 6)"},
+      {"a quoted empty field", "\"0.199526\",\"\",\"0.199526\"", 2,
+       " IS AN EMPTY FIELD (LINE 6)"},
       {"a long word cut to twenty", "NOT-MEASURED:GAUGE-BROKEN,0.199526", 1,
-       "NOT-MEASURED:GAUGE-B"},
+       " IS NOT A NUMBER: \"NOT-MEASURED:GAUGE-B\""},
       // A number item ends at a blank: the word before it is the item.
-      {"words", "NOT MEASURED,0.199526", 1, "NOT"},
+      {"words", "NOT MEASURED,0.199526", 1, " IS NOT A NUMBER: \"NOT\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -679,8 +680,8 @@ TEST(FaultsE2e, ObservationsThatAreNotNumbersEndTheRun) {
     expect_fatal(r, "Observation not a number");
     const std::vector<std::string> out = console(r);
     ASSERT_GE(out.size(), 3u);
-    EXPECT_EQ(out[out.size() - 3], " OBSERVATION " + std::to_string(c.k) +
-                                       " OF EXPERIMENT 2 IS NOT A NUMBER: \"" + c.shown + "\"");
+    EXPECT_EQ(out[out.size() - 3],
+              " OBSERVATION " + std::to_string(c.k) + " OF EXPERIMENT 2" + c.said);
     EXPECT_EQ(out[out.size() - 2], "");
     EXPECT_TRUE(out.back().ends_with(" at address 4000:0020")) << out.back();
     // Table 4.4 holds experiment 1 only; the trace the observations read before.

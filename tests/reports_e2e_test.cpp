@@ -237,8 +237,9 @@ std::string seven_factor_file() {
 }
 
 std::string seven_factor_data() {
+  // 10, 20, ... 180: lines 1, 2, ... 18 would be taken for the experiment numbers.
   std::string dat = "LENGTH\r\nMM\r\n1\r\n0\r\n";
-  for (int j = 1; j <= 18; ++j) dat += std::to_string(j) + "\r\n";
+  for (int j = 1; j <= 18; ++j) dat += std::to_string(10 * j) + "\r\n";
   return dat;
 }
 

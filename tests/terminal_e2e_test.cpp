@@ -320,6 +320,29 @@ TEST(TerminalE2e, CtrlDIsTheEndOfTheInput) {
   const PtyExit end = run.wait();
   EXPECT_EQ(end.exit_status, 1);
   EXPECT_EQ(end.signal, 0);
+  // The report is on the terminal: no second word of it on standard error.
+  EXPECT_EQ(run.screen().find("robust8: "), std::string::npos) << run.screen();
+  expect_terminal_as_found(run);
+}
+
+// Output redirected, standard error on the terminal: the error report goes to the file, its
+// message and cause to the terminal as one line.
+TEST(TerminalE2e, AFatalErrorWithTheOutputRedirectedIsSaidOnStandardError) {
+  PtySpec spec = robust8_run();
+  spec.command = {"/bin/sh", "-c", "exec '" + e2e::robust8() + "' > out.txt"};
+  PtyRun run(spec);
+  ASSERT_TRUE(run.await_input()) << run.screen();
+  run.type("0\n");
+  ASSERT_TRUE(run.await_input()) << run.screen();
+  run.type("NONE.PAR\n");
+  ASSERT_TRUE(run.expect("NONE.PAR\nrobust8: File not found: FILE NOT FOUND: NONE.PAR\n"))
+      << run.screen();
+  const PtyExit end = run.wait();
+  EXPECT_EQ(end.exit_status, 1);
+  const std::string out = run.files()["out.txt"];
+  EXPECT_TRUE(out.ends_with("? NONE.PAR\n FILE NOT FOUND: NONE.PAR\n\nFile not found in module "
+                            "QZ18X78  at address 2000:0110\n"))
+      << out;
   expect_terminal_as_found(run);
 }
 

@@ -13,8 +13,8 @@ run where the closing list names it. The texts that follow the conventions of th
 purpose (the closing block, parts of --help) must be in the Windows transcript as written below,
 and stand there for the Linux ones in the comparison. The cases are the examples (every S/N
 type, with and without the chart and the results files), the ends of a run that are not normal,
-the data checks, the options that answer the dialogue, the run sheet, and N experiments
-generated from the seed.
+the data checks, files as spreadsheets write them (UTF-16, quoted and padded CSV, semicolons),
+the options that answer the dialogue, the run sheet, and N experiments generated from the seed.
 
 A report held open by another program exists on Windows only: there hold_open.exe (built
 beside the tests, WINDOWS_APPS/../tests/windows) holds it under Wine, and the Windows run is
@@ -176,6 +176,41 @@ def lines(*entries):
     return "".join(e + "\n" for e in entries).encode()
 
 
+def utf16(data, codec, mark):
+    """`data` (UTF-8) in UTF-16 with its byte-order mark."""
+    return mark + data.decode("utf-8").encode(codec)
+
+
+def data_lines(data):
+    """The header (lines 1 to 4), the 18 observation lines and the rest of a data file."""
+    rows = data.split(b"\r\n")
+    return rows[:4], rows[4:22], rows[22:]
+
+
+def spreadsheet(data):
+    """Every cell quoted, the sheet's empty cells at the ends of the rows."""
+    out = []
+    for row in data.split(b"\r\n")[:-1]:
+        cells = [c.strip() for c in row.split(b",")]
+        out.append(b",".join(b'"' + c + b'"' for c in cells) + b",,,")
+    return b"\r\n".join(out) + b"\r\n"
+
+
+def numbered(data):
+    """The experiment numbers at the start of the observation lines, the count raised by one."""
+    header, rows, rest = data_lines(data)
+    header[2] = b"5"
+    rows = [b"%d, " % (j + 1) + r for j, r in enumerate(rows)]
+    return b"\r\n".join(header + rows + rest)
+
+
+def by_columns(data):
+    """The observations laid out by columns: one line per observation, 18 values each."""
+    header, rows, rest = data_lines(data)
+    columns = [b", ".join(r.split(b", ")[k] for r in rows) for k in range(4)]
+    return b"\r\n".join(header + columns + rest)
+
+
 def example_cases(examples):
     def example(*names):
         return {n: open(os.path.join(examples, n), "rb").read() for n in names}
@@ -302,6 +337,52 @@ def example_cases(examples):
         Case("answers-utf16-big-endian", "robust6",
              b"\xfe\xff" + lines("0", "", "", "3", "", *settings6).decode().encode("utf-16-be"),
              kado6),
+        # Files as spreadsheets and editors write them, and their slips; a slip also says its
+        # cause on standard error.
+        Case("utf16-little-endian", "robust8", b"",
+             {"KADO8.PAR": utf16(kado8["KADO8.PAR"], "utf-16-le", b"\xff\xfe"),
+              "KADO8.DAT": utf16(kado8["KADO8.DAT"].replace(b"MM", "Widerst \u03a9".encode(), 1),
+                                 "utf-16-le", b"\xff\xfe")},
+             ["--batch", "--json", "--html"], env=utf8),
+        Case("utf16-big-endian", "robust8", b"",
+             {"KADO8.PAR": kado8["KADO8.PAR"],
+              "KADO8.DAT": utf16(kado8["KADO8.DAT"], "utf-16-be", b"\xfe\xff")}, ["--batch"]),
+        Case("utf16-broken", "robust8", b"",
+             {"KADO8.PAR": kado8["KADO8.PAR"],
+              "KADO8.DAT": utf16(kado8["KADO8.DAT"], "utf-16-le", b"\xff\xfe") + b"X"},
+             ["--batch"]),
+        Case("csv-padded-and-quoted", "robust8", b"",
+             {"KADO8.PAR": spreadsheet(kado8["KADO8.PAR"]),
+              "KADO8.DAT": spreadsheet(kado8["KADO8.DAT"])}, ["--batch", "--json"]),
+        Case("blank-lines-and-a-date-after-the-data", "robust8", b"",
+             {"KADO8.PAR": kado8["KADO8.PAR"],
+              "KADO8.DAT": kado8["KADO8.DAT"].replace(b"0.116, 0.143", b"\r\n,,\r\n0.116, 0.143", 1)
+                           + b"12.05.2026\r\n"}, ["--batch"]),
+        Case("experiment-numbers", "robust8", b"",
+             {"KADO8.PAR": kado8["KADO8.PAR"], "KADO8.DAT": numbered(kado8["KADO8.DAT"])},
+             ["--batch"]),
+        Case("values-by-columns", "robust8", b"",
+             {"KADO8.PAR": kado8["KADO8.PAR"], "KADO8.DAT": by_columns(kado8["KADO8.DAT"])},
+             ["--batch"]),
+        Case("a-value-missing-on-the-first-line", "robust8", b"",
+             {"KADO8.PAR": kado8["KADO8.PAR"],
+              "KADO8.DAT": kado8["KADO8.DAT"].replace(b"0.356, 0.358", b"0.356", 1)
+                           .replace(b"0.423, 0.442", b"0.423, 0.442, 0.4", 1)}, ["--batch"]),
+        Case("semicolons-in-the-data-file", "robust8", b"",
+             {"KADO8.PAR": kado8["KADO8.PAR"],
+              "KADO8.DAT": kado8["KADO8.DAT"].replace(b"0.349, 0.331", b"0,349;0,331", 1)},
+             ["--batch"]),
+        Case("semicolons-in-the-parameter-file", "robust8", b"",
+             {"KADO8.PAR": kado8["KADO8.PAR"].replace(b",", b";"),
+              "KADO8.DAT": kado8["KADO8.DAT"]}, ["--batch"]),
+        Case("observations-below-zero", "robust8", b"",
+             {"KADO8.PAR": kado8["KADO8.PAR"],
+              "KADO8.DAT": kado8["KADO8.DAT"].replace(b"0.349, 0.331", b"-0.349, -0.331", 1)},
+             ["--batch", "--sn-type", "3"]),
+        # The optimum as the nominal settings: every new setting shows a negative improvement.
+        Case("a-worse-setting", "robust8",
+             lines("0", "", "", "1", "", settings8[1], settings8[0], settings8[2], settings8[3]),
+             kado8),
         # Options that answer the dialogue, and the run sheet.
         Case("kado8-batch", "robust8", b"", kado8, ["--batch", "--json", "--html"]),
         Case("kado8-answering-options", "robust8", b"", kado8,
@@ -484,6 +565,7 @@ def held_open_end(linux, case):
         b" IS OPEN IN ANOTHER PROGRAM: CLOSE IT AND RUN THE ANALYSIS AGAIN\n\n" +
         b"Report file in use in module QZ18X78  at address 0100:0025\n") if at >= 0 else b""
     expected["exit status"] = b"1"
+    expected["standard error"] = (case.program + ": Report file in use\n").encode()
     return expected
 
 
