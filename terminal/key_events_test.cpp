@@ -1,4 +1,4 @@
-#include "platform/key_events.h"
+#include "terminal/key_events.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "core/run_end.h"
-#include "platform/windows/stop_event.h"
+#include "terminal/windows/stop_event.h"
 
 namespace robust {
 namespace {

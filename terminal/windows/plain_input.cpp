@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #include "platform/files.h"
-#include "platform/windows/stop_event.h"
+#include "terminal/windows/stop_event.h"
 #include "terminal/signals.h"
 
 namespace robust {

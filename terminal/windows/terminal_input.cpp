@@ -1,6 +1,6 @@
 // The keys of terminal/terminal_input.h from a Windows console: its key-event records, read
 // with ReadConsoleInputW, become the bytes a terminal would send for the same keys
-// (platform/key_events.h) and go through the same decoder.
+// (terminal/key_events.h) and go through the same decoder.
 #include "terminal/terminal_input.h"
 
 #include <io.h>
@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "core/run_end.h"
-#include "platform/key_events.h"
-#include "platform/windows/stop_event.h"
+#include "terminal/key_events.h"
+#include "terminal/windows/stop_event.h"
 #include "terminal/signals.h"
 
 namespace robust {
