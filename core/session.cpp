@@ -11,11 +11,8 @@
 #include "analysis/sn_ratio.h"
 #include "chart/chart.h"
 #include "confirm/settings.h"
-#include "core/atomic_file.h"
 #include "core/command_line.h"
 #include "core/contact_block.h"
-#include "core/report_files.h"
-#include "core/report_listing.h"
 #include "core/run_end.h"
 #include "core/run_state.h"
 #include "core/session_answers.h"
@@ -27,8 +24,11 @@
 #include "observe/observations.h"
 #include "plan/l18.h"
 #include "plan/plan_tables.h"
+#include "platform/atomic_file.h"
 #include "platform/console_device.h"
 #include "platform/files.h"
+#include "reports/report_files.h"
+#include "reports/report_listing.h"
 #include "results/html_page.h"
 #include "results/results_json.h"
 #include "terminal/alternate_screen.h"
@@ -231,7 +231,9 @@ RunOutcome run_steps(const BuildConfig& config, const CommandLine& command, Cons
   files.open(st.factors.base_name);
   files.write_title_blocks(st.factors.TITLE, stamp.date, stamp.time, screen);
 
-  write_plan_headers(config, st.factors, files);                            // 10
+  const PlanPrinters plan_tables{files.out(ReportFile::kFactors), files.out(ReportFile::kArray),
+                                 files.out(ReportFile::kLog)};
+  write_plan_headers(config, st.factors, plan_tables);                      // 10
   write_observation_header(st.response, files.out(ReportFile::kObservations));
   write_summary_header(st.factors, st.response, files.out(ReportFile::kSummary));
   write_anova_header(st.response, files.out(ReportFile::kAnova));
@@ -242,7 +244,7 @@ RunOutcome run_steps(const BuildConfig& config, const CommandLine& command, Cons
 
   for (int j = 1; j <= kExperiments; ++j) {                                 // 12
     announce_experiment(j, screen);
-    write_plan_rows(config, st.factors, st.plan, j, files);
+    write_plan_rows(config, st.factors, st.plan, j, plan_tables);
     acquire_experiment(j, st.response, data, st.obs, screen, trace,
                        files.out(ReportFile::kObservations));
   }
@@ -250,7 +252,7 @@ RunOutcome run_steps(const BuildConfig& config, const CommandLine& command, Cons
   check_nothing_left(st.response, data, screen);                            // 13
   write_extremes(st.obs, screen, trace);
   note_observations_below_zero(st.sn_type, st.response, st.obs, screen);
-  close_plan_tables(config, st.factors, files);
+  close_plan_tables(config, st.factors, plan_tables);
   close_observation_table(files.out(ReportFile::kObservations), trace);
   files.flush_all();
 

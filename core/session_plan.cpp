@@ -87,9 +87,12 @@ void write_run_sheet(const BuildConfig& config, const CommandLine& command, Cons
   if (command.confirm_sheet) return write_confirmation_sheet(config, command, console, st, stamp);
   files.open(st.factors.base_name, kPlanFiles);
   files.write_title_blocks(st.factors.TITLE, stamp.date, stamp.time, console.out());
-  write_plan_headers(config, st.factors, files);
-  for (int j = 1; j <= kExperiments; ++j) write_plan_rows(config, st.factors, st.plan, j, files);
-  close_plan_tables(config, st.factors, files);
+  const PlanPrinters plan_tables{files.out(ReportFile::kFactors), files.out(ReportFile::kArray),
+                                 files.out(ReportFile::kLog)};
+  write_plan_headers(config, st.factors, plan_tables);
+  for (int j = 1; j <= kExperiments; ++j)
+    write_plan_rows(config, st.factors, st.plan, j, plan_tables);
+  close_plan_tables(config, st.factors, plan_tables);
   console.check_interrupt();
   files.close_listed();
   std::optional<std::uint64_t> seed;

@@ -9,8 +9,8 @@
 
 #include "core/build_config.h"
 #include "core/command_line.h"
-#include "core/report_files.h"
 #include "core/run_state.h"
+#include "reports/report_files.h"
 
 namespace robust {
 

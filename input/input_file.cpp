@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <utility>
 
-#include "core/unique_fd.h"
 #include "format/cause_lines.h"
 #include "format/utf16.h"
 #include "platform/files.h"
+#include "platform/unique_fd.h"
 
 namespace robust {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/atomic_file.h"
 #include "core/run_end.h"
+#include "platform/atomic_file.h"
 #include "results/html_escape.h"
 #include "results/page_number.h"
 #include "results/sheet_parts.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/atomic_file.h"
 #include "core/run_end.h"
+#include "platform/atomic_file.h"
 #include "results/html_escape.h"
 #include "results/page_sections.h"
 #include "results/page_style.h"

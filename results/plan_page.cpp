@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/atomic_file.h"
 #include "core/run_end.h"
+#include "platform/atomic_file.h"
 #include "results/html_escape.h"
 #include "results/html_table.h"
 #include "results/run_order.h"

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "analysis/anova.h"
-#include "core/atomic_file.h"
 #include "core/run_end.h"
+#include "platform/atomic_file.h"
 #include "results/effects_json.h"
 #include "results/json_text.h"
 #include "results/text_encoding.h"

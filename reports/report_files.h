@@ -22,7 +22,7 @@
 // BASEn.OUT.partial files of the set are removed.
 //
 // Lifecycle: open() creates all nine; close_listed() puts 1 to 6 and 9 in place, which the
-// listing (core/report_listing.h) then reads back; 7 and 8 stay open until close_all() or the
+// listing (reports/report_listing.h) then reads back; 7 and 8 stay open until close_all() or the
 // end after a failure (close_after_failure(), also run by the destructor). Before open() the
 // printers exist and collect text, but nothing is written anywhere.
 #pragma once
@@ -32,8 +32,8 @@
 #include <span>
 #include <string>
 
-#include "core/unique_fd.h"
 #include "format/printer.h"
+#include "platform/unique_fd.h"
 
 namespace robust {
 

@@ -1,4 +1,4 @@
-#include "core/report_files.h"
+#include "reports/report_files.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "terminal/console.h"
-#include "core/report_listing.h"
 #include "core/run_end.h"
+#include "reports/report_listing.h"
+#include "terminal/console.h"
 #include "tests/temp_folder.h"
 
 namespace robust {

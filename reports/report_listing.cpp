@@ -1,15 +1,15 @@
-#include "core/report_listing.h"
+#include "reports/report_listing.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <utility>
 
-#include "core/report_files.h"
 #include "core/run_end.h"
-#include "core/unique_fd.h"
 #include "input/item_reader.h"
 #include "platform/files.h"
+#include "platform/unique_fd.h"
+#include "reports/report_files.h"
 #include "terminal/console.h"
 
 namespace robust {

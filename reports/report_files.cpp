@@ -1,4 +1,4 @@
-#include "core/report_files.h"
+#include "reports/report_files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "core/atomic_file.h"
 #include "core/run_end.h"
+#include "platform/atomic_file.h"
 
 namespace robust {
 namespace {

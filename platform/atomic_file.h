@@ -4,7 +4,7 @@
 // ".tmp"; created exclusively, so an existing file or link of that name is never followed or
 // overwritten) and renamed onto its name at the end. Until then an earlier file of the name
 // stays as it was, and a run that fails halfway never leaves half a file under the name.
-// The report files (core/report_files.h) and the results file are written this way.
+// The report files (reports/report_files.h) and the results file are written this way.
 //
 // Every function returns 0 or the errno of the failure; the caller names the file in its
 // message.
@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/unique_fd.h"
 #include "platform/files.h"
+#include "platform/unique_fd.h"
 
 namespace robust {
 
