@@ -1,5 +1,7 @@
 #include "terminal/key_events.h"
 
+#include "format/utf8.h"
+
 namespace robust {
 namespace {
 
@@ -22,26 +24,6 @@ constexpr std::uint16_t kF1 = 0x70;
 constexpr std::uint16_t kF12 = 0x7B;
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-std::string utf8(char32_t code) {
-  std::string s;
-  if (code < 0x80) {
-    s += static_cast<char>(code);
-  } else if (code < 0x800) {
-    s += static_cast<char>(0xC0 | (code >> 6));
-    s += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    s += static_cast<char>(0xE0 | (code >> 12));
-    s += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (code >> 18));
-    s += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (code & 0x3F));
-  }
-  return s;
-}
 
 // The sequence of a key that types no character, or nullptr.
 const char* sequence_of(std::uint16_t key) {
@@ -76,19 +58,22 @@ bool is_low_surrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 std::string KeyEventTranslator::character_bytes(char16_t unit) {
   std::string bytes;
   if (high_surrogate_ != 0 && !is_low_surrogate(unit)) {
-    bytes += utf8(kReplacement);
+    append_utf8(bytes, kReplacement);
     high_surrogate_ = 0;
   }
   if (is_high_surrogate(unit)) {
     high_surrogate_ = unit;
   } else if (is_low_surrogate(unit)) {
-    if (high_surrogate_ == 0) return bytes + utf8(kReplacement);
+    if (high_surrogate_ == 0) {
+      append_utf8(bytes, kReplacement);
+      return bytes;
+    }
     const char32_t code = 0x10000 + ((static_cast<char32_t>(high_surrogate_) - 0xD800) << 10) +
                           (static_cast<char32_t>(unit) - 0xDC00);
     high_surrogate_ = 0;
-    bytes += utf8(code);
+    append_utf8(bytes, code);
   } else {
-    bytes += utf8(unit);
+    append_utf8(bytes, unit);
   }
   return bytes;
 }

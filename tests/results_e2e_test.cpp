@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "format/utf8.h"
 #include "tests/e2e_harness.h"
 #include "tests/pty_harness.h"
 
@@ -60,24 +61,6 @@ sys.stdout.write("\n".join(out) + "\n")
 
 bool have_python() { return std::system("command -v python3 >/dev/null 2>&1") == 0; }
 
-void append_utf8(unsigned code, std::string& out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 // A JSON string literal as Python's json.dumps writes it with ensure_ascii, back to UTF-8.
 std::string unquote(const std::string& literal) {
   std::string out;
@@ -100,7 +83,7 @@ std::string unquote(const std::string& literal) {
       code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
       k += 6;
     }
-    append_utf8(code, out);
+    append_utf8(out, code);
   }
   return out;
 }
