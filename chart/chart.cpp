@@ -15,7 +15,7 @@ namespace {
 // The integer nearest to v, an exact half to the even neighbour, as a 16-bit value.
 std::int16_t nearest(float v) {
   const float r = std::nearbyint(v);
-  if (!(r >= -32768.0f && r <= 32767.0f)) fatal("Overflow", "7000:0001");
+  if (!(r >= -32768.0f && r <= 32767.0f)) fatal(ErrorKind::kOverflow, "7000:0001");
   return static_cast<std::int16_t>(r);
 }
 

@@ -4,14 +4,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/run_state.h"
 #include "format/utf8.h"
 
 namespace robust {
 namespace {
 
 constexpr std::size_t kMaxFileNames = 2;  // PARFILE and DATFILE
-constexpr std::size_t kMaxLevels = 8;     // one per factor slot
-constexpr int kMaxObservations = 10;      // of the run sheet
 
 std::string quoted(std::string_view text);
 
@@ -52,7 +51,7 @@ std::optional<GivenLevels> levels_of(std::string_view text) {
     if (pos + 1 == text.size()) break;
     if (text[pos + 1] != ',') return std::nullopt;
   }
-  if (levels.size() > kMaxLevels) return std::nullopt;
+  if (levels.size() > kFactorSlots) return std::nullopt;  // a level per factor slot
   return levels;
 }
 

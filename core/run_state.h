@@ -97,9 +97,13 @@ struct FactorRecord {
   std::string_view name() const { return std::string_view(FDESC).substr(2); }
 };
 
+// The longest base name: the report names and their temporary names still fit the file
+// systems' 255 bytes.
+inline constexpr std::size_t kMaxBaseNameLength = 200;
+
 // What the parameter file gives.
 struct FactorSet {
-  std::string base_name;  // stem of every report file's name, 0 to 200 characters
+  std::string base_name;  // stem of every report file's name, up to kMaxBaseNameLength
   std::string folder;     // the parameter file's folder, up to its last "/"; "" for the current
   bool utf8 = false;      // the file's texts are UTF-8: cut, padded and counted in characters
   std::string TITLE;

@@ -80,8 +80,8 @@ void show_output_files(const FactorSet& factors, const CommandLine& command, Con
   line(console, " ");
   line(console, " YOUR OUTPUT FILES ARE :- ");
   for (int n = 1; n <= 9; ++n) {
-    if (n == 8) continue;
-    line(console, indent + base_name + std::to_string(n) + ".OUT");
+    const auto f = static_cast<ReportFile>(n);
+    if (f != ReportFile::kPooling) line(console, indent + report_file_name(base_name, f));
   }
   if (command.json) line(console, indent + results_file_name(base_name));
   if (command.html) line(console, indent + html_file_name(base_name));

@@ -195,7 +195,8 @@ ParameterVerdict obtain_parameter_file(const BuildConfig& config, Console& conso
     if (typed.empty()) typed = std::string(config.default_parameter_file);
     const BaseNameResult name = base_name_for(typed);
     if (name.too_long) {
-      line(console.out(), " FILENAME TOO LONG, AT MOST 200 CHARACTERS BEFORE .PAR ");
+      line(console.out(), " FILENAME TOO LONG, AT MOST " + std::to_string(kMaxBaseNameLength) +
+                              " CHARACTERS BEFORE .PAR ");
       continue;
     }
     factors.folder = name.folder;

@@ -60,8 +60,8 @@ std::string report_title_line(const std::string& date, const std::string& time) 
 
 ReportFiles::~ReportFiles() { close_after_failure(); }
 
-std::string ReportFiles::file_name(ReportFile f) const {
-  return base_name_ + std::to_string(digit_of(f)) + ".OUT";
+std::string report_file_name(const std::string& base_name, ReportFile f) {
+  return base_name + std::to_string(digit_of(f)) + ".OUT";
 }
 
 void ReportFiles::open(const std::string& base_name) { open(base_name, kCreationOrder); }
@@ -88,7 +88,7 @@ void ReportFiles::open(const std::string& base_name, std::span<const ReportFile>
         remove_file(made.temporary_name);
         made.temporary_name.clear();
       }
-      fatal("Cannot create " + name + ": " + reason(error), kCreateSite);
+      fatal(ErrorKind::kFileAccess, "Cannot create " + name + ": " + reason(error), kCreateSite);
     }
   }
 }
@@ -121,7 +121,7 @@ int ReportFiles::drain(File& file) {
 void ReportFiles::flush_all() {
   for (ReportFile f : kByDigit) {
     const int error = drain(slot(f));
-    if (error != 0) fatal("Cannot write " + file_name(f) + ": " + reason(error), kWriteSite);
+    if (error != 0) fatal(ErrorKind::kFileAccess, "Cannot write " + file_name(f) + ": " + reason(error), kWriteSite);
   }
 }
 
@@ -220,14 +220,14 @@ void ReportFiles::fail(const Failure& failure) {
   switch (failure.kind) {
     case Failure::Kind::kInUse:
       held_open_report_ = name;
-      fatal("Report file in use", kInUseSite);
+      fatal(ErrorKind::kFileAccess, "Report file in use", kInUseSite);
     case Failure::Kind::kReplace:
-      fatal("Cannot replace " + name + ": " + reason(failure.error), kReplaceSite);
+      fatal(ErrorKind::kFileAccess, "Cannot replace " + name + ": " + reason(failure.error), kReplaceSite);
     case Failure::Kind::kWrite:
     case Failure::Kind::kNone:
       break;
   }
-  fatal("Cannot write " + name + ": " + reason(failure.error), kCloseSite);
+  fatal(ErrorKind::kFileAccess, "Cannot write " + name + ": " + reason(failure.error), kCloseSite);
 }
 
 void ReportFiles::close_listed() {

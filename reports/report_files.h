@@ -57,6 +57,9 @@ inline constexpr std::array<ReportFile, 7> kListedReportFiles = {
     ReportFile::kFactors, ReportFile::kArray,   ReportFile::kLog,    ReportFile::kObservations,
     ReportFile::kSummary, ReportFile::kAnova, ReportFile::kEffects};
 
+// The name of report file `f` of the run whose base name is given: BASEn.OUT.
+std::string report_file_name(const std::string& base_name, ReportFile f);
+
 // " TAGUCHI METHOD.   L18 EXPT....VORN  MM-DD-YYYY  HH:MM:SS": the first line of every
 // title block.
 std::string report_title_line(const std::string& date, const std::string& time);
@@ -102,7 +105,7 @@ class ReportFiles {
   // there puts back the listed files (held_open_report() then names a report held open).
   void close_after_failure() noexcept;
 
-  std::string file_name(ReportFile f) const;
+  std::string file_name(ReportFile f) const { return report_file_name(base_name_, f); }
   // The report another program held open when a close found one, so that the run's files did
   // not take their names (on Windows): the run ends with "Report file in use".
   const std::optional<std::string>& held_open_report() const { return held_open_report_; }
