@@ -7,7 +7,8 @@
 // of the settings comparison: from the effects found, and from the pooled analysis.
 //
 // Computed from the run state once the run has ended, into a plain record that the results
-// file (results_json.h) writes. Nothing here changes the run state or a report.
+// file (results_json.h) writes; the record views the run state, which must outlive it.
+// Nothing here changes the run state or a report.
 #pragma once
 
 #include <optional>
@@ -47,7 +48,7 @@ struct SettingPrediction {
 };
 
 struct RunStatistics {
-  StatisticsInput input;
+  StatisticsInput input;  // a view of the run state the statistics were computed from
   ExperimentValues experiment_mean{};  // ybar(i) of the observations as read, 1..18
   ResponseTable sn_table;
   ResponseTable mean_table;
@@ -79,11 +80,6 @@ struct RunStatistics {
   // The nominal setting first (when it was entered), then each candidate of the comparison.
   std::vector<SettingPrediction> settings;
 };
-
-// The statistics input from the run: the levels of each factor in each experiment (LNUM at
-// the factor's column), SNVAL, the observations as read, and the figures of the analysis of
-// variance and the pooling report.
-StatisticsInput statistics_input(const RunState& st);
 
 RunStatistics run_statistics(const RunState& st, ResultsEnd end);
 
