@@ -138,25 +138,70 @@ TEST(PredictSn, SumsInSlotOrderInSinglePrecision) {
   EXPECT_EQ(predict_sn(st.anova, levels_of({1, 1, 1, 1, 0, 0, 0, 0})), 0.0f);
 }
 
-TEST(WritePassLines, NominalTheBestWorkedExample) {
-  const RunState st = worked_example(SnType::kNominalTheBest);
+// The worked example's pass (10 and 14 dB) of each S/N type: the settings lines, then the lines
+// of the type's quantities on the console and, a blank further right, in report file 7. The
+// fourth type shows the settings lines only.
+struct PassLinesCase {
+  const char* name;
+  SnType type;
+  std::vector<std::string> console;
+  std::vector<std::string> trace;
+};
+
+class WorkedPassLines : public testing::TestWithParam<PassLinesCase> {};
+
+TEST_P(WorkedPassLines, OfEachType) {
+  const PassLinesCase& c = GetParam();
+  const RunState st = worked_example(c.type);
   Printer console(Printer::Kind::kConsole), trace(Printer::Kind::kReportFile);
   write_pass_lines(basis_of(st), worked_pass(), console, trace);
-  EXPECT_EQ(split(console.take(), "\n"),
-            joined(console_settings_lines(),
-                   {"  DIAMETER   FRACTIONAL VARIATION FOR NOMINAL =   0.316228 stdev/u RATIO",
-                    "  DIAMETER   FRACTIONAL VARIATION FOR OPTIMUM =   0.199526 stdev/u RATIO",
-                    " IMPROVEMENT IN RATIO = OPTIMUM / NOMINAL =   1.5849 TIMES ",
-                    "",
-                    " MEAN FRACTIONAL VARIATION IN   DIAMETER   =  0.316228 stdev/u RATIO"}));
-  EXPECT_EQ(split(trace.take(), "\r\n"),
-            joined(file_settings_lines(),
-                   {"   DIAMETER   FRACTIONAL VARIATION FOR NOMINAL =   0.316228  stdev/u RATIO",
-                    "   DIAMETER   FRACTIONAL VARIATION FOR OPTIMUM =   0.199526  stdev/u RATIO",
-                    "  IMPROVEMENT IN RATIO = OPTIMUM / NOMINAL =   1.5849  TIMES ",
-                    " ",
-                    "  MEAN FRACTIONAL VARIATION IN   DIAMETER   =  0.316228  stdev/u RATIO"}));
+  EXPECT_EQ(split(console.take(), "\n"), joined(console_settings_lines(), c.console));
+  EXPECT_EQ(split(trace.take(), "\r\n"), joined(file_settings_lines(), c.trace));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    WritePassLines, WorkedPassLines,
+    testing::Values(
+        PassLinesCase{
+            "NominalTheBest", SnType::kNominalTheBest,
+            {"  DIAMETER   FRACTIONAL VARIATION FOR NOMINAL =   0.316228 stdev/u RATIO",
+             "  DIAMETER   FRACTIONAL VARIATION FOR OPTIMUM =   0.199526 stdev/u RATIO",
+             " IMPROVEMENT IN RATIO = OPTIMUM / NOMINAL =   1.5849 TIMES ",
+             "",
+             " MEAN FRACTIONAL VARIATION IN   DIAMETER   =  0.316228 stdev/u RATIO"},
+            {"   DIAMETER   FRACTIONAL VARIATION FOR NOMINAL =   0.316228  stdev/u RATIO",
+             "   DIAMETER   FRACTIONAL VARIATION FOR OPTIMUM =   0.199526  stdev/u RATIO",
+             "  IMPROVEMENT IN RATIO = OPTIMUM / NOMINAL =   1.5849  TIMES ",
+             " ",
+             "  MEAN FRACTIONAL VARIATION IN   DIAMETER   =  0.316228  stdev/u RATIO"}},
+        PassLinesCase{"SmallerTheBetter", SnType::kSmallerTheBetter,
+                      {"  DIAMETER   FOR NOMINAL =     0.32 MM         ",
+                       "  DIAMETER   FOR OPTINEW =     0.20 MM         ",
+                       "",
+                       " IMPROVEMENT = OPTINEW-NOMINAL =     0.12 MM         ",
+                       "",
+                       " MEAN   DIAMETER   =    0.32 MM         "},
+                      {"   DIAMETER   FOR NOMINAL =     0.32  MM         ",
+                       "   DIAMETER   FOR OPTINEW =     0.20  MM         ",
+                       " ",
+                       "  IMPROVEMENT = OPTINEW-NOMINAL =     0.12  MM         ",
+                       " ",
+                       "  MEAN   DIAMETER   =    0.32  MM         "}},
+        PassLinesCase{"LargerTheBetter", SnType::kLargerTheBetter,
+                      {"  DIAMETER   FOR NOMINAL =     3.16 MM         ",
+                       "  DIAMETER   FOR OPTINEW =     5.01 MM         ",
+                       "",
+                       " IMPROVEMENT = OPTINEW-NOMINAL =     1.85 MM         ",
+                       "",
+                       " MEAN   DIAMETER   =    3.16 MM         "},
+                      {"   DIAMETER   FOR NOMINAL =     3.16  MM         ",
+                       "   DIAMETER   FOR OPTINEW =     5.01  MM         ",
+                       " ",
+                       "  IMPROVEMENT = OPTINEW-NOMINAL =     1.85  MM         ",
+                       " ",
+                       "  MEAN   DIAMETER   UNIFORMITY =    3.16  MM         "}},
+        PassLinesCase{"FourthTypeSettingsLinesOnly", SnType::kFourth, {}, {}}),
+    [](const testing::TestParamInfo<PassLinesCase>& info) { return std::string(info.param.name); });
 
 // A response name of a UTF-8 data file takes a column a character: the lines stay whole on
 // the console (the first would be 81 bytes, the last 91).
@@ -172,28 +217,6 @@ TEST(WritePassLines, AUtf8ResponseNameTakesAColumnACharacter) {
   ASSERT_EQ(lines.size(), 11u);
   EXPECT_EQ(lines[6], name + " FRACTIONAL VARIATION FOR NOMINAL =   0.316228 stdev/u RATIO");
   EXPECT_EQ(lines[10], " MEAN FRACTIONAL VARIATION IN " + name + " =  0.316228 stdev/u RATIO");
-}
-
-TEST(WritePassLines, SmallerTheBetterWorkedExample) {
-  const RunState st = worked_example(SnType::kSmallerTheBetter);
-  Printer console(Printer::Kind::kConsole), trace(Printer::Kind::kReportFile);
-  write_pass_lines(basis_of(st), worked_pass(), console, trace);
-  EXPECT_EQ(split(console.take(), "\n"),
-            joined(console_settings_lines(),
-                   {"  DIAMETER   FOR NOMINAL =     0.32 MM         ",
-                    "  DIAMETER   FOR OPTINEW =     0.20 MM         ",
-                    "",
-                    " IMPROVEMENT = OPTINEW-NOMINAL =     0.12 MM         ",
-                    "",
-                    " MEAN   DIAMETER   =    0.32 MM         "}));
-  EXPECT_EQ(split(trace.take(), "\r\n"),
-            joined(file_settings_lines(),
-                   {"   DIAMETER   FOR NOMINAL =     0.32  MM         ",
-                    "   DIAMETER   FOR OPTINEW =     0.20  MM         ",
-                    " ",
-                    "  IMPROVEMENT = OPTINEW-NOMINAL =     0.12  MM         ",
-                    " ",
-                    "  MEAN   DIAMETER   =    0.32  MM         "}));
 }
 
 TEST(WritePassLines, SmallerTheBetterImprovementOnlyWithTheIdealOutsideTheObservations) {
@@ -250,28 +273,6 @@ TEST(WritePassLines, SmallerTheBetterImprovementKeepsItsSign) {
             std::string::npos);
 }
 
-TEST(WritePassLines, LargerTheBetterWorkedExample) {
-  const RunState st = worked_example(SnType::kLargerTheBetter);
-  Printer console(Printer::Kind::kConsole), trace(Printer::Kind::kReportFile);
-  write_pass_lines(basis_of(st), worked_pass(), console, trace);
-  EXPECT_EQ(split(console.take(), "\n"),
-            joined(console_settings_lines(),
-                   {"  DIAMETER   FOR NOMINAL =     3.16 MM         ",
-                    "  DIAMETER   FOR OPTINEW =     5.01 MM         ",
-                    "",
-                    " IMPROVEMENT = OPTINEW-NOMINAL =     1.85 MM         ",
-                    "",
-                    " MEAN   DIAMETER   =    3.16 MM         "}));
-  EXPECT_EQ(split(trace.take(), "\r\n"),
-            joined(file_settings_lines(),
-                   {"   DIAMETER   FOR NOMINAL =     3.16  MM         ",
-                    "   DIAMETER   FOR OPTINEW =     5.01  MM         ",
-                    " ",
-                    "  IMPROVEMENT = OPTINEW-NOMINAL =     1.85  MM         ",
-                    " ",
-                    "  MEAN   DIAMETER   UNIFORMITY =    3.16  MM         "}));
-}
-
 TEST(WritePassLines, LargerTheBetterImprovementKeepsItsSign) {
   RunState st = worked_example(SnType::kLargerTheBetter);
   SettingsPass pass = worked_pass();
@@ -280,14 +281,6 @@ TEST(WritePassLines, LargerTheBetterImprovementKeepsItsSign) {
   write_pass_lines(basis_of(st), pass, console, trace);
   EXPECT_NE(console.take().find(" IMPROVEMENT = OPTINEW-NOMINAL =    -1.85 MM         \n"),
             std::string::npos);
-}
-
-TEST(WritePassLines, FourthTypeShowsTheSettingsLinesOnly) {
-  const RunState st = worked_example(SnType::kFourth);
-  Printer console(Printer::Kind::kConsole), trace(Printer::Kind::kReportFile);
-  write_pass_lines(basis_of(st), worked_pass(), console, trace);
-  EXPECT_EQ(split(console.take(), "\n"), console_settings_lines());
-  EXPECT_EQ(split(trace.take(), "\r\n"), file_settings_lines());
 }
 
 TEST(SettingsText, LetterLastDigitAndBlankPerFactor) {
