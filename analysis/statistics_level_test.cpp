@@ -42,7 +42,8 @@ RunState sn_set(std::mt19937_64& engine, int planted, double shift) {
   RunState st = test::worked_example();
   for (int i = 1; i <= kExperiments; ++i) {
     double sn = 40 + noise(engine);
-    if (planted > 0 && level_of(st.factors, st.plan, planted, i) == shifted_level(planted)) sn += shift;
+    const int level = level_of(st.factors, st.plan, planted, i);
+    if (planted > 0 && level == shifted_level(planted)) sn += shift;
     st.sn.SNVAL[i] = static_cast<float>(sn);
   }
   return st;
@@ -54,7 +55,8 @@ RunState observation_set(std::mt19937_64& engine, int planted, double shift) {
   for (int i = 1; i <= kExperiments; ++i) {
     for (int k = 1; k <= st.response.NOBS; ++k) {
       double y = 500 + 10 * normal(engine);
-      if (planted > 0 && level_of(st.factors, st.plan, planted, i) == shifted_level(planted)) y += shift;
+      const int level = level_of(st.factors, st.plan, planted, i);
+      if (planted > 0 && level == shifted_level(planted)) y += shift;
       st.obs.y[i][k] = static_cast<float>(y);
     }
   }

@@ -40,8 +40,8 @@ struct ChartLayout {
 
 ChartLayout chart_layout(const FactorSet& factors, const Optimum& optimum);
 
-// The height of the S/N value v: MAXFACT maps to 0, OVMEAN to 60, MINFACT to 120. When OVMEAN equals MINFACT (no spread at all) every value lies on the
-// mean line.
+// The height of the S/N value v: MAXFACT maps to 0, OVMEAN to 60, MINFACT to 120. When
+// OVMEAN equals MINFACT (no spread at all) every value lies on the mean line.
 std::int16_t chart_y(float v, float OVMEAN, float MINFACT);
 
 // Steps 1 to 4 of the chart, on `surface`: set the mode, draw the groups, print the text.

@@ -121,7 +121,9 @@ int ReportFiles::drain(File& file) {
 void ReportFiles::flush_all() {
   for (ReportFile f : kByDigit) {
     const int error = drain(slot(f));
-    if (error != 0) fatal(ErrorKind::kFileAccess, "Cannot write " + file_name(f) + ": " + reason(error), kWriteSite);
+    if (error != 0)
+      fatal(ErrorKind::kFileAccess, "Cannot write " + file_name(f) + ": " + reason(error),
+            kWriteSite);
   }
 }
 
@@ -222,7 +224,8 @@ void ReportFiles::fail(const Failure& failure) {
       held_open_report_ = name;
       fatal(ErrorKind::kFileAccess, "Report file in use", kInUseSite);
     case Failure::Kind::kReplace:
-      fatal(ErrorKind::kFileAccess, "Cannot replace " + name + ": " + reason(failure.error), kReplaceSite);
+      fatal(ErrorKind::kFileAccess, "Cannot replace " + name + ": " + reason(failure.error),
+            kReplaceSite);
     case Failure::Kind::kWrite:
     case Failure::Kind::kNone:
       break;

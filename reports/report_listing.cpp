@@ -24,7 +24,9 @@ std::string read_report(const std::string& name) {
   UniqueFd fd(open_for_reading(name));
   std::string bytes;
   const int error = fd.valid() ? read_to_end(fd.get(), bytes) : errno;
-  if (error != 0) fatal(ErrorKind::kFileAccess, "Cannot read " + name + ": " + std::strerror(error), kReadSite);
+  if (error != 0)
+    fatal(ErrorKind::kFileAccess, "Cannot read " + name + ": " + std::strerror(error),
+          kReadSite);
   return bytes;
 }
 

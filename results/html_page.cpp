@@ -66,7 +66,9 @@ void write_html_file(const BuildConfig& config, const RunState& st, const RunSta
                      ResultsEnd end) {
   const std::string name = html_file_name(st.factors.base_name);
   const int error = write_file_atomically(name, html_page(config, st, stats, end));
-  if (error != 0) fatal(ErrorKind::kFileAccess, "Cannot write " + name + ": " + std::strerror(error), kWriteSite);
+  if (error != 0)
+    fatal(ErrorKind::kFileAccess, "Cannot write " + name + ": " + std::strerror(error),
+          kWriteSite);
 }
 
 }  // namespace robust

@@ -359,7 +359,9 @@ void write_results_file(const BuildConfig& config, const RunState& st,
   const std::string name = results_file_name(st.factors.base_name);
   const std::string text = json_text(results_document(config, st, stats, end));
   const int error = write_file_atomically(name, text);
-  if (error != 0) fatal(ErrorKind::kFileAccess, "Cannot write " + name + ": " + std::strerror(error), kWriteSite);
+  if (error != 0)
+    fatal(ErrorKind::kFileAccess, "Cannot write " + name + ": " + std::strerror(error),
+          kWriteSite);
 }
 
 }  // namespace robust

@@ -4,7 +4,11 @@
 # Run as: cmake -DCHECK=<check_layers.cmake> -DWORK=<an empty folder> -P check_layers_test.cmake
 cmake_minimum_required(VERSION 3.20)
 
-set(picture "# x\n\n## Layout\n\n```\ntop/                 the top\na/  b/               two of one layer\nbase/                the bottom\n```\n")
+string(CONCAT picture "# x\n\n## Layout\n\n```\n"
+       "top/                 the top\n"
+       "a/  b/               two of one layer\n"
+       "base/                the bottom\n"
+       "```\n")
 
 # tree(name file=include...): a tree in WORK/name with the picture and one file a folder,
 # each holding the includes given ("a/a.h=base/base.h" makes a/a.h include base/base.h).
