@@ -73,7 +73,8 @@ grep -q '/usr/share/doc/robust/examples' "$work/robust8.1" ||
 # Every override carries its reason: a comment right above it.
 awk '!/^#/ && !/^$/ && (NR == 1 || prev == "") {print; bad = 1} {prev = $0} END {exit bad}' \
   "$work/deb/usr/share/lintian/overrides/robust" || fail "a lintian override without its reason"
-if ! lintian --fail-on error,warning --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 ||
+# lintian leaves a cache file of its own in TMPDIR: it gets the check's folder, removed at the end.
+if ! TMPDIR="$work" lintian --fail-on error,warning --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 ||
    grep -Eq '^[EW]: ' "$work/lintian.log"; then
   cat "$work/lintian.log" >&2
   fail "lintian finds errors or warnings in $deb"
