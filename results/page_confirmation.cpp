@@ -40,8 +40,8 @@ const char* verdict_word(const ConfirmedFigure& figure) {
 
 // One figure's plot: the scale holds the interval, the prediction and every value measured.
 std::string figure_plot(const std::string& id, const std::string& title,
-                        const std::string& y_label, const ConfirmedFigure& figure,
-                        const std::vector<double>& measured) {
+                        const std::string& y_label, const std::string& x_label,
+                        const ConfirmedFigure& figure, const std::vector<double>& measured) {
   std::vector<double> values = measured;
   values.insert(values.end(), {figure.measured, figure.predicted});
   if (figure.interval) values.insert(values.end(), {figure.interval->low, figure.interval->high});
@@ -69,8 +69,13 @@ std::string figure_plot(const std::string& id, const std::string& title,
   svg += "<text class=\"axis-label\" x=\"18\" y=\"" + mid + "\" transform=\"rotate(-90 18 " + mid +
          ")\" stroke=\"none\" font-size=\"11.5\" text-anchor=\"middle\">" + html_escaped(y_label) +
          "</text>\n<text class=\"axis-label\" x=\"" + at((kAxis + kWidth) / 2) + "\" y=\"" +
-         at(kHeight - 12) + "\" stroke=\"none\" font-size=\"11.5\" text-anchor=\"middle\">"
-         "predicted, measured, average</text>\n</g>\n";
+         at(kHeight - 8) + "\" stroke=\"none\" font-size=\"11.5\" text-anchor=\"middle\">" +
+         html_escaped(x_label) + "</text>\n";
+  for (const auto& [x, label] : {std::pair{kIntervalX, "predicted"}, {kMeasuredX, "experiments"},
+                                 {kAverageX, "average"}})
+    svg += "<text class=\"group-label\" x=\"" + at(x) + "\" y=\"" + at(kBottom + 16) +
+           "\" stroke=\"none\" font-size=\"10.5\" text-anchor=\"middle\">" + label + "</text>\n";
+  svg += "</g>\n";
   svg += "<rect class=\"frame\" x=\"" + at(kAxis) + "\" y=\"" + at(kTop) + "\" width=\"" +
          at(kWidth - 10 - kAxis) + "\" height=\"" + at(kBottom - kTop) +
          "\" fill=\"#fcfcfc\" stroke=\"#999\"/>\n";
@@ -91,8 +96,8 @@ std::string figure_plot(const std::string& id, const std::string& title,
   svg += "<circle class=\"average\" cx=\"" + at(kAverageX) + "\" cy=\"" + at(y(figure.measured)) +
          "\" r=\"5.5\" fill=\"" + colour + "\"/>\n</svg>\n";
   return "<figure>\n" + svg + "<figcaption>" +
-         html_escaped(title + ": the interval of the average (band), the prediction (dot on "
-                              "it), each experiment (rings) and their average, " +
+         html_escaped(title + ": the interval of the average (the band), the prediction (the "
+                              "dot on it), each experiment (rings) and their average, " +
                       verdict_word(figure) + (figure.within ? " the interval." : ".")) +
          "</figcaption>\n</figure>\n";
 }
@@ -118,7 +123,7 @@ std::vector<TableCell> figure_cells(const ConfirmedFigure& figure, int decimals)
     cells.push_back(none_cell());
     cells.push_back(none_cell());
   }
-  cells.push_back(text_cell(verdict_word(figure), "verdict"));
+  cells.push_back(text_cell(verdict_word(figure), figure.within.value_or(true) ? "judged" : "judged bad"));
   return cells;
 }
 
@@ -169,6 +174,8 @@ std::string confirmation_section(const PageBasis& b) {
   const int decimals = decimals_for(means, kDigits);
   const std::string unit = b.unit.empty() ? "" : " (" + b.unit + ")";
   const int nobs = b.st.response.NOBS;
+  const std::string band = "the band: 95 % interval for " + std::to_string(c.runs()) +
+                           (c.runs() == 1 ? " experiment" : " experiments");
   const std::string intro =
       std::to_string(c.runs()) + (c.runs() == 1 ? " confirmation experiment" :
                                                   " confirmation experiments") +
@@ -179,10 +186,12 @@ std::string confirmation_section(const PageBasis& b) {
       "<p class=\"summary\" id=\"confirmation-run\">" + html_escaped(intro) + "</p>\n" +
           verdict_paragraph(b, c) + experiments_table(c, html_escaped(unit), decimals) +
           figures_table(c, html_escaped(unit), decimals) +
-          figure_plot("plot-confirmation-sn", "S/N ratio at the setting", "S/N ratio (dB)", c.sn,
-                      sn_values) +
-          figure_plot("plot-confirmation-mean", "Mean at the setting", "Mean" + unit, c.mean,
-                      mean_values),
+          "<div class=\"plots-row\">\n" +
+          figure_plot("plot-confirmation-sn", "S/N ratio at the setting", "S/N ratio (dB)",
+                      band, c.sn, sn_values) +
+          figure_plot("plot-confirmation-mean", "Mean at the setting", "Mean" + unit, band,
+                      c.mean, mean_values) +
+          "</div>\n",
       "The prediction is that of the effects found (the section above), at the setting of the "
       "confirmation experiments; its interval is where their average is expected with 95 % "
       "confidence when the effects add up as the study found them, sqrt(F Ve (1 / n_eff + 1 / "
