@@ -469,6 +469,9 @@ void check_sheet_rules(CommandLine& c) {
   }
   if (c.seed) return refuse(c, "option '--seed' is for the run sheet: the confirmation sheet "
                                "has no run order", false);
+  if (c.observations && c.data_file)
+    return refuse(c, "option '--observations' cannot be used with a data file: the "
+                     "confirmation sheet takes the study's count", false);
 }
 
 // "1,2,2,2,2,2,2,2": nominal levels of the example, one per factor of the full build.

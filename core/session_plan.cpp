@@ -60,8 +60,10 @@ void write_confirmation_sheet(const BuildConfig& config, const CommandLine& comm
                      command.observations.value_or(kDefaultObservations), stamp.date, stamp.time,
                      command.response.value_or("")};
   for (std::size_t f = 0; f < given.size(); ++f) sheet.levels[f + 1] = given[f];
-  if (command.data_file)
+  if (command.data_file) {
     sheet.prediction = study_prediction(config, command, console, st, sheet.levels, sheet.runs);
+    sheet.observations = st.response.NOBS;  // the experiments the prediction is made for
+  }
   line(console, report_title_line(stamp.date, stamp.time));
   line(console, "");
   line(console, st.factors.TITLE);

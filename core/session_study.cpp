@@ -113,6 +113,7 @@ std::optional<ConfirmPrediction> study_prediction(const BuildConfig& config,
   ConfirmPrediction prediction;
   prediction.sn = figure_of(p->sn, runs);
   prediction.mean = figure_of(p->mean, runs);
+  prediction.mean_below_zero = p->flags.mean_below_zero_for_positive_data;
   prediction.unit = input_field_as_utf8(std::string_view(st.response.YUNIT).substr(1), kUnitWidth);
   return prediction;
 }
