@@ -248,5 +248,31 @@ TEST(ConfirmE2e, ABuildThatAsksNoSettings) {
       << r.transcript;
 }
 
+// The confirmation sheet reads the study's data quietly: a slip in them ends the run with the
+// console line that names it and the error report, and no sheet.
+TEST(ConfirmE2e, TheSheetFromDataThatBreakAFileRule) {
+  std::string data = read_file(source_dir() + "/examples/KADO8.DAT");
+  data.replace(data.find("0.349"), 5, "0.3A9");
+  const RunResult r = run({.program = robust8(),
+                           .args = {"--plan", "--html", "--batch", "--confirm-sheet",
+                                    "1,3,1,2,3,3,3,3", "KADO8.PAR", "BAD.DAT"},
+                           .files = {{"BAD.DAT", data}},
+                           .example_files = {"KADO8.PAR"}});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.transcript.find("\n? \n OBSERVATION 1 OF EXPERIMENT 1 IS NOT A NUMBER: \"0.3A9\"\n\n"
+                              "Observation not a number in module QZ18X78  at address 4000:0020\n"),
+            std::string::npos)
+      << r.transcript;
+  EXPECT_EQ(r.transcript.find("TCVALUE"), std::string::npos);
+  EXPECT_FALSE(r.files.contains("KADO8-confirm.html"));
+  const RunResult missing = run({.program = robust8(),
+                                 .args = {"--plan", "--html", "--batch", "--confirm-sheet",
+                                          "1,3,1,2,3,3,3,3", "KADO8.PAR", "NONE"},
+                                 .example_files = {"KADO8.PAR"}});
+  EXPECT_EQ(missing.exit_status, 1);
+  EXPECT_NE(missing.transcript.find(" FILE NOT FOUND: NONE.DAT\n"), std::string::npos)
+      << missing.transcript;
+}
+
 }  // namespace
 }  // namespace robust::e2e
