@@ -196,7 +196,7 @@ constexpr OptionSpec kProgramOptions[] = {
      "with --plan --html: instead of the run sheet and report\n"
      "files 1 to 3, the confirmation sheet BASE-confirm.html for\n"
      "experiments at these levels, 1 to 3 for each factor; with\n"
-     "DATFILE (and --sn-type) it shows the prediction to compare with",
+     "DATFILE, the study's prediction to compare with",
      apply_confirm_sheet},
     {'\0', "runs", "R",
      "the confirmation sheet's experiments, 1 to 10 (3)",
