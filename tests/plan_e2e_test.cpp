@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/e2e_harness.h"
+#include "tests/python_readback.h"
 #include "tests/pty_harness.h"
 #include "tests/temp_folder.h"
 
@@ -236,8 +237,6 @@ std::string check_page(const std::string& page, const std::string& expected_json
   const std::string report = read_file(out.string());
   return status == 0 ? "" : report.empty() ? "the checker failed to run" : report;
 }
-
-bool have_python() { return std::system("command -v python3 >/dev/null 2>&1") == 0; }
 
 // A title and texts that are markup and quotes, and UTF-8.
 const std::string kTrickyPar =

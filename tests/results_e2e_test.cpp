@@ -21,13 +21,11 @@
 #include <vector>
 
 #include "tests/e2e_harness.h"
-#include "tests/json_flat.h"
+#include "tests/python_readback.h"
 #include "tests/pty_harness.h"
 
 namespace robust::e2e {
 namespace {
-
-bool have_python() { return std::system("command -v python3 >/dev/null 2>&1") == 0; }
 
 // ---------------------------------------------------------------------------------------
 // Figures of the report files.

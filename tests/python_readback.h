@@ -1,6 +1,7 @@
-// BASE.json read back by an independent JSON parser: python3's json module, strict (valid
-// UTF-8, no NaN, no key twice), flattened into one entry per value, named by its path
-// ("confirmation.sn_interval[0]", "optimum.levels.A").
+// The results file and the page of a run read back by python3, independently of the program:
+// BASE.json by its json module, strict (valid UTF-8, no NaN, no key twice), flattened into one
+// entry per value, named by its path ("confirmation.sn_interval[0]", "optimum.levels.A");
+// BASE.html by tests/page_check.py against BASE.json.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,13 @@
 #include "tests/e2e_harness.h"
 
 namespace robust::e2e {
+
+// Whether python3 is there to read them; a test without it is skipped.
+bool have_python();
+
+// What tests/page_check.py finds wrong with BASE.html against BASE.json in the run's folder:
+// empty when nothing.
+std::string page_problems(const RunResult& r, const std::string& base);
 
 // A JSON string literal as Python's json.dumps writes it with ensure_ascii, back to UTF-8.
 std::string unquote(const std::string& literal);

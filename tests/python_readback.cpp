@@ -1,4 +1,4 @@
-#include "tests/json_flat.h"
+#include "tests/python_readback.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -92,6 +92,19 @@ std::optional<Flat> read_back(const RunResult& r, const std::string& name) {
     return std::nullopt;
   }
   return Flat(read_file(dir + "/../flat.txt"));
+}
+
+bool have_python() { return std::system("command -v python3 >/dev/null 2>&1") == 0; }
+
+std::string page_problems(const RunResult& r, const std::string& base) {
+  const std::string out = r.folder + "/../page-check.txt";
+  const std::string command = "python3 '" + source_dir() + "/tests/page_check.py' '" + r.folder +
+                              "/" + base + ".html' '" + r.folder + "/" + base + ".json' > '" +
+                              out + "' 2>&1";
+  const int status = std::system(command.c_str());
+  const std::string problems = read_file(out);
+  if (status != 0 && problems.empty()) return "page_check.py failed without a word";
+  return status == 0 ? "" : problems;
 }
 
 }  // namespace robust::e2e
