@@ -14,7 +14,6 @@
 namespace robust {
 namespace {
 
-constexpr const char* kOpenSite = "6000:0030";  // never shown: the refusal says it
 constexpr int kLayoutLines = 18;
 constexpr std::size_t kShownLength = 20;  // of an item quoted in a refusal
 constexpr std::size_t kShownSetting = 40;
