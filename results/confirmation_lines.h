@@ -4,20 +4,21 @@
 //   (an empty line)
 //    CONFIRMATION EXPERIMENTS OF KADO8.CNF AT A1 B3 C1 D2 E3 F3 G3 H3
 //       EXPERIMENT    S/N RATIO, dB            MEAN, MM
-//                1            24.66              0.0568
-//              ...
-//          AVERAGE            24.75              0.0563
+//                1            24.94              0.0565
+//                2            24.21              0.0615
+//                3            24.85              0.0570
+//          AVERAGE            24.67              0.0583
 //    (a blank)
-//                          MEASURED   PREDICTED   95 % INTERVAL FOR 3 EXPERIMENTS
-//    S/N RATIO, dB            24.75       24.84   24.04 TO 25.64
-//    MEAN, MM                0.0563     -0.0592   -0.1281 TO 0.0097
+//                         MEASURED   PREDICTED   95 % INTERVAL FOR 3 EXPERIMENTS
+//    S/N RATIO, dB           24.67       24.84   24.04 TO 25.64
+//    MEAN, MM               0.0583     -0.0592   -0.1281 TO 0.0097
 //    (a blank)
 //    S/N RATIO: WITHIN ITS INTERVAL
 //     the additive model holds at this setting
 //    MEAN: NOT JUDGED: PREDICTED BELOW 0, WHERE NO OBSERVATION OF THE STUDY IS
 //    (a blank)
-//    NOMINAL SETTING A1 B2 C2 D1 E2 F2 G2 H2: PREDICTED S/N RATIO 14.57 dB
-//    GAIN OVER IT: MEASURED 10.18 dB, PREDICTED 10.27 dB
+//    NOMINAL SETTING A1 B2 C2 D2 E2 F2 G2 H2: PREDICTED S/N RATIO 14.75 dB
+//    GAIN OVER IT: MEASURED 9.92 dB, PREDICTED 10.09 dB
 //
 // A figure outside its interval: "MEAN: OUTSIDE ITS INTERVAL", then the verdict's words on two
 // lines, cut after their colon. Without an interval: "NOT JUDGED: NO ERROR TO MAKE AN
