@@ -41,6 +41,7 @@ expected_deb="./usr/bin/robust6
 ./usr/share/doc/robust/copyright
 ./usr/share/doc/robust/examples/KADO6.DAT
 ./usr/share/doc/robust/examples/KADO6.PAR
+./usr/share/doc/robust/examples/KADO8.CNF
 ./usr/share/doc/robust/examples/KADO8.DAT
 ./usr/share/doc/robust/examples/KADO8.PAR
 ./usr/share/lintian/overrides/robust
@@ -107,6 +108,7 @@ fi
 top="robust-${version}-win64"
 expected_zip="$top/KADO6.DAT
 $top/KADO6.PAR
+$top/KADO8.CNF
 $top/KADO8.DAT
 $top/KADO8.PAR
 $top/LICENSE.txt
@@ -129,7 +131,7 @@ for text in README.txt LICENSE.txt; do
   fi
 done
 grep -q 'MIT License' "$folder/LICENSE.txt" || fail "LICENSE.txt is not the licence"
-for example in KADO8.PAR KADO8.DAT KADO6.PAR KADO6.DAT; do
+for example in KADO8.PAR KADO8.DAT KADO8.CNF KADO6.PAR KADO6.DAT; do
   cmp -s "$folder/$example" "examples/$example" || fail "$example is not the example file"
 done
 for page in robust8 robust6; do

@@ -14,7 +14,8 @@ purpose (the closing block, parts of --help) must be in the Windows transcript a
 and stand there for the Linux ones in the comparison. The cases are the examples (every S/N
 type, with and without the chart and the results files), the ends of a run that are not normal,
 the data checks, files as spreadsheets write them (UTF-16, quoted and padded CSV, semicolons),
-the options that answer the dialogue, the run sheet, and N experiments generated from the seed.
+the options that answer the dialogue, the run sheet, the confirmation run and its refusals, and N
+experiments generated from the seed.
 
 A report held open by another program exists on Windows only: there hold_open.exe (built
 beside the tests, WINDOWS_APPS/../tests/windows) holds it under Wine, and the Windows run is
@@ -228,6 +229,7 @@ def example_cases(examples):
         return {n: open(os.path.join(examples, n), "rb").read() for n in names}
 
     kado8 = example("KADO8.PAR", "KADO8.DAT")
+    confirmed8 = dict(kado8, **example("KADO8.CNF"))
     kado6 = example("KADO6.PAR", "KADO6.DAT")
     settings8 = ["1,2,2,2,2,2,2,2", "1,3,1,2,3,3,3,3", "2,1,1,1,1,1,1,1", "0,0,0,0,0,0,0,0"]
     settings6 = ["1,2,2,2,2,2", "3,1,2,3,1,2", "0,0,0,0,0,0"]
@@ -431,6 +433,31 @@ def example_cases(examples):
         Case("kado8-confirmation-sheet", "robust8", b"", {"KADO8.PAR": kado8["KADO8.PAR"]},
              ["--batch", "--plan", "--html", "--confirm-sheet", "1,3,1,2,3,3,3,3", "--runs", "2",
               "--response", "Verzug \u00b5m"], env=utf8),
+        # The confirmation run: within, outside, its refusals, answered on standard input,
+        # and the confirmation sheet from the study's data.
+        Case("kado8-confirm", "robust8", b"", confirmed8,
+             ["--batch", "--json", "--html", "--nominal", "1,2,2,2,2,2,2,2", "--confirm",
+              "KADO8.CNF"]),
+        Case("kado8-confirm-outside", "robust8", b"",
+             dict(kado8, **{"OUT.CNF": b"1,2,2,2,2,2,2,2\r\n0.05 0.31 0.08 0.28\r\n"
+                                       b"0.06,0.30,0.09,0.27\r\n"}),
+             ["--batch", "--json", "--html", "--nominal", "1,2,2,2,2,2,2,2", "--confirm",
+              "OUT.CNF"]),
+        Case("kado8-confirm-answered", "robust8", lines("0", "", "", "", "", *settings8),
+             confirmed8, ["--confirm", "KADO8.CNF"]),
+        Case("kado8-confirm-utf16", "robust8", b"",
+             dict(kado8, **{"KADO8.CNF": utf16(confirmed8["KADO8.CNF"], "utf-16-le", b"\xff\xfe")}),
+             ["--batch", "--json", "--confirm", "KADO8.CNF"]),
+        Case("kado8-confirm-semicolons", "robust8", b"",
+             dict(kado8, **{"C.CNF": b"1,3,1,2,3,3,3,3\r\n0,055;0,061;0,052;0,058\r\n"}),
+             ["--batch", "--json", "--confirm", "C.CNF"]),
+        Case("kado8-confirm-short-line", "robust8", b"",
+             dict(kado8, **{"C.CNF": b"1,3,1,2,3,3,3,3\r\n0.055 0.061 0.052\r\n"}),
+             ["--batch", "--confirm", "C.CNF"]),
+        Case("kado8-confirm-not-found", "robust8", b"", kado8, ["--batch", "--confirm", "NONE.CNF"]),
+        Case("kado8-confirmation-sheet-from-data", "robust8", b"", kado8,
+             ["--batch", "--plan", "--html", "--confirm-sheet", "1,3,1,2,3,3,3,3",
+              "KADO8.PAR", "KADO8.DAT"]),
         Case("option-refused", "robust8", b"", kado8, ["--sn-type", "7"]),
         Case("version", "robust8", b"", {}, ["--version"]),
         Case("help", "robust6", b"", {}, ["--help"]),
