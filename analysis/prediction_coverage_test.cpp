@@ -19,6 +19,13 @@
 // of the noise studies; with one observation per experiment, where nothing tests the mean,
 // there is no such interval. (With effects on the S/N ratio the lognormal observations'
 // means move by factors, which a model additive in the response's unit fits only roughly.)
+// The verdict of three confirmation experiments, their average S/N ratio and the mean of
+// their observations measured and judged as --confirm judges them (confirmation_check.h):
+// within the interval for three experiments in at least 90 % of the noise and the strong
+// studies (the mean: of the noise studies), and 80 % of the weak ones. With more experiments
+// the interval narrows towards that of the expected value, which the small effects left
+// unfound escape more often (about 82 % within for the mean, 87 % for the S/N ratio): there
+// an average outside says rightly that the model of the effects found misses something.
 //
 // The observations: lognormal, y = exp(m + 0.25 z), for smaller-the-better, larger-the-better
 // and the fourth form, whose S/N ratios are then additive in m; normal, y = mu (1 + c z), for
@@ -35,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/confirmation_check.h"
 #include "analysis/double_anova.h"
 #include "analysis/effect_test.h"
 #include "analysis/model_prediction.h"
@@ -221,7 +229,30 @@ struct Rates {
   int mean_studies = 0;  // with a mean interval
   int mean_expected_covered = 0;
   int mean_expected_studies = 0;  // with an interval of the expected mean
+  int sn_confirmed = 0;    // three confirmation experiments judged within their interval
+  int mean_confirmed = 0;  // of mean_studies
 };
+
+constexpr int kConfirmationRuns = 3;
+
+// Whether `runs` confirmation experiments drawn from the truth at `levels` pass the verdict of
+// --confirm: their average S/N ratio and the mean of their observations within the
+// intervals for `runs` experiments.
+std::pair<bool, bool> confirmed(SnType type, int nobs, const Truth& truth,
+                                const FactorLevels& levels, const ModelPrediction& p, int runs,
+                                std::mt19937_64& engine) {
+  std::vector<std::vector<float>> experiments;
+  for (int r = 0; r < runs; ++r) {
+    const ObservationRow y = draw(type, nobs, sn_at(truth, levels), mean_at(truth, levels), engine);
+    experiments.emplace_back(y.begin() + 1, y.begin() + 1 + nobs);
+  }
+  const ConfirmationMeasure measure = measure_confirmation(type, 0.0f, experiments);
+  if (measure.failure) return {false, false};
+  const std::optional<ConfirmationInterval> sn = confirmation_interval(p.sn, runs);
+  const std::optional<ConfirmationInterval> mean = confirmation_interval(p.mean, runs);
+  return {sn && within(*sn, average_sn(measure.experiments)),
+          mean && within(*mean, average_mean(measure.experiments))};
+}
 
 FactorLevels best_levels(const ResponseTable& sn) {
   FactorLevels levels{};
@@ -275,6 +306,10 @@ Rates run_studies(SnType type, int nobs, Kind kind, std::uint64_t seed, bool sin
       if (inside(confirmation.mean, p.mean.value, p.mean.confirmation_half_width()))
         ++rates.mean_covered;
     }
+    const auto [sn_confirmed, mean_confirmed] =
+        confirmed(type, nobs, truth, optimum, p, kConfirmationRuns, engine);
+    rates.sn_confirmed += sn_confirmed;
+    rates.mean_confirmed += mean_confirmed;
     if (p.mean.half_width()) {
       ++rates.mean_expected_studies;
       const double expected =
@@ -301,8 +336,9 @@ std::string report(const Rates& r) {
          ", mean covered " + std::to_string(r.mean_covered) + " of " +
          std::to_string(r.mean_studies) + ", expected mean covered " +
          std::to_string(r.mean_expected_covered) + " of " +
-         std::to_string(r.mean_expected_studies) + ", in " + std::to_string(r.studies) +
-         " studies";
+         std::to_string(r.mean_expected_studies) + ", three confirmations within " +
+         std::to_string(r.sn_confirmed) + " (S/N) and " + std::to_string(r.mean_confirmed) +
+         " (mean), in " + std::to_string(r.studies) + " studies";
 }
 
 TEST_P(PredictionCoverage, OnNoise) {
@@ -318,6 +354,8 @@ TEST_P(PredictionCoverage, OnNoise) {
   // no interval of the expected mean where nothing tested the mean
   EXPECT_EQ(r.mean_expected_studies, c.nobs == 1 ? 0 : r.studies);
   EXPECT_GE(r.mean_expected_covered * 10, r.mean_expected_studies * 9);
+  EXPECT_GE(r.sn_confirmed * 10, r.studies * 9);
+  EXPECT_GE(r.mean_confirmed * 10, r.mean_studies * 9);
 }
 
 TEST_P(PredictionCoverage, StrongEffects) {
@@ -327,6 +365,7 @@ TEST_P(PredictionCoverage, StrongEffects) {
   EXPECT_GE(r.found * 10, r.planted * 9);
   EXPECT_GE(r.sn_covered * 10, r.studies * 9);
   EXPECT_GE(r.sn_expected_covered * 10, r.studies * 9);
+  EXPECT_GE(r.sn_confirmed * 10, r.studies * 9);
 }
 
 TEST_P(PredictionCoverage, WeakEffects) {
@@ -335,6 +374,8 @@ TEST_P(PredictionCoverage, WeakEffects) {
   SCOPED_TRACE(report(r));
   EXPECT_GE(r.sn_covered * 100, r.studies * 85);
   EXPECT_GE(r.mean_covered * 100, r.mean_studies * 85);
+  EXPECT_GE(r.sn_confirmed * 100, r.studies * 80);
+  EXPECT_GE(r.mean_confirmed * 100, r.mean_studies * 80);
 }
 
 INSTANTIATE_TEST_SUITE_P(

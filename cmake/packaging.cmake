@@ -5,7 +5,8 @@
 #              overrides, each with its reason (below);
 #   on Windows robust-<version>-win64.zip: one folder robust-<version>-win64 holding
 #              robust8.exe and robust6.exe with the example files beside them (so that a
-#              double-click and Enter runs the example there), the manuals as HTML
+#              double-click and Enter runs the example there; every file of examples/, the
+#              confirmation file KADO8.CNF included), the manuals as HTML
 #              (man/CMakeLists.txt), README.txt and LICENSE.txt with CR LF.
 set(CPACK_PACKAGE_NAME robust)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -161,6 +161,18 @@ std::optional<std::string> settings_prompt(const BuildConfig& config, const Fact
   return prompt;
 }
 
+std::string levels_misfit(const FactorSet& factors, const std::vector<std::int16_t>& levels) {
+  const std::string nf = std::to_string(factors.NF);
+  if (levels.size() != static_cast<std::size_t>(factors.NF))
+    return "the parameter file has " + nf + " factors: give " + nf + " levels";
+  for (int f = 1; f <= factors.NF; ++f) {
+    const FactorRecord& factor = factors.factor[f];
+    if (levels[static_cast<std::size_t>(f - 1)] > factor.NLEV)
+      return "factor " + std::to_string(f) + " has " + std::to_string(factor.NLEV) + " levels";
+  }
+  return "";
+}
+
 std::string settings_text(const FactorSet& factors, const SettingLevels& levels) {
   std::string text;
   for (int f = 1; f <= factors.NF; ++f)

@@ -7,8 +7,10 @@
 // entered.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/build_config.h"
 #include "core/run_state.h"
@@ -28,6 +30,11 @@ std::optional<std::string> settings_prompt(const BuildConfig& config, const Fact
 
 // For f = 1..NF: the letter, the last digit of the level and a blank ("A1 B2 C2 ").
 std::string settings_text(const FactorSet& factors, const SettingLevels& levels);
+
+// Why `levels` (one per factor 1..NF, element 0 first) do not fit these factors: a count
+// other than NF, or a level a factor does not have ("factor 1 has 2 levels"); empty when
+// they fit. Level 0 fits every factor.
+std::string levels_misfit(const FactorSet& factors, const std::vector<std::int16_t>& levels);
 
 // OVMEAN + sum over slots 1..8 of (MFCT(f, level f) - OVMEAN), in slot order, the first term
 // as (MFCT(1, n1) - OVMEAN) + OVMEAN. Every level must be 0..3.

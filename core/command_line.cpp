@@ -153,6 +153,14 @@ void apply_runs(CommandLine& c, std::string_view value) {
   c.runs = static_cast<int>(*count);
 }
 
+void apply_confirm(CommandLine& c, std::string_view value) {
+  if (c.confirm)
+    return refuse(c, "option '--confirm' names a second confirmation file", false);
+  if (value.empty())
+    return refuse_value(c, "--confirm", value, "give the name of the confirmation file");
+  c.confirm = std::string(value);
+}
+
 constexpr OptionSpec kProgramOptions[] = {
     {'h', "help", "", "print this help and exit",
      [](CommandLine& c, std::string_view) { c.action = CommandAction::kHelp; }},
@@ -186,11 +194,17 @@ constexpr OptionSpec kProgramOptions[] = {
     {'\0', "confirm-sheet", "L,L,...",
      "with --plan --html: instead of the run sheet and report\n"
      "files 1 to 3, the confirmation sheet BASE-confirm.html for\n"
-     "experiments at these levels, 1 to 3 for each factor",
+     "experiments at these levels, 1 to 3 for each factor; with\n"
+     "DATFILE, the study's prediction to compare with",
      apply_confirm_sheet},
     {'\0', "runs", "R",
      "the confirmation sheet's experiments, 1 to 10 (3)",
      apply_runs},
+    {'\0', "confirm", "FILE",
+     "after the settings comparison, judge the confirmation\n"
+     "experiments of FILE (the setting, then one experiment a line)\n"
+     "against the prediction at their setting",
+     apply_confirm},
     {'\0', "batch", "",
      "read nothing from the console: every question that no option\n"
      "answers takes its default answer (no chart, the default\n"
@@ -397,14 +411,18 @@ bool ends_comparison(const GivenLevels& levels) {
 void check_program_rules(CommandLine& c) {
   const GivenAnswers& a = c.answers;
   if (c.plan) {
-    if (c.data_file) return refuse(c, "'--plan' reads no data file: extra argument " +
-                                          quoted(*c.data_file), false);
+    // The confirmation sheet reads the study's data for its prediction; nothing else does.
+    const bool study_read = c.data_file && c.confirm_sheet;
+    if (c.data_file && !study_read)
+      return refuse(c, "'--plan' reads no data file: extra argument " + quoted(*c.data_file),
+                    false);
     const std::pair<bool, std::string_view> analysis_options[] = {
         {c.json, "--json"},
+        {c.confirm.has_value(), "--confirm"},
         {a.chart.has_value(), a.chart.value_or(false) ? "--chart" : "--no-chart"},
         {c.chart_cells.has_value(),
          c.chart_cells == CellStyle::kBraille ? "--chart-braille" : "--chart-dots"},
-        {a.sn_type.has_value(), "--sn-type"},
+        {a.sn_type.has_value() && !study_read, "--sn-type"},
         {a.nominal.has_value(), "--nominal"},
         {a.optimum.has_value() || a.optimum_best, "--optimum"},
         {!a.settings.empty(), "--setting"}};
@@ -450,6 +468,9 @@ void check_sheet_rules(CommandLine& c) {
   }
   if (c.seed) return refuse(c, "option '--seed' is for the run sheet: the confirmation sheet "
                                "has no run order", false);
+  if (c.observations && c.data_file)
+    return refuse(c, "option '--observations' cannot be used with a data file: the "
+                     "confirmation sheet takes the study's count", false);
 }
 
 // "1,2,2,2,2,2,2,2": nominal levels of the example, one per factor of the full build.

@@ -65,6 +65,9 @@ struct CommandLine {
   std::optional<std::string> response;
   std::optional<GivenLevels> confirm_sheet;
   std::optional<int> runs;
+  // --confirm: the confirmation file, its name as typed; read once the data file's count is
+  // known (core/session_confirm.h).
+  std::optional<std::string> confirm;
   // --batch: nothing is read from the console; every question has an answer.
   bool batch = false;
   // --chart-braille, --chart-dots: the chart's cells whatever the environment says.

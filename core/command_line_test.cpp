@@ -356,6 +356,17 @@ TEST(CommandLine, AnsweringOptionsKeepTheirAnswers) {
   EXPECT_EQ(sheet.response, sixty);
   EXPECT_EQ(parse({"--plan", "--html", "--response="}).response, "");
   EXPECT_FALSE(parse({"--plan", "--html"}).confirm_sheet);
+
+  // The confirmation file, and the confirmation sheet from the study's data with its S/N type.
+  const CommandLine confirm = parse({"--batch", "--confirm", "W.CNF", "W.PAR", "W.DAT"});
+  ASSERT_EQ(confirm.action, CommandAction::kRun) << confirm.error;
+  EXPECT_EQ(confirm.confirm, "W.CNF");
+  EXPECT_EQ(parse({"--confirm=-"}).confirm, "-");
+  const CommandLine study = parse({"--plan", "--html", "--confirm-sheet", "1,3,1,2,3,3,3,3",
+                                   "--sn-type", "3", "W.PAR", "W.DAT"});
+  ASSERT_EQ(study.action, CommandAction::kRun) << study.error;
+  EXPECT_EQ(study.data_file, "W.DAT");
+  EXPECT_EQ(study.answers.sn_type, 3);
 }
 
 // 61 characters.
@@ -407,6 +418,22 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--optimum", "0,0,1", "--setting", "1,1,1"},
                     "option '--setting' refuses '1,1,1': the settings before it end the "
                     "comparison (0 for the first two factors)", true},
+        RefusalCase{"PlanWithConfirm", {"--plan", "--confirm", "W.CNF"},
+                    "option '--confirm' cannot be used with '--plan'", false},
+        RefusalCase{"ConfirmTwice", {"--confirm", "A.CNF", "--confirm=B.CNF"},
+                    "option '--confirm' names a second confirmation file", false},
+        RefusalCase{"ConfirmEmpty", {"--confirm="},
+                    "option '--confirm' refuses '': give the name of the confirmation file", true},
+        RefusalCase{"PlanDataFileWithoutTheConfirmationSheet", {"--plan", "--html", "W.PAR", "W.DAT"},
+                    "'--plan' reads no data file: extra argument 'W.DAT'", false},
+        RefusalCase{"PlanSnTypeWithoutTheStudysData",
+                    {"--plan", "--html", "--confirm-sheet", "1,1", "--sn-type", "2", "W.PAR"},
+                    "option '--sn-type' cannot be used with '--plan'", false},
+        RefusalCase{"SheetObservationsWithTheStudysData",
+                    {"--plan", "--html", "--confirm-sheet", "1,1", "--observations", "4", "W.PAR",
+                     "W.DAT"},
+                    "option '--observations' cannot be used with a data file: the confirmation "
+                    "sheet takes the study's count", false},
         RefusalCase{"PlanWithChart", {"--chart", "--plan"},
                     "option '--chart' cannot be used with '--plan'", false},
         RefusalCase{"PlanWithNoChart", {"--plan", "--no-chart"},

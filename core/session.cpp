@@ -16,7 +16,9 @@
 #include "core/run_end.h"
 #include "core/run_state.h"
 #include "core/session_answers.h"
+#include "core/session_confirm.h"
 #include "core/session_plan.h"
+#include "core/session_study.h"
 #include "input/console_entry.h"
 #include "input/data_file.h"
 #include "input/item_reader.h"
@@ -58,17 +60,6 @@ bool ask_for_chart(Console& console, const std::optional<std::string>& given) {
   line(console, " WITH  OR  WITHOUT  GRAPHICAL OUTPUT (ON MONITOR SCREEN) ??");
   line(console, "  1    OR     0 (DEFAULT)");
   return enter_integer(console, given) == 1;
-}
-
-SnType ask_for_sn_type(Console& console, std::optional<std::string> given) {
-  line(console, " REQUEST FROM USER HIS CHOICE OF SNRATIO");
-  for (;;) {
-    line(console, " (1) SMALLER-THE-BETTER  (2) LARGER-THE-BETTER (3) NOMINAL-THE-BEST ");
-    line(console, "     TYPE --> 1 (DEFAULT)    TYPE --> 2            TYPE --> 3      ");
-    const std::int16_t answer = enter_integer_or(console, 1, given);  // empty: the default
-    given.reset();
-    if (answer >= 1 && answer <= 4) return static_cast<SnType>(answer);
-  }
 }
 
 // With --json and --html the results file and the page follow file 9, in that order. When
@@ -157,24 +148,36 @@ enum class RunOutcome {
   kRefusedAnswer,       // an option's answer the parameter file does not fit; nothing written
 };
 
-// A given answer the parameter file does not fit ends the run as a refused command line:
-// one line on standard error, before any report file.
-bool refuse_misfit(const BuildConfig& config, const DialogueAnswers& answers,
-                   const FactorSet& factors, Console& console) {
-  const std::optional<std::string> refusal = answers.refusal(config, factors);
+// An answer the files do not fit ends the run as a refused command line: one line on
+// standard error, before any report file.
+bool refuse(const BuildConfig& config, const std::optional<std::string>& refusal,
+            Console& console) {
   if (!refusal) return false;
   console.flush();
   (void)write_fully(2, std::string(config.program_name) + ": " + *refusal + "\n");
   return true;
 }
 
-// --json and --html: the results file and the page, unless an interrupt has already ended
-// the run. Their statistics are computed once for both.
-void write_results(const BuildConfig& config, const CommandLine& command, const RunState& st,
-                   ResultsEnd end, Console& console) {
-  if (!command.json && !command.html) return;
+bool refuse_misfit(const BuildConfig& config, const DialogueAnswers& answers,
+                   const FactorSet& factors, Console& console) {
+  return refuse(config, answers.refusal(config, factors), console);
+}
+
+// The further statistics, computed once for the results file, the page and the
+// confirmation, when one of them is asked for; unless an interrupt has already ended the run.
+std::optional<RunStatistics> statistics_for(bool needed, const RunState& st, ResultsEnd end,
+                                            Console& console) {
+  if (!needed) return std::nullopt;
   console.check_interrupt();
-  const RunStatistics stats = run_statistics(st, end);
+  return run_statistics(st, end);
+}
+
+// --json and --html: the results file and the page.
+void write_results(const BuildConfig& config, const CommandLine& command, const RunState& st,
+                   const std::optional<RunStatistics>& computed, ResultsEnd end,
+                   Console& console) {
+  if (!command.json && !command.html) return;
+  const RunStatistics& stats = *computed;
   if (command.json) {
     console.check_interrupt();
     write_results_file(config, st, stats, end);
@@ -222,6 +225,8 @@ RunOutcome run_steps(const BuildConfig& config, const CommandLine& command, Cons
   screen.text(st.factors.TITLE, encoding_for(st.factors.utf8)).end_line();  // 6
   line(console, "");
   st.sn_type = ask_for_sn_type(console, answers.sn_type());                 // 7
+  const ConfirmationLoad confirmation = load_confirmation(command, st, data);
+  if (refuse(config, confirmation.refusal, console)) return RunOutcome::kRefusedAnswer;
   set_up_plan(st.factors, st.plan);                                         // 8
   label_factors(st.factors, st.anova);
 
@@ -289,7 +294,10 @@ RunOutcome run_steps(const BuildConfig& config, const CommandLine& command, Cons
 
   compare_settings(config, answers, st, console, files);                    // 18
   files.close_all();
-  write_results(config, command, st, ResultsEnd::kNormal, console);
+  std::optional<RunStatistics> stats = statistics_for(
+      command.json || command.html || confirmation.run, st, ResultsEnd::kNormal, console);
+  if (confirmation.run) show_confirmation(*confirmation.run, st, *stats, console);
+  write_results(config, command, st, stats, ResultsEnd::kNormal, console);
 
   show_output_files(st.factors, command, console);                          // 19
   show_contact_block(config, console);                                      // 20
@@ -329,8 +337,11 @@ int run_session(const BuildConfig& config, Console& console, const CommandLine& 
     if (outcome == RunOutcome::kComplete) return kExitNormal;
     if (outcome == RunOutcome::kRefusedAnswer) return kExitUsage;
     files.close_all();  // a failed write still turns the early end into a fatal error
-    if (outcome == RunOutcome::kAdditivityFailure)
-      write_results(config, command, st, ResultsEnd::kAdditivityFailure, console);
+    if (outcome == RunOutcome::kAdditivityFailure) {
+      constexpr ResultsEnd end = ResultsEnd::kAdditivityFailure;
+      write_results(config, command, st,
+                    statistics_for(command.json || command.html, st, end, console), end, console);
+    }
     console.flush();
     return kExitEarlyEnd;
   } catch (const FatalError& error) {

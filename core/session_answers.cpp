@@ -41,18 +41,6 @@ std::string levels_line(const GivenLevels& levels) {
   return line;
 }
 
-std::string levels_misfit(const FactorSet& factors, const GivenLevels& levels) {
-  const std::string nf = std::to_string(factors.NF);
-  if (levels.size() != static_cast<std::size_t>(factors.NF))
-    return "the parameter file has " + nf + " factors: give " + nf + " levels";
-  for (int f = 1; f <= factors.NF; ++f) {
-    const FactorRecord& factor = factors.factor[f];
-    if (levels[static_cast<std::size_t>(f - 1)] > factor.NLEV)
-      return "factor " + std::to_string(f) + " has " + std::to_string(factor.NLEV) + " levels";
-  }
-  return "";
-}
-
 std::optional<std::string> DialogueAnswers::chart() const {
   if (command_.answers.chart) return *command_.answers.chart ? "1" : "0";
   return batch_default(command_, "");

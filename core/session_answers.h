@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "confirm/settings.h"
 #include "core/build_config.h"
 #include "core/command_line.h"
 #include "core/run_state.h"
@@ -24,10 +25,6 @@ namespace robust {
 
 // The levels as an entry line: "1,2,2,2".
 std::string levels_line(const GivenLevels& levels);
-
-// Why `levels` (one per factor) do not fit these factors: a count other than NF, or a level
-// a factor does not have ("factor 1 has 2 levels"); empty when they fit.
-std::string levels_misfit(const FactorSet& factors, const GivenLevels& levels);
 
 class DialogueAnswers {
  public:
@@ -47,7 +44,7 @@ class DialogueAnswers {
   // Once the parameter file is accepted: the message of the first given setting that its
   // question would refuse (a count of levels other than NF, a level the factor does not
   // have, a build that asks for no settings with NF factors), then of the confirmation
-  // sheet's setting that the parameter file does not fit (levels_misfit), as the command
+  // sheet's setting that the parameter file does not fit (levels_misfit, confirm/settings.h), as the command
   // line's refusals read; nullopt when every one fits.
   std::optional<std::string> refusal(const BuildConfig& config, const FactorSet& factors) const;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/session_answers.h"
+#include "core/session_study.h"
 #include "plan/l18.h"
 #include "plan/plan_tables.h"
 #include "results/confirm_page.h"
@@ -51,13 +52,18 @@ void show_plan_files(const std::string& base_name, const ReportFiles& files,
 
 // --confirm-sheet: the confirmation sheet alone. The report files of the study stay as its
 // analysis wrote them, and so does the run sheet its experiments were run from.
+// With the study's data file, the prediction to compare with.
 void write_confirmation_sheet(const BuildConfig& config, const CommandLine& command,
-                              Console& console, const RunState& st, const Timestamp& stamp) {
+                              Console& console, RunState& st, const Timestamp& stamp) {
   const GivenLevels& given = *command.confirm_sheet;
   ConfirmSheet sheet{st.factors, {}, command.runs.value_or(kDefaultRuns),
                      command.observations.value_or(kDefaultObservations), stamp.date, stamp.time,
                      command.response.value_or("")};
   for (std::size_t f = 0; f < given.size(); ++f) sheet.levels[f + 1] = given[f];
+  if (command.data_file) {
+    sheet.prediction = study_prediction(config, command, console, st, sheet.levels, sheet.runs);
+    sheet.observations = st.response.NOBS;  // the experiments the prediction is made for
+  }
   line(console, report_title_line(stamp.date, stamp.time));
   line(console, "");
   line(console, st.factors.TITLE);
@@ -72,6 +78,8 @@ void write_confirmation_sheet(const BuildConfig& config, const CommandLine& comm
   line(console, " CONFIRMATION SHEET " + name + ": " + std::to_string(sheet.runs) +
                     (sheet.runs == 1 ? " EXPERIMENT" : " EXPERIMENTS") + " AT " +
                     levels_line(given));
+  if (sheet.prediction)
+    line(console, " WITH THE PREDICTION FROM THE STUDY'S DATA TO COMPARE WITH");
   line(console, " ");
   line(console, " ");
 }

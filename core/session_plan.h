@@ -4,7 +4,9 @@
 // written, and the run sheet's seed. No data file is read and no other file is written.
 //
 // With --html --confirm-sheet, the confirmation sheet BASE-confirm.html instead, and nothing
-// else: the study's report files and its run sheet stay as they are.
+// else: the study's report files and its run sheet stay as they are. With a data file
+// (DATFILE) the sheet shows the prediction from the study's data to compare with
+// (core/session_study.h), and the console says so.
 #pragma once
 
 #include "core/build_config.h"

@@ -85,6 +85,12 @@ ItemReader::ItemReader(std::string bytes, const InputFileTexts& file, Printer& c
   console_ = &console;
 }
 
+ItemReader ItemReader::looking_ahead(Printer& console) const {
+  ItemReader copy(*this);
+  if (copy.console_ != nullptr) copy.console_ = &console;
+  return copy;
+}
+
 bool is_line_of_numbers(std::string_view line) {
   bool digit = false;
   std::size_t k = 0;

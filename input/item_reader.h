@@ -112,6 +112,10 @@ class ItemReader {
   // from such a line. The position stays where it is when the rest of its line holds more.
   void skip_lines_without_items();
 
+  // A copy at the same position, read by the same rules, whose console lines go to `console`
+  // instead: a look ahead that leaves this reader, and its console, as they are.
+  ItemReader looking_ahead(Printer& console) const;
+
   // The line of the item read last (1 before the first).
   int line() const { return item_line_; }
   // Whether the text item read last was unquoted and a comma ended it (a title such as

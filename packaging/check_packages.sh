@@ -41,6 +41,7 @@ expected_deb="./usr/bin/robust6
 ./usr/share/doc/robust/copyright
 ./usr/share/doc/robust/examples/KADO6.DAT
 ./usr/share/doc/robust/examples/KADO6.PAR
+./usr/share/doc/robust/examples/KADO8.CNF
 ./usr/share/doc/robust/examples/KADO8.DAT
 ./usr/share/doc/robust/examples/KADO8.PAR
 ./usr/share/lintian/overrides/robust
@@ -73,7 +74,8 @@ grep -q '/usr/share/doc/robust/examples' "$work/robust8.1" ||
 # Every override carries its reason: a comment right above it.
 awk '!/^#/ && !/^$/ && (NR == 1 || prev == "") {print; bad = 1} {prev = $0} END {exit bad}' \
   "$work/deb/usr/share/lintian/overrides/robust" || fail "a lintian override without its reason"
-if ! lintian --fail-on error,warning --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 ||
+# lintian leaves a cache file of its own in TMPDIR: it gets the check's folder, removed at the end.
+if ! TMPDIR="$work" lintian --fail-on error,warning --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 ||
    grep -Eq '^[EW]: ' "$work/lintian.log"; then
   cat "$work/lintian.log" >&2
   fail "lintian finds errors or warnings in $deb"
@@ -106,6 +108,7 @@ fi
 top="robust-${version}-win64"
 expected_zip="$top/KADO6.DAT
 $top/KADO6.PAR
+$top/KADO8.CNF
 $top/KADO8.DAT
 $top/KADO8.PAR
 $top/LICENSE.txt
@@ -128,7 +131,7 @@ for text in README.txt LICENSE.txt; do
   fi
 done
 grep -q 'MIT License' "$folder/LICENSE.txt" || fail "LICENSE.txt is not the licence"
-for example in KADO8.PAR KADO8.DAT KADO6.PAR KADO6.DAT; do
+for example in KADO8.PAR KADO8.DAT KADO8.CNF KADO6.PAR KADO6.DAT; do
   cmp -s "$folder/$example" "examples/$example" || fail "$example is not the example file"
 done
 for page in robust8 robust6; do

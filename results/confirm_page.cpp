@@ -6,6 +6,7 @@
 #include "core/run_end.h"
 #include "platform/atomic_file.h"
 #include "results/html_escape.h"
+#include "results/confirmation.h"
 #include "results/page_number.h"
 #include "results/sheet_parts.h"
 
@@ -86,8 +87,9 @@ std::string experiments_section(const ConfirmSheet& sheet, const SheetTable& set
 }
 
 // A row of the comparison: the prediction's three figures, or cells to write them in, then
-// the cells for the measured average and the verdict.
-std::vector<TableCell> comparison_cells(const std::optional<PredictedFigure>& figure, int decimals) {
+// the cells for the measured average and the verdict; a figure not to be judged says so.
+std::vector<TableCell> comparison_cells(const std::optional<PredictedFigure>& figure, int decimals,
+                                        bool judged = true) {
   std::vector<TableCell> cells;
   if (figure) {
     for (const double v : {figure->value, figure->low, figure->high})
@@ -96,7 +98,7 @@ std::vector<TableCell> comparison_cells(const std::optional<PredictedFigure>& fi
     for (int k = 0; k < 3; ++k) cells.push_back({"", "fill"});
   }
   cells.push_back({"", "fill"});
-  cells.push_back({"", "fill"});
+  cells.push_back(judged ? TableCell{"", "fill"} : TableCell{"not judged", "given"});
   return cells;
 }
 
@@ -120,7 +122,8 @@ SheetTable comparison_table(const ConfirmSheet& sheet) {
   const std::string unit = p ? p->unit : "";
   table.row("S/N ratio, dB", comparison_cells(p ? p->sn : std::nullopt, kSnDecimals));
   table.row(unit.empty() ? std::string("Mean") : "Mean, " + html_escaped(unit),
-            comparison_cells(p ? p->mean : std::nullopt, mean_decimals(p ? p->mean : std::nullopt)));
+            comparison_cells(p ? p->mean : std::nullopt, mean_decimals(p ? p->mean : std::nullopt),
+                             !(p && p->mean_below_zero)));
   return table;
 }
 
@@ -133,8 +136,11 @@ std::string comparison_section(const ConfirmSheet& sheet, const SheetTable& tabl
               "factors' effects add up as the study found them. "
         : "Without the study's figures: write in the predicted S/N ratio and mean at this "
           "setting and their intervals for " + experiments_text(sheet.runs) + ". ";
-  note += "An average within its interval: the additive model holds at this setting; outside "
-          "it, an interaction or an uncontrolled cause acts here: look before adopting it.";
+  if (p && p->mean_below_zero)
+    note += "The mean is predicted below 0, where no observation of the study is: the additive "
+            "model of the mean cannot hold there, and the S/N ratio judges the setting. ";
+  note += "An average within its interval: " + std::string(kModelHolds) + "; outside it: " +
+          std::string(kLookBeforeAdopting) + ".";
   return "<section id=\"sheet-prediction\">\n" + table.html() + "<p class=\"note\">" +
          html_escaped(note) + "</p>\n</section>\n";
 }

@@ -34,6 +34,10 @@ struct ConfirmPrediction {
   std::optional<PredictedFigure> mean;  // the mean, in `unit`
   std::string unit;                     // the response's unit, UTF-8; "" for none
   int percent = 95;                     // the confidence of both intervals
+  // The mean is predicted below 0 while every observation of the study is at or above 0:
+  // the additive model of the mean cannot hold there, and the mean is not judged
+  // (results/confirmation.h).
+  bool mean_below_zero = false;
 };
 
 struct ConfirmSheet {

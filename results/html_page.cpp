@@ -58,6 +58,7 @@ std::string html_page(const BuildConfig& config, const RunState& st, const RunSt
   page += anova_section(b);
   page += verdict_section(b);
   page += prediction_section(b);
+  page += confirmation_section(b);
   page += page_footer(config, st);
   return page + "</body>\n</html>\n";
 }

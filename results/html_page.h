@@ -5,7 +5,8 @@
 // their levels; the plan with the observations; the response tables of the S/N ratio and of
 // the mean; the main-effects plots (and the A x B interaction when factor 1 has two levels);
 // the analysis of variance as the reports have it and pooled; the additivity verdict; the
-// predictions at the optimum and at every setting of the comparison. A note under each
+// predictions at the optimum and at every setting of the comparison; with --confirm, the
+// confirmation experiments against the prediction at their setting. A note under each
 // section says how to read it. A run that ended at the additivity verdict gets the sections up
 // to the verdict, with what was computed, and says why it stops.
 //

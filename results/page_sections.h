@@ -61,6 +61,7 @@ std::string plots_section(const PageBasis& b);     // the main-effects and inter
 std::string anova_section(const PageBasis& b);     // the reports' ANOVA and the pooled one
 std::string verdict_section(const PageBasis& b);   // the additivity verdict in words
 std::string prediction_section(const PageBasis& b);  // the optimum and the settings
+std::string confirmation_section(const PageBasis& b);  // --confirm: the confirmation run
 
 // The additivity verdict as the page says it: "excellent additivity" ...
 std::string verdict_words(Verdict verdict);

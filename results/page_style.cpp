@@ -58,6 +58,10 @@ table.plan tbody tr:nth-child(even) td, table.plan tbody tr:nth-child(even) th,
 table.data tbody tr:nth-child(even) td:not(.marked) { background-color: #fafbfc; }
 .wide { overflow-x: auto; }
 figure { margin: 10px 0 16px; }
+.plots-row { display: flex; flex-wrap: wrap; gap: 0 28px; }
+.plots-row figure { max-width: 360px; }
+td.judged { color: #2e7d32; font-weight: bold; }
+td.judged.bad { color: #b5452b; }
 figcaption { color: #555; font-size: 12.5px; margin-top: 2px; }
 svg.plot { display: block; max-width: 100%; height: auto; }
 footer { margin-top: 28px; padding-top: 6px; border-top: 1px solid #c8d3de; color: #777;

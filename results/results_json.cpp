@@ -7,6 +7,7 @@
 #include "analysis/anova.h"
 #include "core/run_end.h"
 #include "platform/atomic_file.h"
+#include "results/confirmation_json.h"
 #include "results/effects_json.h"
 #include "results/json_text.h"
 #include "results/text_encoding.h"
@@ -350,6 +351,7 @@ nlohmann::ordered_json results_document(const BuildConfig& config, const RunStat
   doc["pooled_anova"] = pooled_anova_json(b);
   doc["optimum"] = optimum_json(b);
   doc["settings"] = settings_json(b);
+  doc["confirmation"] = confirmation_json(stats.confirmation, b.keys, b.nf());
   doc["end"] = end == ResultsEnd::kNormal ? "normal" : "additivity failure";
   return doc;
 }

@@ -14,7 +14,8 @@
 // Members that do not apply are null, never left out: at the additivity failure the
 // contributions, F ratios, standard errors, pooling, pooled analysis, optimum and settings;
 // with a three-level factor 1 the interaction cells; with one observation per
-// experiment the spread table and the analysis of variance of the observations.
+// experiment the spread table and the analysis of variance of the observations; without
+// --confirm the confirmation (results/confirmation_json.h).
 #pragma once
 
 #include <nlohmann/json.hpp>

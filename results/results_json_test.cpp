@@ -49,7 +49,8 @@ TEST(ResultsDocument, EveryMemberByItsName) {
                    "overall_mean_sn", "response_table_sn", "response_table_mean",
                    "response_table_sd", "interaction", "anova", "randomization",
                    "anova_observations", "effects", "pooled_anova", "optimum", "settings",
-                   "end"}));
+                   "confirmation", "end"}));
+  EXPECT_TRUE(doc["confirmation"].is_null());  // without --confirm
   EXPECT_EQ(member_names(doc["response"]),
             (Names{"name", "unit", "observations_per_experiment", "ideal_value",
                    "working_ideal"}));

@@ -26,6 +26,7 @@
 #include "analysis/response_table.h"
 #include "analysis/statistics_input.h"
 #include "core/run_state.h"
+#include "results/confirmation.h"
 
 namespace robust {
 
@@ -79,6 +80,9 @@ struct RunStatistics {
   std::optional<SettingPrediction> optimum;  // at OPTLEVEL
   // The nominal setting first (when it was entered), then each candidate of the comparison.
   std::vector<SettingPrediction> settings;
+  // --confirm: the confirmation experiments judged against the prediction at their setting,
+  // set by the driver once these are computed (results/confirmation.h).
+  std::optional<Confirmation> confirmation;
 };
 
 RunStatistics run_statistics(const RunState& st, ResultsEnd end);

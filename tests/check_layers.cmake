@@ -9,7 +9,8 @@
 cmake_minimum_required(VERSION 3.20)
 
 # The driver's files that still stand in core/: they count as session/'s until they move there.
-set(driver_files_in_core core/session core/session_answers core/session_plan core/command_line
+set(driver_files_in_core core/session core/session_answers core/session_plan core/session_confirm
+    core/session_study core/command_line
     core/contact_block)
 
 # The picture: layer_of_<folder> is its line's number counted from the bottom, 1 the lowest.

@@ -17,24 +17,10 @@
 #include <vector>
 
 #include "tests/e2e_harness.h"
+#include "tests/python_readback.h"
 
 namespace robust::e2e {
 namespace {
-
-bool have_python() { return std::system("command -v python3 >/dev/null 2>&1") == 0; }
-
-// What tests/page_check.py finds wrong with BASE.html against BASE.json in the run's folder:
-// empty when nothing.
-std::string page_problems(const RunResult& r, const std::string& base) {
-  const std::string out = r.folder + "/../page-check.txt";
-  const std::string command = "python3 '" + source_dir() + "/tests/page_check.py' '" + r.folder +
-                              "/" + base + ".html' '" + r.folder + "/" + base + ".json' > '" +
-                              out + "' 2>&1";
-  const int status = std::system(command.c_str());
-  const std::string problems = read_file(out);
-  if (status != 0 && problems.empty()) return "page_check.py failed without a word";
-  return status == 0 ? "" : problems;
-}
 
 void expect_no_temporary(const RunResult& r) {
   for (const auto& [name, content] : r.files) EXPECT_FALSE(name.ends_with(".tmp")) << name;

@@ -8,7 +8,9 @@ HTML parser, the page must hold only the elements of its own structure (no scrip
 fetched), its sections in their order with a heading and a note, every text of the input
 files as the results file has it, every table cell with the figure of the results file as
 far as the cell shows it, and every plotted point, error bar and mean line at the height that
-the plot's own ticks give its value, within a pixel.
+the plot's own ticks give its value, within a pixel; with a confirmation, its section: the
+experiments, the figures with their verdicts, the interval and the values measured on their
+plots, and the verdict in words.
 """
 import json
 import os
@@ -95,6 +97,8 @@ def check_sections(doc, root):
     expected = ["run", "factors", "plan", "summary", "response", "plots", "anova", "verdict"]
     if complete:
         expected.append("prediction")
+    if doc.get("confirmation") is not None:
+        expected.append("confirmation")
     sections = list(root.all("section"))
     ids = [s.attrs.get("id") for s in sections]
     if ids != expected:
@@ -846,6 +850,77 @@ def check_interaction(doc, root):
                 problem("%s caption %r for %r" % (ident, words, row["significant"]))
 
 
+MODEL_HOLDS = "the additive model holds at this setting"
+LOOK_BEFORE = ("an interaction or an uncontrolled cause acts at this setting: look before "
+               "adopting it")
+
+
+def within_word(within):
+    return "not judged" if within is None else ("within" if within else "outside")
+
+
+def check_confirmation(doc, root):
+    """The section of --confirm: the experiments, the figures against the prediction with
+    their verdicts, the two plots on their scales and the verdict in words."""
+    c = doc.get("confirmation")
+    if c is None:
+        if root.by_id("confirmation") is not None:
+            problem("a confirmation that the results file does not have")
+        return
+    experiments = table(root, "confirmation-experiments", 3)
+    if len(experiments) != len(c["experiments"]) + 1:
+        problem("%d confirmation rows for %d experiments" %
+                (len(experiments), len(c["experiments"])))
+    want = [(str(k), e["sn"], e["mean"]) for k, e in enumerate(c["experiments"], start=1)]
+    want.append(("Average", c["sn"], c["mean"]))
+    for (name, sn, mean), (head, cells) in zip(want, experiments):
+        if head.text() != name or len(cells) != 2:
+            problem("confirmation row %r, expected %r" % (head.text(), name))
+            continue
+        shown(cells[0].text(), sn, "confirmation %s S/N" % name)
+        shown(cells[1].text(), mean, "confirmation %s mean" % name)
+    figures = table(root, "confirmation-figures", 6)
+    if len(figures) != 2:
+        problem("%d rows of the confirmation's figures" % len(figures))
+    for (head, cells), prefix in zip(figures, ("sn", "mean")):
+        interval = c[prefix + "_interval"] or [None, None]
+        values = (c[prefix], c[prefix + "_predicted"], interval[0], interval[1])
+        for cell, value, what in zip(cells, values, ("measured", "predicted", "low", "high")):
+            shown(cell.text(), value, "confirmation %s %s" % (prefix, what))
+        if len(cells) != 5 or cells[4].text() != within_word(c[prefix + "_within"]):
+            problem("confirmation %s verdict %r for %r" %
+                    (prefix, cells[-1].text() if cells else None, c[prefix + "_within"]))
+    for ident, prefix in (("plot-confirmation-sn", "sn"), ("plot-confirmation-mean", "mean")):
+        svg, scale = plot(root, ident)
+        if svg is None:
+            continue
+        measured = sorted(svg.all("circle", "measured"), key=lambda n: int(n.attrs["data-experiment"]))
+        if [int(n.attrs["data-experiment"]) for n in measured] != \
+                list(range(1, len(c["experiments"]) + 1)):
+            problem("%s: the experiments drawn are not 1 to %d" % (ident, len(c["experiments"])))
+        for point, e in zip(measured, c["experiments"]):
+            scale.check(point.num("cy"), e[prefix], "%s experiment %s" % (ident,
+                                                                        point.attrs["data-experiment"]))
+        for cls, value in (("predicted", c[prefix + "_predicted"]), ("average", c[prefix])):
+            points = list(svg.all("circle", cls))
+            if len(points) != 1:
+                problem("%s: %d points of class %s" % (ident, len(points), cls))
+            for point in points:
+                scale.check(point.num("cy"), value, "%s %s" % (ident, cls))
+        bars = list(svg.all("line", "interval"))
+        if len(bars) != (0 if c[prefix + "_interval"] is None else 1):
+            problem("%s: %d interval bars for %r" % (ident, len(bars), c[prefix + "_interval"]))
+        for bar in bars:
+            scale.check(bar.num("y1"), c[prefix + "_interval"][0], ident + " interval's low end")
+            scale.check(bar.num("y2"), c[prefix + "_interval"][1], ident + " interval's high end")
+    node = root.by_id("confirmation-verdict")
+    text = node.text() if node is not None else ""
+    words = {"within": "Verdict: " + MODEL_HOLDS + ".", "outside": "Verdict: " + LOOK_BEFORE + ".",
+             None: "No figure could be judged"}[c["verdict"]]
+    if not text.startswith(words):
+        problem("the confirmation's verdict %r for %r" % (text, c["verdict"]))
+
+
 def main():
     with open(sys.argv[2], encoding="utf-8") as f:
         doc = json.load(f)
@@ -886,6 +961,7 @@ def main():
     check_pooled_anova(doc, root, factors)
     check_verdict(doc, root)
     check_predictions(doc, root, factors)
+    check_confirmation(doc, root)
     for line in problems:
         print(line)
     return 1 if problems else 0

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/e2e_harness.h"
+#include "tests/python_readback.h"
 #include "tests/pty_harness.h"
 #include "tests/temp_folder.h"
 
@@ -237,8 +238,6 @@ std::string check_page(const std::string& page, const std::string& expected_json
   return status == 0 ? "" : report.empty() ? "the checker failed to run" : report;
 }
 
-bool have_python() { return std::system("command -v python3 >/dev/null 2>&1") == 0; }
-
 // A title and texts that are markup and quotes, and UTF-8.
 const std::string kTrickyPar =
     "<script>alert('x')</script> & Co\r\n7\r\n"
@@ -349,6 +348,23 @@ INSTANTIATE_TEST_SUITE_P(
                       "levels": [3, 1, 2, 3, 1, 2, 3], "runs": 1, "observations": 10,
                       "response": "<i>mm</i>",
                       )" + kTrickyFactors + "}"},
+        // With the study's data: the prediction at the optimum for three experiments of the
+        // study's four observations, by hand as in confirm_e2e_test.cpp: the S/N ratio 24.84
+        // +- 0.80 dB, the mean -0.0592 +- 0.0689 mm, below 0 and so not judged.
+        SheetCase{"ConfirmationWithTheStudysPrediction",
+                  {"--plan", "--html", "--batch", "--confirm-sheet", "1,3,1,2,3,3,3,3",
+                   "KADO8.PAR", "KADO8.DAT"},
+                  {},
+                  {"KADO8.PAR", "KADO8.DAT"},
+                  "KADO8-confirm.html",
+                  R"({"kind": "confirm",
+                      "title": "INJECTION MOULDING OF A PUMP HOUSING - WARPAGE OF THE FLANGE",
+                      "levels": [1, 3, 1, 2, 3, 3, 3, 3], "runs": 3, "observations": 4,
+                      "response": null,
+                      "prediction": {"sn": ["24.84", "24.04", "25.64"],
+                                     "mean": ["-0.0592", "-0.1281", "0.0097"], "unit": "MM",
+                                     "mean_judged": false},
+                      )" + kKadoFactors + "}"},
         // robust6 asks for no settings with eight factors, but a confirmation sheet is one.
         SheetCase{"ConfirmationSixFactorBuildEightFactors",
                   {"--plan", "--html", "--confirm-sheet", "2,1,1,1,1,1,1,1", "--runs=10",
@@ -544,6 +560,9 @@ const PrintCase kPrintCases[] = {
      "LOTS-plan.html", 2, 9.5},
     {"ExampleConfirmationSheet", {"--confirm-sheet", "1,3,1,2,3,3,3,3", "KADO8.PAR"},
      "KADO8-confirm.html", 1, 14.0},
+    {"ConfirmationSheetWithTheStudysPrediction",
+     {"--confirm-sheet", "1,3,1,2,3,3,3,3", "--runs", "5", "KADO8.PAR", "KADO8.DAT"},
+     "KADO8-confirm.html", 1, 14.0},
     {"TenConfirmationsOfTen", {"--confirm-sheet", "2,3,3,1,2,2,2,2", "--runs", "10",
                                "--observations", "10", "--response",
                                "Warpage of the flange in µm, measured at the four corners, …",
@@ -562,7 +581,7 @@ TEST(PlanE2e, TheSheetsPrintOnA4WithCellsToWriteIn) {
     std::vector<std::string> args = {"--plan", "--html", "--batch"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const RunResult r = run({.program = robust8(), .args = args, .files = {{"LOTS.PAR", kLotsPar}},
-                             .example_files = {"KADO8.PAR"}});
+                             .example_files = {"KADO8.PAR", "KADO8.DAT"}});
     ASSERT_EQ(r.exit_status, 0) << r.transcript;
     TempFolder folder("robust-plan-browser");
     const fs::path page = folder.path() / c.page;

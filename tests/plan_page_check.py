@@ -7,7 +7,8 @@ sheet BASE-plan.html or the confirmation sheet BASE-confirm.html.
 EXPECTED.json: {"kind": "run" or "confirm", "title", "response" (the text given, or null),
 "observations", "factors": [[letter, name, [level texts]], ...]}; for the run sheet also
 "seed" and "first_levels" (2 or 3), for the confirmation sheet "levels" (one per factor) and
-"runs". Read with python3's own HTML parser, the page must hold only the elements of its own
+"runs", and "prediction" when the study's data give it: {"sn": [value, low, high], "mean":
+[...] as the page shows them, "unit", "mean_judged"}. Read with python3's own HTML parser, the page must hold only the elements of its own
 structure (no script, no attribute that runs or fetches anything), the title, the heading to
 fill in (the response as given, or a blank line; the date, the operator and the machine blank)
 and, per kind:
@@ -17,7 +18,9 @@ and, per kind:
   array gives it for that experiment (its text and its number in elements of their own), one
   empty cell per observation and one for remarks;
 - the confirmation sheet: the setting in level texts and numbers, a row per experiment with its
-  empty cells and one for remarks, and the comparison with the prediction left to fill in.
+  empty cells and one for remarks, and the comparison with the prediction: its figures as
+  given, or left to fill in; the measured average and the verdict always to fill in, but for a
+  mean that is not judged.
 Prints one line per disagreement and exits with 1 when there is any.
 """
 import json
@@ -180,10 +183,24 @@ def check_confirmation_sheet(root, want):
         check_empty(cells[obs:], "remarks", "experiment %d" % k)
     comparison = root.by_id("confirm-prediction")
     found = [[th.text() for th in r.kids("th")] for r in rows(comparison)] if comparison else []
-    if found != [["S/N ratio, dB"], ["Mean"]]:
+    given = want.get("prediction")
+    mean_head = "Mean, " + given["unit"] if given and given["unit"] else "Mean"
+    if found != [["S/N ratio, dB"], [mean_head]]:
         problem("the comparison's rows %r" % found)
-    for r in rows(comparison) if comparison else []:
-        check_empty(r.kids("td"), "fill", "the comparison")
+    for r, figure in zip(rows(comparison) if comparison else [], ("sn", "mean")):
+        cells = r.kids("td")
+        if not given:
+            check_empty(cells, "fill", "the comparison")
+            continue
+        texts = [td.text() for td in cells[:3]]
+        if texts != given[figure] or any("given" not in td.classes() for td in cells[:3]):
+            problem("the predicted %s %r, not %r" % (figure, texts, given[figure]))
+        check_empty(cells[3:4], "fill", "the measured %s" % figure)
+        if figure == "mean" and not given["mean_judged"]:
+            if len(cells) < 5 or cells[4].text() != "not judged":
+                problem("the mean is not marked as not judged")
+        else:
+            check_empty(cells[4:], "fill", "the verdict on the %s" % figure)
 
 
 def main():

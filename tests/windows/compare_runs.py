@@ -14,13 +14,15 @@ purpose (the closing block, parts of --help) must be in the Windows transcript a
 and stand there for the Linux ones in the comparison. The cases are the examples (every S/N
 type, with and without the chart and the results files), the ends of a run that are not normal,
 the data checks, files as spreadsheets write them (UTF-16, quoted and padded CSV, semicolons),
-the options that answer the dialogue, the run sheet, and N experiments generated from the seed.
+the options that answer the dialogue, the run sheet, the confirmation run and its refusals, and N
+experiments generated from the seed.
 
 A report held open by another program exists on Windows only: there hold_open.exe (built
 beside the tests, WINDOWS_APPS/../tests/windows) holds it under Wine, and the Windows run is
 compared with what the Linux run of the same answers gives turned into that end: the run's
 reports kept as .partial, the earlier ones as they were, the console up to the place of the
-check, then the line that names the report and the error report.
+check, then the line that names the report and the error report. A run that a slip in the data
+ends before the check is compared as it stands: the report held open changes nothing.
 """
 
 import glob
@@ -123,9 +125,11 @@ class Held:
     """The report that hold_open.exe holds open in the Windows run, from before the run or
     from the pause on; the Linux run of the same answers, turned into the end the Windows run
     must have, is what it is compared with. `cut` is the console line before which that end
-    comes (the first line the Linux run writes after the check)."""
+    comes (the first line the Linux run writes after the check); without one the run ends
+    before the check (a slip in the data), and the report held open changes nothing: the
+    Windows run gives what the Linux run gives."""
 
-    def __init__(self, report, cut, during=False):
+    def __init__(self, report, cut=None, during=False):
         self.report = report
         self.cut = cut
         self.during = during
@@ -187,6 +191,15 @@ def data_lines(data):
     return rows[:4], rows[4:22], rows[22:]
 
 
+def names_beyond_ascii(data):
+    """The example's factor A, two of the poolable factors and the response in German."""
+    for plain, german in ((b"A,GATE TYPE", "\u00c4,GATE TYPE"), (b"MELT TEMP", "Temp \u00b0C"),
+                          (b"INJ SPEED", "D\u00fcsengeschw"), (b"RESIN DRY", "\u00b5-Feuchte"),
+                          (b"WARPAGE\r\nMM\r\n", "VERZUG \u00b5\r\n\u00b5m\r\n")):
+        data = data.replace(plain, german.encode(), 1)
+    return data
+
+
 def spreadsheet(data):
     """Every cell quoted, the sheet's empty cells at the ends of the rows."""
     out = []
@@ -216,6 +229,7 @@ def example_cases(examples):
         return {n: open(os.path.join(examples, n), "rb").read() for n in names}
 
     kado8 = example("KADO8.PAR", "KADO8.DAT")
+    confirmed8 = dict(kado8, **example("KADO8.CNF"))
     kado6 = example("KADO6.PAR", "KADO6.DAT")
     settings8 = ["1,2,2,2,2,2,2,2", "1,3,1,2,3,3,3,3", "2,1,1,1,1,1,1,1", "0,0,0,0,0,0,0,0"]
     settings6 = ["1,2,2,2,2,2", "3,1,2,3,1,2", "0,0,0,0,0,0"]
@@ -287,6 +301,13 @@ def example_cases(examples):
              pause=Pause(listed_files_in_place("KADO8"), hold("KADO87.OUT"),
                          lines("", *settings8)),
              held=Held("KADO87.OUT", " \n YOUR OUTPUT FILES ARE :- ", during=True)),
+        # A slip in the data ends the run before its reports take their names: a report held
+        # open meanwhile changes nothing, the earlier nine stay and the run's are .partial.
+        Case("report-held-open-and-a-data-slip", "robust8", lines("0", "", "", "1"),
+             dict(earlier_reports("KADO8"), **{
+                 "KADO8.PAR": kado8["KADO8.PAR"],
+                 "KADO8.DAT": kado8["KADO8.DAT"].replace(b"0.356, 0.358", b"0.356", 1)}),
+             held=Held("KADO86.OUT")),
         # The parameter file from another folder: the closing list says where the reports are.
         Case("parameter-file-in-another-folder", "robust8",
              lines("0", "TRIAL/KADO8.PAR", "", "1", "", *settings8),
@@ -351,6 +372,24 @@ def example_cases(examples):
              {"KADO8.PAR": kado8["KADO8.PAR"],
               "KADO8.DAT": utf16(kado8["KADO8.DAT"], "utf-16-le", b"\xff\xfe") + b"X"},
              ["--batch"]),
+        # Names beyond ASCII in files saved as "Unicode text": a name typed beyond ASCII, its
+        # default data file in UTF-16, the texts in the console's columns (the pooling lines,
+        # the chart's labels), the reports, the results file and the page.
+        Case("utf16-names-and-a-typed-name", "robust8",
+             lines("1", "M\u00d68.PAR", "", "", "", *settings8),
+             {"M\u00d68.PAR": utf16(names_beyond_ascii(kado8["KADO8.PAR"]), "utf-16-le",
+                                    b"\xff\xfe"),
+              "M\u00d68.DAT": utf16(names_beyond_ascii(kado8["KADO8.DAT"]), "utf-16-be",
+                                    b"\xfe\xff")},
+             ["--json", "--html"], env=utf8),
+        Case("utf16-broken-in-another-folder", "robust8", lines("0", "TRIAL/kado8.par"),
+             {"TRIAL/KADO8.PAR": utf16(kado8["KADO8.PAR"], "utf-16-le", b"\xff\xfe") + b"X"}),
+        Case("kado6-utf16-a-value-missing", "robust6", lines("0", "", "", "3", ""),
+             dict(earlier_reports("KADO6"), **{
+                 "KADO6.PAR": kado6["KADO6.PAR"],
+                 "KADO6.DAT": utf16(kado6["KADO6.DAT"].replace(b"11.01, 11.18, 12.31",
+                                                               b"11.01, 11.18", 1),
+                                    "utf-16-le", b"\xff\xfe")})),
         Case("csv-padded-and-quoted", "robust8", b"",
              {"KADO8.PAR": spreadsheet(kado8["KADO8.PAR"]),
               "KADO8.DAT": spreadsheet(kado8["KADO8.DAT"])}, ["--batch", "--json"]),
@@ -394,6 +433,31 @@ def example_cases(examples):
         Case("kado8-confirmation-sheet", "robust8", b"", {"KADO8.PAR": kado8["KADO8.PAR"]},
              ["--batch", "--plan", "--html", "--confirm-sheet", "1,3,1,2,3,3,3,3", "--runs", "2",
               "--response", "Verzug \u00b5m"], env=utf8),
+        # The confirmation run: within, outside, its refusals, answered on standard input,
+        # and the confirmation sheet from the study's data.
+        Case("kado8-confirm", "robust8", b"", confirmed8,
+             ["--batch", "--json", "--html", "--nominal", "1,2,2,2,2,2,2,2", "--confirm",
+              "KADO8.CNF"]),
+        Case("kado8-confirm-outside", "robust8", b"",
+             dict(kado8, **{"OUT.CNF": b"1,2,2,2,2,2,2,2\r\n0.05 0.31 0.08 0.28\r\n"
+                                       b"0.06,0.30,0.09,0.27\r\n"}),
+             ["--batch", "--json", "--html", "--nominal", "1,2,2,2,2,2,2,2", "--confirm",
+              "OUT.CNF"]),
+        Case("kado8-confirm-answered", "robust8", lines("0", "", "", "", "", *settings8),
+             confirmed8, ["--confirm", "KADO8.CNF"]),
+        Case("kado8-confirm-utf16", "robust8", b"",
+             dict(kado8, **{"KADO8.CNF": utf16(confirmed8["KADO8.CNF"], "utf-16-le", b"\xff\xfe")}),
+             ["--batch", "--json", "--confirm", "KADO8.CNF"]),
+        Case("kado8-confirm-semicolons", "robust8", b"",
+             dict(kado8, **{"C.CNF": b"1,3,1,2,3,3,3,3\r\n0,055;0,061;0,052;0,058\r\n"}),
+             ["--batch", "--json", "--confirm", "C.CNF"]),
+        Case("kado8-confirm-short-line", "robust8", b"",
+             dict(kado8, **{"C.CNF": b"1,3,1,2,3,3,3,3\r\n0.055 0.061 0.052\r\n"}),
+             ["--batch", "--confirm", "C.CNF"]),
+        Case("kado8-confirm-not-found", "robust8", b"", kado8, ["--batch", "--confirm", "NONE.CNF"]),
+        Case("kado8-confirmation-sheet-from-data", "robust8", b"", kado8,
+             ["--batch", "--plan", "--html", "--confirm-sheet", "1,3,1,2,3,3,3,3",
+              "KADO8.PAR", "KADO8.DAT"]),
         Case("option-refused", "robust8", b"", kado8, ["--sn-type", "7"]),
         Case("version", "robust8", b"", {}, ["--version"]),
         Case("help", "robust6", b"", {}, ["--help"]),
@@ -629,7 +693,7 @@ def main():
                 windows_dir = tempfile.mkdtemp(dir=root)
                 windows = run(windows_program, case, windows_dir, wine_env, windows=True,
                               holder=holder)
-            if case.held:
+            if case.held and case.held.cut:
                 linux = held_open_end(linux, case)
             differences = [k for k in sorted(set(linux) | set(windows))
                            if linux.get(k) != windows.get(k)]
