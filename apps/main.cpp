@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/build_config.h"
-#include "core/session.h"
 #include "platform/arguments.h"
+#include "session/session.h"
 
 namespace {
 

@@ -8,11 +8,6 @@
 # Run as: cmake -DSOURCE_DIR=<top> -P check_layers.cmake
 cmake_minimum_required(VERSION 3.20)
 
-# The driver's files that still stand in core/: they count as session/'s until they move there.
-set(driver_files_in_core core/session core/session_answers core/session_plan core/session_confirm
-    core/session_study core/command_line
-    core/contact_block)
-
 # The picture: layer_of_<folder> is its line's number counted from the bottom, 1 the lowest.
 file(READ "${SOURCE_DIR}/README.md" readme)
 string(REGEX MATCH "\n## Layout\n.*" layout "${readme}")
@@ -44,11 +39,7 @@ endforeach()
 
 # The folder a file counts in: its own.
 function(folder_of path out)
-  string(REGEX REPLACE "\\.(h|cpp)$" "" stem "${path}")
   get_filename_component(folder "${path}" DIRECTORY)
-  if(stem IN_LIST driver_files_in_core)
-    set(folder session)
-  endif()
   set(${out} "${folder}" PARENT_SCOPE)
 endfunction()
 

@@ -1,4 +1,4 @@
-#include "core/session_study.h"
+#include "session/session_study.h"
 
 #include <vector>
 
@@ -8,7 +8,6 @@
 #include "analysis/pooling.h"
 #include "analysis/sn_ratio.h"
 #include "core/run_end.h"
-#include "core/session_answers.h"
 #include "input/console_entry.h"
 #include "input/data_file.h"
 #include "input/input_file.h"
@@ -17,6 +16,7 @@
 #include "reports/report_files.h"
 #include "results/run_statistics.h"
 #include "results/text_encoding.h"
+#include "session/session_answers.h"
 #include "terminal/console.h"
 
 namespace robust {

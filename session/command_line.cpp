@@ -1,4 +1,4 @@
-#include "core/command_line.h"
+#include "session/command_line.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,15 +1,15 @@
-#include "core/session_plan.h"
+#include "session/session_plan.h"
 
 #include <array>
 #include <chrono>
 #include <string>
 
-#include "core/session_answers.h"
-#include "core/session_study.h"
 #include "plan/l18.h"
 #include "plan/plan_tables.h"
 #include "results/confirm_page.h"
 #include "results/plan_page.h"
+#include "session/session_answers.h"
+#include "session/session_study.h"
 #include "terminal/clock.h"
 #include "terminal/console.h"
 

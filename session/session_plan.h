@@ -6,13 +6,13 @@
 // With --html --confirm-sheet, the confirmation sheet BASE-confirm.html instead, and nothing
 // else: the study's report files and its run sheet stay as they are. With a data file
 // (DATFILE) the sheet shows the prediction from the study's data to compare with
-// (core/session_study.h), and the console says so.
+// (session/session_study.h), and the console says so.
 #pragma once
 
 #include "core/build_config.h"
-#include "core/command_line.h"
 #include "core/run_state.h"
 #include "reports/report_files.h"
+#include "session/command_line.h"
 
 namespace robust {
 

@@ -1,4 +1,4 @@
-#include "core/session.h"
+#include "session/session.h"
 
 #include <cstring>
 #include <exception>
@@ -11,14 +11,8 @@
 #include "analysis/sn_ratio.h"
 #include "chart/chart.h"
 #include "confirm/settings.h"
-#include "core/command_line.h"
-#include "core/contact_block.h"
 #include "core/run_end.h"
 #include "core/run_state.h"
-#include "core/session_answers.h"
-#include "core/session_confirm.h"
-#include "core/session_plan.h"
-#include "core/session_study.h"
 #include "input/console_entry.h"
 #include "input/data_file.h"
 #include "input/item_reader.h"
@@ -33,6 +27,12 @@
 #include "reports/report_listing.h"
 #include "results/html_page.h"
 #include "results/results_json.h"
+#include "session/command_line.h"
+#include "session/contact_block.h"
+#include "session/session_answers.h"
+#include "session/session_confirm.h"
+#include "session/session_plan.h"
+#include "session/session_study.h"
 #include "terminal/alternate_screen.h"
 #include "terminal/clock.h"
 #include "terminal/console.h"

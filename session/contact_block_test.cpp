@@ -1,4 +1,4 @@
-#include "core/contact_block.h"
+#include "session/contact_block.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/session_confirm.h"
+#include "session/session_confirm.h"
 
 #include "confirm/confirmation_file.h"
 #include "core/run_end.h"

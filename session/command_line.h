@@ -40,7 +40,7 @@ enum class CommandAction {
 using GivenLevels = std::vector<std::int16_t>;
 
 // The answers the options give to the questions of the dialogue. A question without one is
-// asked on the console, or with --batch takes its default answer (core/session_answers.h).
+// asked on the console, or with --batch takes its default answer (session/session_answers.h).
 struct GivenAnswers {
   std::optional<bool> chart;             // --chart, --no-chart
   std::optional<std::int16_t> sn_type;   // --sn-type, 1 to 4
@@ -66,7 +66,7 @@ struct CommandLine {
   std::optional<GivenLevels> confirm_sheet;
   std::optional<int> runs;
   // --confirm: the confirmation file, its name as typed; read once the data file's count is
-  // known (core/session_confirm.h).
+  // known (session/session_confirm.h).
   std::optional<std::string> confirm;
   // --batch: nothing is read from the console; every question has an answer.
   bool batch = false;

@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "analysis/confirmation_check.h"
-#include "core/command_line.h"
 #include "core/run_state.h"
 #include "input/item_reader.h"
 #include "results/run_statistics.h"
+#include "session/command_line.h"
 
 namespace robust {
 

@@ -18,8 +18,8 @@
 
 #include "confirm/settings.h"
 #include "core/build_config.h"
-#include "core/command_line.h"
 #include "core/run_state.h"
+#include "session/command_line.h"
 
 namespace robust {
 

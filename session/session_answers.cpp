@@ -1,4 +1,4 @@
-#include "core/session_answers.h"
+#include "session/session_answers.h"
 
 #include <vector>
 

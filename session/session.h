@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/build_config.h"
-#include "core/command_line.h"
+#include "session/command_line.h"
 
 namespace robust {
 
@@ -18,8 +18,8 @@ inline constexpr int kExitEarlyEnd = 3;  // no complete analysis: factors out of
 // Interrupted (thrown) after the terminal and the report files have been seen to; the caller
 // re-raises it.
 // `command` gives the answers its options and file names give to the dialogue
-// (core/session_answers.h), --json and --html, and --plan, which ends after the plan's report
-// files (core/session_plan.h). An answer the parameter file does not fit ends the run with
+// (session/session_answers.h), --json and --html, and --plan, which ends after the plan's report
+// files (session/session_plan.h). An answer the parameter file does not fit ends the run with
 // kExitUsage, its message on standard error, before any report file.
 int run_session(const BuildConfig& config, Console& console, const CommandLine& command = {});
 

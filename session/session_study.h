@@ -15,9 +15,9 @@
 #include <string>
 
 #include "core/build_config.h"
-#include "core/command_line.h"
 #include "core/run_state.h"
 #include "results/confirm_page.h"
+#include "session/command_line.h"
 
 namespace robust {
 
