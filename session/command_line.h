@@ -91,6 +91,8 @@ struct OptionSpec {
                                 // the help, as in --name=VALUE
   std::string_view help;        // one line per '\n'
   void (*apply)(CommandLine& command, std::string_view value);
+
+  bool takes_value() const { return !value_name.empty(); }
 };
 
 // The options of robust8 and robust6.
@@ -107,6 +109,16 @@ CommandLine parse_command_line(int argc, const char* const* argv);
 // the files are read as for those of the parser.
 std::string refused_value_message(std::string_view option, std::string_view value,
                                   std::string_view why);
+
+// For an option's apply and the rules between the options: the parsing ends with kUsageError
+// and `message` (`value`: a refused value, refused_value); or with refused_value_message.
+void refuse_command(CommandLine& command, std::string message, bool value = false);
+void refuse_option_value(CommandLine& command, std::string_view option, std::string_view value,
+                         std::string_view why);
+
+// An argument as an error message names it: in quotes, with control characters shown as
+// \xHH so that no argument can send escape sequences to the terminal.
+std::string quoted_argument(std::string_view text);
 
 // The texts the caller prints, each ending with a line end. The help follows the conventions
 // of `system`: the quotes of an empty argument, the examples for its shells, the exit

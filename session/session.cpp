@@ -1,7 +1,5 @@
 #include "session/session.h"
 
-#include <cstring>
-#include <exception>
 #include <optional>
 #include <string>
 
@@ -20,8 +18,6 @@
 #include "observe/observations.h"
 #include "plan/l18.h"
 #include "plan/plan_tables.h"
-#include "platform/atomic_file.h"
-#include "platform/console_device.h"
 #include "platform/files.h"
 #include "reports/report_files.h"
 #include "reports/report_listing.h"
@@ -31,6 +27,7 @@
 #include "session/contact_block.h"
 #include "session/session_answers.h"
 #include "session/session_confirm.h"
+#include "session/session_end.h"
 #include "session/session_plan.h"
 #include "session/session_study.h"
 #include "terminal/alternate_screen.h"
@@ -88,56 +85,6 @@ void show_output_files(const FactorSet& factors, const CommandLine& command, Con
 // Where help is: the manual, the options, the README, the examples, the project.
 void show_contact_block(const BuildConfig& config, Console& console) {
   for (const std::string& text : contact_block(config)) line(console, text);
-}
-
-// "Hit any key to return to system", only on a terminal.
-void final_wait(Console& console) {
-  if (!console.interactive()) return;
-  console.out().end_line().text("Hit any key to return to system");
-  console.wait_for_fresh_key();
-  console.out().end_line();
-  console.flush();
-}
-
-// The end by an interrupt, on the terminal as it was found.
-void show_break(Console& console) {
-  console.restore_terminal();
-  if (console.out().column() != 1) console.out().end_line();
-  console.out().text(" Break").end_line();
-  console.flush();
-}
-
-void report_internal_error(const BuildConfig& config, const char* what) {
-  const std::string text =
-      "\n" + std::string(config.module_name) + ": internal error: " + what + "\n";
-  (void)write_fully(2, text);
-}
-
-// A report held open by another program kept the run's reports from taking their names: on
-// the screen the run started on, before the error report.
-void show_held_open_report(const ReportFiles& files, Console& console) {
-  const std::optional<std::string>& name = files.held_open_report();
-  if (!name) return;
-  if (console.out().column() != 1) console.out().end_line();
-  line(console, " " + *name + " IS OPEN IN ANOTHER PROGRAM: CLOSE IT AND RUN THE ANALYSIS AGAIN");
-}
-
-void show_end_report(const BuildConfig& config, Console& console, const std::string& what,
-                     const std::string& site) {
-  console.out()
-      .text(what + " in module " + std::string(config.module_name) + "  at address " + site)
-      .end_line();
-  final_wait(console);
-  console.flush();
-}
-
-// A script that redirects the output still learns why the run failed: the error report's
-// message, and the console lines that named the cause, as one line on standard error.
-void repeat_on_standard_error(const BuildConfig& config, const FatalError& error) {
-  if (is_console(1)) return;
-  std::string text = std::string(config.program_name) + ": " + error.message;
-  if (!error.cause.empty()) text += ": " + error.cause;
-  (void)write_fully(2, text + "\n");
 }
 
 // How the steps ended when no fatal error or interrupt ended them.
@@ -358,68 +305,6 @@ int run_session(const BuildConfig& config, Console& console, const CommandLine& 
     console.restore_terminal();  // the caller shows " Break" and ends by the signal
     throw;
   }
-}
-
-namespace {
-
-// The help or the version on standard output; an output that cannot take it (closed, full)
-// is a failure, said on standard error.
-int print_text(const BuildConfig& config, const std::string& text) {
-  const int error = write_fully(1, text);
-  if (error == 0) return kExitNormal;
-  (void)write_fully(2, std::string(config.program_name) + ": cannot write the standard output: " +
-                           std::strerror(error) + "\n");
-  return kExitFatal;
-}
-
-// --help, --version and a command line not accepted end here, before the terminal or the
-// signals are touched.
-std::optional<int> answer_command_line(const BuildConfig& config, const CommandLine& command) {
-  switch (command.action) {
-    case CommandAction::kRun:
-      return std::nullopt;
-    case CommandAction::kHelp:
-      return print_text(config, help_text(config));
-    case CommandAction::kVersion:
-      return print_text(config, version_text(config));
-    case CommandAction::kUsageError:
-      (void)write_fully(2, usage_error_text(config, command));
-      return kExitUsage;
-  }
-  return kExitUsage;
-}
-
-}  // namespace
-
-int program_main(const BuildConfig& config, int argc, const char* const* argv) {
-  const CommandLine command = parse_command_line(argc, argv);
-  if (const std::optional<int> status = answer_command_line(config, command)) return *status;
-  install_signal_handlers();
-  int signo = 0;
-  int status = kExitFatal;
-  {
-    // --batch reads nothing from the console: its input is empty, so that the end of it, not
-    // a wait for a key, meets a question that has no answer.
-    UniqueFd no_input;
-    if (command.batch) no_input = UniqueFd(open_null_device());
-    Console console(no_input.valid() ? no_input.get() : 0, 1);
-    try {
-      status = run_session(config, console, command);
-    } catch (const Interrupted& interrupt) {
-      // Also reached from the wait after the stop or error report, where the report files
-      // are already closed.
-      signo = interrupt.signo;
-      show_break(console);
-    } catch (const std::exception& error) {
-      // Not a way the run is meant to end; the report files were closed on the way out.
-      console.restore_terminal();
-      console.flush();
-      report_internal_error(config, error.what());
-    }
-  }  // the console restores the terminal here
-  if (signo == 0) signo = pending_signal();
-  if (signo != 0) reraise(signo);
-  return status;
 }
 
 }  // namespace robust
