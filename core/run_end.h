@@ -16,12 +16,11 @@ namespace robust {
 // segment, and this is the list of them:
 //   0100  the session driver, the report files and their listing, the console
 //   2000  the input files and the reading of their items
-//   3000  the plan
 //   4000  the observations
 //   5000  the analysis
-//   6000  the settings comparison
 //   7000  the chart
 //   8000  the results file, the report page and the sheets
+// The plan (3000) and the settings comparison (6000) have none: nothing there ends a run.
 using Site = const char*;
 
 // What ended the run, for the code that must tell one end from another; the error report

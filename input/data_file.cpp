@@ -54,8 +54,12 @@ ItemReader open_data_file(const std::string& default_stem, Console& console, Res
       .text("'")
       .end_line();
   const std::string name = data_file_name_for(enter_text_or(console, answer), default_stem);
-  ItemReader data(read_input_file_or_end(name, kOpenSite, console.out()), kDataFileTexts,
-                  console.out());
+  return read_data_file(name, console.out(), console.out(), response);
+}
+
+ItemReader read_data_file(const std::string& name, Printer& console, Printer& lines,
+                          Response& response) {
+  ItemReader data(read_input_file_or_end(name, kOpenSite, console), kDataFileTexts, lines);
   read_response_header(data, response);
   return data;
 }

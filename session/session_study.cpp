@@ -22,7 +22,6 @@
 namespace robust {
 namespace {
 
-constexpr const char* kOpenSite = "2000:0120";  // where a run opens its data file
 
 void line(Console& console, const std::string& text) { console.out().text(text).end_line(); }
 
@@ -92,8 +91,7 @@ std::optional<ConfirmPrediction> study_prediction(const BuildConfig& config,
   const std::string name = data_file_name_for(command.data_file.value_or(""),
                                               st.factors.folder + st.factors.base_name);
   Printer quiet(Printer::Kind::kConsole);
-  ItemReader data(read_input_file_or_end(name, kOpenSite, console.out()), kDataFileTexts, quiet);
-  read_response_header(data, st.response);
+  ItemReader data = read_data_file(name, console.out(), quiet, st.response);
   st.sn_type = ask_for_sn_type(console, DialogueAnswers(command).sn_type());
   try {
     if (!analyse(config, data, st, quiet)) {
