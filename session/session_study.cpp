@@ -10,7 +10,6 @@
 #include "core/run_end.h"
 #include "input/console_entry.h"
 #include "input/data_file.h"
-#include "input/input_file.h"
 #include "input/item_reader.h"
 #include "observe/observations.h"
 #include "reports/report_files.h"
