@@ -74,31 +74,33 @@ double ln_near_one(double r, double delta) {
   return std::fabs(delta) < 0.25 ? ieee_ln1p(delta) : ieee_ln(r);
 }
 
-// The terms of P(F > f) at one f.
+// What P(F > f) needs of the degrees of freedom alone, formed once for every f.
+struct Degrees {
+  double d1, d2, a, b, c;
+  double scale;      // sqrt(a b / (2 pi c))
+  double remainder;  // w(c) - w(a) - w(b)
+};
+
+Degrees degrees(double d1, double d2) {
+  Degrees g{d1, d2, d1 / 2, d2 / 2, (d1 + d2) / 2, 0.0, 0.0};
+  g.scale = std::sqrt(g.a * g.b / g.c / kTwoPi);
+  g.remainder = stirling_remainder(g.c) - stirling_remainder(g.a) - stirling_remainder(g.b);
+  return g;
+}
+
+// The terms of P(F > f) at one f > 0.
 struct BetaTerms {
-  double a, b, x, y;
+  double x, y;
   double factor;  // x^a y^b / B(a, b)
 };
 
-BetaTerms beta_terms(double f, double d1, double d2) {
-  BetaTerms t;
-  t.a = d1 / 2;
-  t.b = d2 / 2;
-  const double c = t.a + t.b;
-  const double s = d1 * f + d2;
-  t.x = d1 * f / s;
-  t.y = d2 / s;
-  if (f == 0.0) {
-    t.factor = 0.0;
-    return t;
-  }
+BetaTerms beta_terms(double f, const Degrees& g) {
+  const double s = g.d1 * f + g.d2;
   // x c / a = f (d1 + d2) / s = 1 + d2 (f - 1) / s;  y c / b = (d1 + d2) / s = 1 - d1 (f - 1) / s.
-  const double exponent =
-      t.a * ln_near_one(f * (d1 + d2) / s, d2 * (f - 1) / s) +
-      t.b * ln_near_one((d1 + d2) / s, -d1 * (f - 1) / s) + stirling_remainder(c) -
-      stirling_remainder(t.a) - stirling_remainder(t.b);
-  t.factor = std::sqrt(t.a * t.b / c / kTwoPi) * ieee_exp(exponent);
-  return t;
+  const double exponent = g.a * ln_near_one(f * (g.d1 + g.d2) / s, g.d2 * (f - 1) / s) +
+                          g.b * ln_near_one((g.d1 + g.d2) / s, -g.d1 * (f - 1) / s) +
+                          g.remainder;
+  return {g.d1 * f / s, g.d2 / s, g.scale * ieee_exp(exponent)};
 }
 
 // K(a, b, x) by the modified Lentz method; NaN when it does not converge.
@@ -129,21 +131,21 @@ struct Tails {
   double density_times_f;  // f times the density at f: minus dP(F > f) / d ln f
 };
 
-Tails tails(double f, double d1, double d2) {
-  const BetaTerms t = beta_terms(f, d1, d2);
+Tails tails(double f, const Degrees& g) {
   if (f == 0.0) return {1.0, 0.0, 0.0};
-  if (t.x < (t.a + 1) / (t.a + t.b + 2)) {
-    const double lower = t.factor * beta_fraction(t.a, t.b, t.x) / t.a;
+  const BetaTerms t = beta_terms(f, g);
+  if (t.x < (g.a + 1) / (g.c + 2)) {
+    const double lower = t.factor * beta_fraction(g.a, g.b, t.x) / g.a;
     return {1.0 - lower, lower, t.factor};
   }
-  const double upper = t.factor * beta_fraction(t.b, t.a, t.y) / t.b;
+  const double upper = t.factor * beta_fraction(g.b, g.a, t.y) / g.b;
   return {upper, 1.0 - upper, t.factor};
 }
 
 // The f at which P(F <= f) = probability, 0 < probability < 1: Newton's method on the
 // smaller tail, kept inside a bracket [low, high] that halves (in ln f) where a step would
 // leave it.
-double quantile_of(double probability, double d1, double d2) {
+double quantile_of(double probability, const Degrees& g) {
   const bool on_upper = probability > 0.5;
   const double target = on_upper ? 1.0 - probability : probability;
   // The tail's distance to its target at f, positive where f is below the quantile.
@@ -152,15 +154,15 @@ double quantile_of(double probability, double d1, double d2) {
   };
   double low = 1.0;
   double high = 1.0;
-  Tails at = tails(1.0, d1, d2);
+  Tails at = tails(1.0, g);
   if (distance(at) > 0) {
-    while (distance(tails(high, d1, d2)) > 0) {
+    while (distance(tails(high, g)) > 0) {
       low = high;
       high *= 4;
       if (!std::isfinite(high)) return NAN;
     }
   } else {
-    while (distance(tails(low, d1, d2)) <= 0) {
+    while (distance(tails(low, g)) <= 0) {
       high = low;
       low /= 4;
       if (low == 0.0) return 0.0;
@@ -168,7 +170,7 @@ double quantile_of(double probability, double d1, double d2) {
   }
   double f = std::sqrt(low * high);
   for (int k = 0; k < 200; ++k) {
-    at = tails(f, d1, d2);
+    at = tails(f, g);
     const double g = distance(at);
     if (g == 0) return f;
     (g > 0 ? low : high) = f;
@@ -184,13 +186,13 @@ double quantile_of(double probability, double d1, double d2) {
 
 std::optional<double> f_upper_tail(double x, double d1, double d2) {
   if (!valid_degrees(d1, d2) || !std::isfinite(x) || x < 0.0) return std::nullopt;
-  return number_or_absent(tails(x, d1, d2).upper);
+  return number_or_absent(tails(x, degrees(d1, d2)).upper);
 }
 
 std::optional<double> f_quantile(double probability, double d1, double d2) {
   if (!valid_degrees(d1, d2) || !(probability >= 0.0 && probability < 1.0)) return std::nullopt;
   if (probability == 0.0) return 0.0;
-  const double x = quantile_of(probability, d1, d2);
+  const double x = quantile_of(probability, degrees(d1, d2));
   if (!std::isfinite(x)) return std::nullopt;
   return x;
 }

@@ -32,19 +32,6 @@ double power_of_two(int k) {
   return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
 }
 
-// The rounding error of the product a * b = p, exactly (Dekker's product, which needs no
-// fused multiply-add): a * b = p + the result.
-double product_error(double a, double b, double p) {
-  constexpr double kSplit = 134217729.0;  // 2^27 + 1
-  const double ca = kSplit * a;
-  const double a_high = ca - (ca - a);
-  const double a_low = a - a_high;
-  const double cb = kSplit * b;
-  const double b_high = cb - (cb - b);
-  const double b_low = b - b_high;
-  return ((a_high * b_high - p) + a_high * b_low + a_low * b_high) + a_low * b_low;
-}
-
 }  // namespace
 
 double ieee_ln(double x) {
@@ -83,6 +70,17 @@ double power_of_ten(int k) {
   double p = 1.0;
   for (int n = 0; n < (k < 0 ? -k : k); ++n) p *= 10.0;  // exact up to 10^22
   return k < 0 ? 1.0 / p : p;
+}
+
+double product_error(double a, double b, double p) {
+  constexpr double kSplit = 134217729.0;  // 2^27 + 1
+  const double ca = kSplit * a;
+  const double a_high = ca - (ca - a);
+  const double a_low = a - a_high;
+  const double cb = kSplit * b;
+  const double b_high = cb - (cb - b);
+  const double b_low = b - b_high;
+  return ((a_high * b_high - p) + a_high * b_low + a_low * b_high) + a_low * b_low;
 }
 
 double ieee_exp10(double x) {

@@ -26,4 +26,9 @@ double ieee_exp10(double x);
 // 10^k for an integer k from -22 to 22, correctly rounded.
 double power_of_ten(int k);
 
+// The rounding error of the product p = a * b: a * b = p + the result exactly, unless the
+// product overflows or falls among the subnormal numbers (Dekker's product, which needs no
+// fused multiply-add).
+double product_error(double a, double b, double p);
+
 }  // namespace robust
