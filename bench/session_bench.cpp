@@ -23,7 +23,8 @@
 // running the same analysis again has them); standard output goes to /dev/null.
 //
 // Further builds of robust8 given as LABEL=PATH run in the same rounds, each measured against
-// the same floors: the way to weigh one change (a link option, a lever) against another.
+// the same floors, and with --json --html against the session's --json --html: the way to
+// weigh one change (a link option, a lever) against another.
 // The same session answered by options (--batch, --sn-type, --nominal ...) runs in the same
 // rounds too, measured against the session, and so does the session with --json and with
 // --json --html (the results file and the page beside the reports).
@@ -210,6 +211,10 @@ int main(int argc, char** argv) {
   programs.push_back(Program{.label = "--json"});
   const std::size_t json_html = programs.size();
   programs.push_back(Program{.label = "--json --html"});
+  // Each further build with --json --html too, after them.
+  const std::size_t others_json_html = programs.size();
+  for (std::size_t k = 4; k < batch; ++k)
+    programs.push_back(Program{.label = programs[k].label + " --json --html"});
   for (std::size_t k = 0; k < programs.size(); ++k) {
     programs[k].folder = base / std::to_string(k);
     fs::create_directory(programs[k].folder);
@@ -239,6 +244,8 @@ int main(int argc, char** argv) {
   for (const char* option : kBatchOptions) programs[batch].command.push_back(option);
   programs[json].command = {session_copy, "--json"};
   programs[json_html].command = {session_copy, "--json", "--html"};
+  for (std::size_t k = 4; k < batch; ++k)
+    programs[others_json_html + k - 4].command = {programs[k].command[0], "--json", "--html"};
 
   const Recording rec =
       record_session(session_copy, programs[0].folder, in_fd, base / "console.txt");
@@ -282,6 +289,7 @@ int main(int argc, char** argv) {
     print_ratio(programs[k], programs[1], "");
     print_ratio(programs[k], programs[2], "");
     print_ratio(programs[k], programs[0], "");
+    print_ratio(programs[others_json_html + k - 4], programs[json_html], "");
   }
   print_ratio(programs[json], programs[0], "");
 
