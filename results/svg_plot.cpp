@@ -77,11 +77,7 @@ void put_px(std::string& out, double v) {
   out.append(digits, end);
 }
 
-std::string px(double v) {
-  std::string out;
-  put_px(out, v);
-  return out;
-}
+std::string px(double v) { return svg_number(v); }
 
 void put_line(std::string& out, const char* cls, double x1, double y1, double x2, double y2,
               std::string_view extra = "") {
@@ -312,6 +308,12 @@ double legend_svg(const LinePlot& plot, std::string& out) {
 }
 
 }  // namespace
+
+std::string svg_number(double v) {
+  std::string out;
+  put_px(out, v);
+  return out;
+}
 
 std::string svg_line_plot(const LinePlot& plot) {
   const Frame frame{scale_of(plot)};
