@@ -23,7 +23,9 @@ double ieee_exp(double x);
 // correctly rounded value).
 double ieee_exp10(double x);
 
-// 10^k for an integer k from -22 to 22, correctly rounded.
+// 10^k, correctly rounded for an integer k from -22 to 22 (exact products of tens, and
+// 10^-k as 1 / 10^k); beyond, the same product and quotient, a unit of the last place off
+// per few powers (and 0 below 1e-308).
 double power_of_ten(int k);
 
 // The rounding error of the product p = a * b: a * b = p + the result exactly, unless the
