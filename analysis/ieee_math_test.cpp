@@ -14,7 +14,7 @@ namespace {
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 
 // Within `units` units of the last place of `want` (the C library's value, which is within
-// one of the true value).
+// one or two of the true value for its log, log1p and exp).
 ::testing::AssertionResult within_units(double got, double want, double units) {
   if (std::fabs(got - want) <= units * kEpsilon * std::fabs(want)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << got << " against " << want;
@@ -69,9 +69,13 @@ TEST(IeeeMath, PowersOfTenAreCorrectlyRounded) {
   }
 }
 
+// The reference in long double: e^(x ln 10) with 11 more bits than a double (the Windows
+// build's pow is off by more than a hundred units at 10^-300).
 TEST(IeeeMath, Exp10BetweenTheIntegers) {
+  const long double ln10 = 2.302585092994045684017991454684364208L;
   for (double x = -300; x < 300; x += 0.6180339887) {
-    EXPECT_TRUE(within_units(ieee_exp10(x), std::pow(10.0, x), 4)) << x;
+    const auto want = static_cast<double>(std::exp(static_cast<long double>(x) * ln10));
+    EXPECT_TRUE(within_units(ieee_exp10(x), want, 4)) << x;
   }
   EXPECT_TRUE(within_units(ieee_exp10(-0.05), 0.89125093813374556, 2));
 }
