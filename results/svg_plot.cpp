@@ -79,19 +79,24 @@ void put_px(std::string& out, double v) {
 
 std::string px(double v) { return svg_number(v); }
 
+// Appends ` name="v"`, v a coordinate.
+void put_coordinate(std::string& out, const char* name, double v) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  put_px(out, v);
+  out += '"';
+}
+
 void put_line(std::string& out, const char* cls, double x1, double y1, double x2, double y2,
               std::string_view extra = "") {
   out += "<line class=\"";
   out += cls;
-  out += "\" x1=\"";
-  put_px(out, x1);
-  out += "\" y1=\"";
-  put_px(out, y1);
-  out += "\" x2=\"";
-  put_px(out, x2);
-  out += "\" y2=\"";
-  put_px(out, y2);
   out += '"';
+  put_coordinate(out, "x1", x1);
+  put_coordinate(out, "y1", y1);
+  put_coordinate(out, "x2", x2);
+  put_coordinate(out, "y2", y2);
   out += extra;
   out += "/>\n";
 }
@@ -105,11 +110,9 @@ std::string line(const char* cls, double x1, double y1, double x2, double y2,
 
 void put_text(std::string& out, double x, double y, std::string_view content,
               std::string_view attributes) {
-  out += "<text x=\"";
-  put_px(out, x);
-  out += "\" y=\"";
-  put_px(out, y);
-  out += '"';
+  out += "<text";
+  put_coordinate(out, "x", x);
+  put_coordinate(out, "y", y);
   out += attributes;
   out += '>';
   out += html_escaped(content);
@@ -170,11 +173,9 @@ void put_marker(std::string& out, double x, double y, std::size_t series, bool m
   const char* colour = colour_of(series);
   out += marked ? "<circle class=\"point marked\"" : "<circle class=\"point\"";
   out += attributes;
-  out += " cx=\"";
-  put_px(out, x);
-  out += "\" cy=\"";
-  put_px(out, y);
-  out += marked ? "\" r=\"5\" fill=\"" : "\" r=\"3.5\" fill=\"";
+  put_coordinate(out, "cx", x);
+  put_coordinate(out, "cy", y);
+  out += marked ? " r=\"5\" fill=\"" : " r=\"3.5\" fill=\"";
   out += marked ? colour : "#fff";
   out += "\" stroke=\"";
   out += colour;
