@@ -16,7 +16,9 @@
 // where x c / a and y c / b are near 1 wherever the factor is not tiny: their logarithms
 // come from their distances to 1, formed without cancellation from f - 1.
 //
-// Everything in IEEE double arithmetic (ieee_math.h): the same figures on every system.
+// Everything in IEEE double arithmetic (ieee_math.h): the same figures on every system. The
+// tail is within a few units of the last place, and within about |ln P| more far out in it:
+// the factor is the exponential of a sum of that size, whose rounding carries over.
 namespace robust {
 namespace {
 
