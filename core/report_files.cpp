@@ -205,6 +205,10 @@ void ReportFiles::abandon() {
   listed_in_place_ = false;
 }
 
+std::string held_open_line(const std::string& report_name) {
+  return " " + report_name + " IS OPEN IN ANOTHER PROGRAM: CLOSE IT AND RUN THE ANALYSIS AGAIN";
+}
+
 void ReportFiles::commit() {
   for (ReportFile f : kByDigit) {
     File& file = slot(f);
@@ -220,7 +224,7 @@ void ReportFiles::fail(const Failure& failure) {
   switch (failure.kind) {
     case Failure::Kind::kInUse:
       held_open_report_ = name;
-      fatal("Report file in use", kInUseSite);
+      fatal("Report file in use", kInUseSite, cause_of({held_open_line(name)}));
     case Failure::Kind::kReplace:
       fatal("Cannot replace " + name + ": " + reason(failure.error), kReplaceSite);
     case Failure::Kind::kWrite:

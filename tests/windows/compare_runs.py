@@ -650,7 +650,9 @@ def held_open_end(linux, case):
         b" IS OPEN IN ANOTHER PROGRAM: CLOSE IT AND RUN THE ANALYSIS AGAIN\n\n" +
         b"Report file in use in module QZ18X78  at address 0100:0025\n") if at >= 0 else b""
     expected["exit status"] = b"1"
-    expected["standard error"] = (case.program + ": Report file in use\n").encode()
+    expected["standard error"] = (case.program + ": Report file in use: " + case.held.report +
+                                  " IS OPEN IN ANOTHER PROGRAM: CLOSE IT AND RUN THE ANALYSIS AGAIN\n"
+                                  ).encode()
     return expected
 
 
