@@ -2,9 +2,11 @@
 // ratio and the quantile for a critical value; and the trigamma function, the variance of the
 // logarithm of a chi-square variable.
 //
-// All come from Boost.Math, kept in this one file so that its headers are compiled once, as
-// f_distribution.cpp says. Arguments outside the distribution's domain never reach the
-// library: they give nullopt, so no input can throw or end the program from here.
+// All are the program's own, in IEEE double arithmetic alone (ieee_math.h), so that the
+// results file shows the same figures on every system; each is within a few units of the
+// last place (a tail probability P within about |ln P| units more, as f_distribution.cpp
+// says). Arguments outside the domain give nullopt: no input can throw or end the program
+// from here.
 #pragma once
 
 #include <optional>

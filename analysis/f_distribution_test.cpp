@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/math/distributions/fisher_f.hpp>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -86,6 +87,115 @@ INSTANTIATE_TEST_SUITE_P(
         // No effect at all: the whole distribution lies above 0.
         TailCase{"F_2_4_at_0", 0, 2, 4, 1.0}),
     [](const testing::TestParamInfo<TailCase>& info) { return std::string(info.param.name); });
+
+// Values of the regularized incomplete beta function I_y(d2 / 2, d1 / 2), y = d2 / (d2 + d1 f),
+// worked out to 40 digits in arbitrary-precision arithmetic (mpmath's betainc), for odd first
+// degrees, where no short closed form holds: to within a few units of the last place.
+class UpperTailToFullPrecision : public testing::TestWithParam<TailCase> {};
+
+TEST_P(UpperTailToFullPrecision, MatchesTheValue) {
+  const TailCase& c = GetParam();
+  const std::optional<double> p = f_upper_tail(c.x, c.d1, c.d2);
+  ASSERT_TRUE(p.has_value());
+  EXPECT_NEAR(*p, c.expected, 5e-15 * c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ArbitraryPrecision, UpperTailToFullPrecision,
+    testing::Values(TailCase{"F_1_1_at_0_5", 0.5, 1, 1, 0.608173447969392729829},
+                    TailCase{"F_1_3_at_4", 4.0, 1, 3, 0.139325968558843176848},
+                    TailCase{"F_1_7_at_0_25", 0.25, 1, 7, 0.632407135689284216348},
+                    TailCase{"F_1_17_at_5_59", 5.59, 1, 17, 0.0302266254754268599255},
+                    TailCase{"F_1_54_at_2", 2.0, 1, 54, 0.163039186026342250056},
+                    TailCase{"F_1_162_at_12_5", 12.5, 1, 162, 0.000530772218304312176343},
+                    TailCase{"F_1_162_at_100", 100.0, 1, 162, 1.22965806234592818657e-18},
+                    TailCase{"F_3_9_at_3_86", 3.86, 3, 9, 0.0500783853361235986358},
+                    TailCase{"F_5_13_at_1", 1.0, 5, 13, 0.455424432598998976474},
+                    TailCase{"F_3_179_at_2_5", 2.5, 3, 179, 0.0610614667243460764319},
+                    TailCase{"F_7_35_at_0_1", 0.1, 7, 35, 0.997995935641266259978},
+                    TailCase{"F_1_9_at_10000", 10000.0, 1, 9, 5.07308976620856260035e-15}),
+    [](const testing::TestParamInfo<TailCase>& info) { return std::string(info.param.name); });
+
+// For an even d1 (a = d1 / 2 an integer) the tail is a finite sum, here in long double:
+// P(F > f) = y^b * sum over k < a of C(b + k - 1, k) x^k, b = d2 / 2, x = d1 f / (d1 f + d2),
+// y = d2 / (d1 f + d2). Across the degrees the program meets and far into the tail, where
+// the relative error grows as |ln P| does (P is the exponential of a sum of that size).
+long double even_first_degrees_tail(double f, int d1, int d2) {
+  const long double s = static_cast<long double>(d1) * f + d2;
+  const long double x = d1 * static_cast<long double>(f) / s;
+  const long double y = d2 / s;
+  const long double b = d2 / 2.0L;
+  long double term = 1.0L;
+  long double sum = 1.0L;
+  for (int k = 1; k < d1 / 2; ++k) {
+    term *= (b + k - 1) / k * x;
+    sum += term;
+  }
+  return std::pow(y, b) * sum;
+}
+
+TEST(FDistribution, UpperTailAgainstTheFiniteSums) {
+  for (const int d1 : {2, 4, 6, 8, 10}) {
+    for (const int d2 : {1, 2, 3, 5, 9, 16, 17, 34, 54, 90, 162, 179}) {
+      for (double f = 1e-3; f < 1e4; f *= 1.7) {
+        const double want = static_cast<double>(even_first_degrees_tail(f, d1, d2));
+        if (want < 1e-100) break;
+        const std::optional<double> p = f_upper_tail(f, d1, d2);
+        ASSERT_TRUE(p.has_value());
+        const double units = 36 + 2 * std::fabs(std::log(want));
+        EXPECT_NEAR(*p, want, units * std::numeric_limits<double>::epsilon() * want)
+            << d1 << " " << d2 << " " << f;
+      }
+    }
+  }
+}
+
+// Quantiles worked out to 40 digits as above (the 0.95 ones agree with the printed tables:
+// 161.4, 4.45, 3.90, 2.87), and across the degrees the tail at the quantile gives back the
+// probability.
+TEST(FDistribution, QuantilesToFullPrecision) {
+  const struct {
+    double p, d1, d2, want;
+  } cases[] = {{0.95, 1, 1, 161.447638797588207726},
+               {0.95, 1, 17, 4.45132177246813173363},
+               {0.95, 1, 162, 3.89950243517661578652},
+               {0.95, 3, 36, 2.86626555094017945006}};
+  for (const auto& c : cases) {
+    const std::optional<double> x = f_quantile(c.p, c.d1, c.d2);
+    ASSERT_TRUE(x) << c.d1 << " " << c.d2;
+    EXPECT_NEAR(*x, c.want, 5e-15 * c.want) << c.d1 << " " << c.d2;
+  }
+  for (const double d1 : {1, 2, 3, 4, 7}) {
+    for (const double d2 : {1, 2, 5, 13, 36, 162}) {
+      for (const double p : {1e-6, 0.05, 0.5, 0.95, 0.999}) {
+        const std::optional<double> x = f_quantile(p, d1, d2);
+        ASSERT_TRUE(x) << d1 << " " << d2 << " " << p;
+        const double tail = *f_upper_tail(*x, d1, d2);
+        EXPECT_NEAR(tail, 1 - p, 1e-14 * std::min(p, 1 - p)) << d1 << " " << d2 << " " << p;
+      }
+    }
+  }
+}
+
+// Boost.Math's F distribution, itself accurate to a few parts in 1e13 here, as a second
+// opinion across the degrees of freedom and ratios a run meets.
+TEST(FDistribution, AgreesWithBoost) {
+  using namespace boost::math::policies;
+  using Quiet = policy<domain_error<ignore_error>, overflow_error<ignore_error>,
+                       underflow_error<ignore_error>, evaluation_error<ignore_error>>;
+  for (const double d1 : {1, 2, 3, 4, 5, 8, 17}) {
+    for (const double d2 : {1, 2, 3, 4, 7, 13, 17, 18, 27, 54, 162, 179}) {
+      const boost::math::fisher_f_distribution<double, Quiet> boost_f(d1, d2);
+      for (double f = 1e-4; f < 1e6; f *= 1.37) {
+        const double want = boost::math::cdf(boost::math::complement(boost_f, f));
+        if (want < 1e-200) break;
+        EXPECT_NEAR(*f_upper_tail(f, d1, d2), want, 1e-12 * want) << d1 << " " << d2 << " " << f;
+      }
+      const double want = boost::math::quantile(boost_f, 0.95);
+      EXPECT_NEAR(*f_critical_95(d1, d2), want, 1e-12 * want) << d1 << " " << d2;
+    }
+  }
+}
 
 TEST(FDistribution, QuantileAndTailAreInverse) {
   const std::optional<double> x = f_critical_95(2, 4);

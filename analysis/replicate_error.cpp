@@ -5,39 +5,17 @@
 #include <cmath>
 
 #include "analysis/f_distribution.h"
+#include "analysis/ieee_math.h"
 
 namespace robust {
 namespace {
 
 constexpr double kDecibels = 4.342944819032518;  // 10 / ln 10: 10 log10 x = kDecibels * ln x
 
-// ln x of a positive finite x in IEEE double arithmetic alone. The C libraries' std::log
-// differ in the last bit now and then (about 1 in 3000 arguments between glibc and the
-// Windows build's), and the results file must be the same on every system. With
-// x = m * 2^e, m in [sqrt(1/2), sqrt(2)) and s = (m - 1) / (m + 1) (|s| < 0.172):
-// ln x = e ln 2 + 2 (s + s^3 / 3 + s^5 / 5 + ... + s^21 / 21), to within a few units of the
-// last place; ln 2 in two parts, the first exact times any exponent.
-double ln(double x) {
-  int e = 0;
-  double m = std::frexp(x, &e);  // exact: m in [1/2, 1)
-  if (m < 0.7071067811865476) {
-    m *= 2;
-    --e;
-  }
-  const double s = (m - 1) / (m + 1);
-  const double t = s * s;
-  double series = 1.0 / 21;
-  for (int k = 19; k >= 3; k -= 2) series = series * t + 1.0 / k;
-  const double ln_m = 2 * s + 2 * s * t * series;
-  constexpr double kLn2High = 0x1.62e42fee00000p-1;
-  constexpr double kLn2Low = 0x1.a39ef35793c76p-33;
-  return e * kLn2High + (ln_m + e * kLn2Low);
-}
-
 // kDecibels * ln(x), nullopt unless x is a positive finite number.
 std::optional<double> decibels(double x) {
   if (!std::isfinite(x) || !(x > 0.0)) return std::nullopt;
-  return kDecibels * ln(x);
+  return kDecibels * ieee_ln(x);
 }
 
 double mean_of(std::span<const double> d) {

@@ -1,6 +1,8 @@
 #include "bench/bench_run.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,23 +44,45 @@ int open_or_fail(const std::filesystem::path& path, int flags) {
   return fd;
 }
 
-Run run_once(const std::vector<std::string>& argv, const std::filesystem::path& folder,
-             int in_fd, int out_fd) {
+namespace {
+
+// The child's side of a run: its folder, standard input and output, then the program.
+[[noreturn]] void exec_in(const std::filesystem::path& folder, int in_fd, int out_fd,
+                          std::vector<char*>& args) {
+  if (::chdir(folder.c_str()) != 0 || ::dup2(in_fd, 0) < 0 || ::dup2(out_fd, 1) < 0 ||
+      ::dup2(out_fd, 2) < 0)
+    _exit(127);
+  ::execv(args[0], args.data());
+  _exit(127);
+}
+
+std::vector<char*> arguments(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  return args;
+}
+
+// VmHWM of process `pid`, in KiB; 0 when it cannot be read.
+long high_water_kib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("VmHWM:")) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+}  // namespace
+
+Run run_once(const std::vector<std::string>& argv, const std::filesystem::path& folder,
+             int in_fd, int out_fd) {
+  std::vector<char*> args = arguments(argv);
   if (::lseek(in_fd, 0, SEEK_SET) != 0) fail("cannot rewind the dialogue");
 
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = ::fork();
   if (pid < 0) fail("cannot fork");
-  if (pid == 0) {
-    if (::chdir(folder.c_str()) != 0 || ::dup2(in_fd, 0) < 0 || ::dup2(out_fd, 1) < 0 ||
-        ::dup2(out_fd, 2) < 0)
-      _exit(127);
-    ::execv(args[0], args.data());
-    _exit(127);
-  }
+  if (pid == 0) exec_in(folder, in_fd, out_fd, args);
   int status = 0;
   rusage usage{};
   ::wait4(pid, &status, 0, &usage);
@@ -67,6 +91,37 @@ Run run_once(const std::vector<std::string>& argv, const std::filesystem::path& 
   return {std::chrono::duration<double>(end - start).count(),
           seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_minflt, usage.ru_maxrss,
           WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+long peak_resident_kib(const std::vector<std::string>& argv, const std::filesystem::path& folder,
+                       int in_fd, int out_fd) {
+  std::vector<char*> args = arguments(argv);
+  if (::lseek(in_fd, 0, SEEK_SET) != 0) fail("cannot rewind the dialogue");
+  const pid_t pid = ::fork();
+  if (pid < 0) fail("cannot fork");
+  if (pid == 0) {
+    if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(126);
+    exec_in(folder, in_fd, out_fd, args);  // stops with SIGTRAP once the exec is done
+  }
+  long peak = 0;
+  bool traced = false;
+  int status = 0;
+  // Each stop until the end: after the exec, set the stop at the exit; at the exit, read the
+  // program's high-water mark while its memory is still there; signals are passed on.
+  while (::waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+    int pass = 0;
+    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      peak = high_water_kib(pid);
+    } else if (WSTOPSIG(status) == SIGTRAP && !traced) {
+      ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+      traced = true;
+    } else {
+      pass = WSTOPSIG(status);
+    }
+    ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(pass)));
+  }
+  const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return ok ? peak : 0;
 }
 
 }  // namespace robust::bench

@@ -29,4 +29,11 @@ struct Run {
 Run run_once(const std::vector<std::string>& argv, const std::filesystem::path& folder,
              int in_fd, int out_fd);
 
+// The peak resident memory of the program itself in one run of `argv` (as run_once runs
+// it), in KiB: the high-water mark of the memory the exec'd program mapped (VmHWM), read as
+// it exits. Unlike ru_maxrss it leaves out the pages the benchmark's own fork held before the
+// exec. 0 when the run cannot be traced (ptrace refused) or fails.
+long peak_resident_kib(const std::vector<std::string>& argv, const std::filesystem::path& folder,
+                       int in_fd, int out_fd);
+
 }  // namespace robust::bench

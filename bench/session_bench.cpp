@@ -23,9 +23,16 @@
 // running the same analysis again has them); standard output goes to /dev/null.
 //
 // Further builds of robust8 given as LABEL=PATH run in the same rounds, each measured against
-// the same floors: the way to weigh one change (a link option, a lever) against another.
+// the same floors, and with --json --html against the session's --json --html: the way to
+// weigh one change (a link option, a lever) against another.
 // The same session answered by options (--batch, --sn-type, --nominal ...) runs in the same
-// rounds too, measured against the session.
+// rounds too, measured against the session, and so does the session with --json and with
+// --json --html (the results file and the page beside the reports).
+//
+// The targets come last: --json --html / session at most 1.5, session / safe floor at most
+// 1.10, and the peak resident memory of the program itself (VmHWM as it exits, without what
+// the benchmark's fork held before the exec) at most 1.5 MiB in a session and with
+// --json --html.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -64,6 +71,7 @@ const char* const kBatchOptions[] = {"--batch", "--no-chart", "--sn-type", "1", 
                                      "1,2,3,1,2,3,1,2"};
 const char* const kInputFiles[] = {"KADO8.PAR", "KADO8.DAT"};
 constexpr int kWarmUpRounds = 5;
+constexpr int kPeakRuns = 3;
 // The kernel's limit on one argument string (MAX_ARG_STRLEN).
 constexpr std::size_t kMaxArgument = 32 * 4096 - 1;
 
@@ -195,9 +203,18 @@ int main(int argc, char** argv) {
     other.command = {fs::absolute(arg.substr(eq + 1)).string()};
     programs.push_back(other);
   }
-  // The session driven by options, from the same copy as the session.
+  // The session driven by options, and the session with the results file and the page, from
+  // the same copy as the session.
   const std::size_t batch = programs.size();
   programs.push_back(Program{.label = "batch"});
+  const std::size_t json = programs.size();
+  programs.push_back(Program{.label = "--json"});
+  const std::size_t json_html = programs.size();
+  programs.push_back(Program{.label = "--json --html"});
+  // Each further build with --json --html too, after them.
+  const std::size_t others_json_html = programs.size();
+  for (std::size_t k = 4; k < batch; ++k)
+    programs.push_back(Program{.label = programs[k].label + " --json --html"});
   for (std::size_t k = 0; k < programs.size(); ++k) {
     programs[k].folder = base / std::to_string(k);
     fs::create_directory(programs[k].folder);
@@ -225,6 +242,10 @@ int main(int argc, char** argv) {
     programs[k].command = {copied(programs[k].command[0], k)};
   programs[batch].command = {session_copy};
   for (const char* option : kBatchOptions) programs[batch].command.push_back(option);
+  programs[json].command = {session_copy, "--json"};
+  programs[json_html].command = {session_copy, "--json", "--html"};
+  for (std::size_t k = 4; k < batch; ++k)
+    programs[others_json_html + k - 4].command = {programs[k].command[0], "--json", "--html"};
 
   const Recording rec =
       record_session(session_copy, programs[0].folder, in_fd, base / "console.txt");
@@ -268,9 +289,23 @@ int main(int argc, char** argv) {
     print_ratio(programs[k], programs[1], "");
     print_ratio(programs[k], programs[2], "");
     print_ratio(programs[k], programs[0], "");
+    print_ratio(programs[others_json_html + k - 4], programs[json_html], "");
   }
-  std::printf("peak resident memory of the session %.2f MiB (target at most 4)\n",
-              programs[0].peak_rss_kib / 1024.0);
+  print_ratio(programs[json], programs[0], "");
+
+  // The program's own peak, the largest of a few runs.
+  const auto peak_mib = [&](const Program& p) {
+    long peak = 0;
+    for (int k = 0; k < kPeakRuns; ++k)
+      peak = std::max(peak, peak_resident_kib(p.command, p.folder, in_fd, null_fd));
+    return peak / 1024.0;
+  };
+  std::printf("targets\n");
+  print_ratio(programs[json_html], programs[0], "   at most 1.5");
+  print_ratio(programs[0], programs[2], "   at most 1.10");
+  std::printf("  %-30s %6.2f MiB, --json --html %.2f MiB   at most 1.5 (trivial start %.2f)\n",
+              "peak resident, session", peak_mib(programs[0]), peak_mib(programs[json_html]),
+              peak_mib(programs[3]));
 
   const std::string strace = find_strace();
   std::vector<CallCounts> counts;

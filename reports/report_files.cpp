@@ -207,6 +207,10 @@ void ReportFiles::abandon() {
   listed_in_place_ = false;
 }
 
+std::string held_open_line(const std::string& report_name) {
+  return " " + report_name + " IS OPEN IN ANOTHER PROGRAM: CLOSE IT AND RUN THE ANALYSIS AGAIN";
+}
+
 void ReportFiles::commit() {
   for (ReportFile f : kByDigit) {
     File& file = slot(f);
@@ -222,7 +226,8 @@ void ReportFiles::fail(const Failure& failure) {
   switch (failure.kind) {
     case Failure::Kind::kInUse:
       held_open_report_ = name;
-      fatal(ErrorKind::kFileAccess, "Report file in use", kInUseSite);
+      fatal(ErrorKind::kFileAccess, "Report file in use", kInUseSite,
+            cause_of({held_open_line(name)}));
     case Failure::Kind::kReplace:
       fatal(ErrorKind::kFileAccess, "Cannot replace " + name + ": " + reason(failure.error),
             kReplaceSite);

@@ -64,6 +64,10 @@ std::string report_file_name(const std::string& base_name, ReportFile f);
 // title block.
 std::string report_title_line(const std::string& date, const std::string& time);
 
+// The console line that names a report another program holds open, shown before the error
+// report "Report file in use" and kept as that error's cause.
+std::string held_open_line(const std::string& report_name);
+
 class ReportFiles {
  public:
   ReportFiles() = default;

@@ -78,11 +78,12 @@ class CapturedConsole {
 
 // The message of the FatalError that `action` throws, or "<no error>".
 template <typename Action>
-std::string fatal_message(Action action) {
+std::string fatal_message(Action action, std::string* cause = nullptr) {
   try {
     action();
   } catch (const FatalError& error) {
     EXPECT_EQ(error.site.substr(0, 5), "0100:") << error.message;
+    if (cause) *cause = error.cause;
     return error.message;
   }
   return "<no error>";
@@ -375,8 +376,12 @@ TEST_F(AllOrNoneTest, AReportHeldOpenStopsTheSetBeforeTheFirstRename) {
       ReportFiles files;
       files.check_held_open_with(held_for_the_test);
       open_and_write(files);
-      EXPECT_EQ(fatal_message([&] { files.close_listed(); }), "Report file in use");
+      std::string cause;
+      EXPECT_EQ(fatal_message([&] { files.close_listed(); }, &cause), "Report file in use");
       EXPECT_EQ(files.held_open_report(), path(held));
+      // The line on standard error names the report as the console does.
+      EXPECT_EQ(cause, path(held) +
+                           " IS OPEN IN ANOTHER PROGRAM: CLOSE IT AND RUN THE ANALYSIS AGAIN");
     }
     expect_earlier_kept_and_mine_partial();
     for (int n = 1; n <= 9; ++n) fs::remove(path(n) + ".partial");

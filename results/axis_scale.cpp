@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/ieee_math.h"
 #include "results/page_number.h"
 
 namespace robust {
@@ -14,7 +15,7 @@ constexpr double kMaxSteps = 6.0;  // steps between the first and the last tick
 // The decimals that show `step` exactly (0.25: 2), at most 9.
 int decimals_of(double step) {
   for (int d = 0; d < 9; ++d) {
-    const double scaled = step * std::pow(10.0, d);
+    const double scaled = step * power_of_ten(d);
     if (std::fabs(scaled - std::round(scaled)) < 1e-6 * scaled) return d;
   }
   return 9;
@@ -46,7 +47,8 @@ AxisScale axis_scale(std::span<const double> values) {
     hi += kRoom * span;
     span = hi - lo;
   }
-  const double magnitude = std::pow(10.0, std::floor(std::log10(span / kMaxSteps)));
+  const double magnitude =
+      power_of_ten(static_cast<int>(std::floor(std::log10(span / kMaxSteps))));
   AxisScale scale;
   for (const double multiple : {1.0, 2.0, 2.5, 5.0, 10.0}) {
     scale.step = multiple * magnitude;

@@ -20,12 +20,26 @@ bool is_control(std::string_view sequence) {
   return sequence.size() == 2 && lead == 0xC2 && static_cast<unsigned char>(sequence[1]) < 0xA0;
 }
 
+// A byte that stands for itself: printable ASCII other than the five escaped, tab, line feed.
+bool is_plain(char c) {
+  switch (c) {
+    case '&': case '<': case '>': case '"': case '\'': return false;
+    case '\t': case '\n': return true;
+    default: return c >= 0x20 && c < 0x7F;
+  }
+}
+
 }  // namespace
 
 std::string html_escaped(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t plain = pos;
+    while (plain < text.size() && is_plain(text[plain])) ++plain;
+    out.append(text, pos, plain - pos);
+    pos = plain;
+    if (pos == text.size()) break;
     const std::size_t length = sequence_length(text, pos);
     if (length == 0) {
       out += kReplacement;

@@ -9,6 +9,18 @@ std::string class_attribute(std::string_view cls) {
   return cls.empty() ? std::string() : " class=\"" + std::string(cls) + "\"";
 }
 
+// Appends `<tag class="cls">` (no class attribute for an empty `cls`).
+void open_tag(std::string& out, std::string_view tag, std::string_view cls) {
+  out += '<';
+  out += tag;
+  if (!cls.empty()) {
+    out += " class=\"";
+    out += cls;
+    out += '"';
+  }
+  out += '>';
+}
+
 }  // namespace
 
 TableCell text_cell(std::string_view text, std::string_view cls) {
@@ -39,10 +51,15 @@ HtmlTable& HtmlTable::head(const std::vector<std::string>& labels) {
 
 HtmlTable& HtmlTable::row(std::string_view name_html, const std::vector<TableCell>& cells,
                           std::string_view row_cls) {
-  body_ += "<tr" + class_attribute(row_cls) + "><th scope=\"row\">" + std::string(name_html) +
-           "</th>";
-  for (const TableCell& cell : cells)
-    body_ += "<td" + class_attribute(cell.cls) + ">" + cell.html + "</td>";
+  open_tag(body_, "tr", row_cls);
+  body_ += "<th scope=\"row\">";
+  body_ += name_html;
+  body_ += "</th>";
+  for (const TableCell& cell : cells) {
+    open_tag(body_, "td", cell.cls);
+    body_ += cell.html;
+    body_ += "</td>";
+  }
   body_ += "</tr>\n";
   return *this;
 }

@@ -3,21 +3,45 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace robust {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string shortest(double x) {
-  if (!std::isfinite(x)) return "null";
+void write_shortest(double x, std::string& out) {
+  if (!std::isfinite(x)) {
+    out += "null";
+    return;
+  }
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
-  return std::string(buffer, result.ptr);
+  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, x).ptr);
 }
 
-std::string quoted(const std::string& text) {
-  return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+template <typename Integer>
+void write_integer(Integer n, std::string& out) {
+  char buffer[24];
+  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, n).ptr);
+}
+
+// Printable ASCII other than the quote and the backslash stands in a JSON text as it is.
+bool needs_no_escape(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+  });
+}
+
+// The text in quotes, escaped as nlohmann/json escapes it (the rare texts that need it are
+// left to the library).
+void write_quoted(const std::string& text, std::string& out) {
+  if (!needs_no_escape(text)) {
+    out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return;
+  }
+  out += '"';
+  out += text;
+  out += '"';
 }
 
 bool is_scalar(const Json& value) { return !value.is_object() && !value.is_array(); }
@@ -61,7 +85,8 @@ void write_object(const Json& object, int depth, std::string& out) {
     if (!first) out += one_line ? ", " : ",\n";
     first = false;
     if (!one_line) write_indent(depth + 1, out);
-    out += quoted(key) + ": ";
+    write_quoted(key, out);
+    out += ": ";
     write_value(member, depth + 1, out);
   }
   if (!one_line) {
@@ -78,12 +103,20 @@ void write_value(const Json& value, int depth, std::string& out) {
     case Json::value_t::array:
       return write_array(value, depth, out);
     case Json::value_t::string:
-      out += quoted(value.get_ref<const std::string&>());
-      return;
+      return write_quoted(value.get_ref<const std::string&>(), out);
     case Json::value_t::number_float:
-      out += shortest(value.get<double>());
+      return write_shortest(value.get<double>(), out);
+    case Json::value_t::number_integer:
+      return write_integer(value.get<std::int64_t>(), out);
+    case Json::value_t::number_unsigned:
+      return write_integer(value.get<std::uint64_t>(), out);
+    case Json::value_t::boolean:
+      out += value.get<bool>() ? "true" : "false";
       return;
-    default:  // integers, booleans, null
+    case Json::value_t::null:
+      out += "null";
+      return;
+    default:
       out += value.dump();
       return;
   }

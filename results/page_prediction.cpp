@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/ieee_math.h"
 #include "results/html_escape.h"
 #include "results/html_table.h"
 #include "results/page_number.h"
@@ -29,7 +30,7 @@ const char* kind_words(SettingPrediction::Kind kind) {
 // (larger-the-better), the fractional variation P(S) (nominal-the-best); the fourth form has
 // none.
 std::optional<double> reports_response(const PageBasis& b, double sn) {
-  const double p = std::pow(10.0, -sn / 20);
+  const double p = ieee_exp10(-sn / 20);  // the same on every system
   switch (b.st.sn_type) {
     case SnType::kSmallerTheBetter: return std::fabs(b.st.obs.YIDEAL - p);
     case SnType::kLargerTheBetter: return 1 / p;

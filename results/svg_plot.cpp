@@ -1,9 +1,12 @@
 #include "results/svg_plot.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
+#include <string_view>
 
+#include "analysis/ieee_math.h"
 #include "results/axis_scale.h"
 #include "results/html_escape.h"
 
@@ -37,25 +40,89 @@ const char* colour_of(std::size_t series) {
   return kSeriesColour[series % (sizeof kSeriesColour / sizeof *kSeriesColour)];
 }
 
-// A coordinate: two decimals, which keeps a point within a hundredth of a pixel.
-std::string px(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", v);
-  std::string out = text;
-  while (out.back() == '0') out.pop_back();
-  if (out.back() == '.') out.pop_back();
-  return out == "-0" ? "0" : out;
+// Appends a coordinate: two decimals, which keeps a point within a hundredth of a pixel,
+// without the zeros at the end, and 0 for a value that rounds to zero. Rounded as printf's
+// %.2f rounds, exactly and to even on a tie: v * 100 = r + e exactly (e from Dekker's product,
+// see ieee_math.h), and r's fraction alone decides unless it is one half.
+void put_px(std::string& out, double v) {
+  const double magnitude = std::fabs(v);
+  if (!(magnitude < 1e13)) {  // not reached by a plot; exact by to_chars
+    char text[400];
+    char* end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 2).ptr;
+    while (end[-1] == '0') --end;
+    if (end[-1] == '.') --end;
+    out.append(text, end);
+    return;
+  }
+  const double r = magnitude * 100;
+  const double e = product_error(magnitude, 100, r);
+  const double whole = std::floor(r);
+  const double fraction = r - whole;
+  auto hundredths = static_cast<std::uint64_t>(whole);
+  if (fraction > 0.5 || (fraction == 0.5 && (e > 0 || (e == 0 && hundredths % 2 == 1))))
+    ++hundredths;
+  if (hundredths == 0) {
+    out += '0';
+    return;
+  }
+  if (v < 0) out += '-';
+  char digits[24];
+  char* end = std::to_chars(digits, digits + sizeof digits, hundredths / 100).ptr;
+  const unsigned cents = static_cast<unsigned>(hundredths % 100);
+  if (cents != 0) {
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + cents / 10);
+    if (cents % 10 != 0) *end++ = static_cast<char>('0' + cents % 10);
+  }
+  out.append(digits, end);
+}
+
+std::string px(double v) { return svg_number(v); }
+
+// Appends ` name="v"`, v a coordinate.
+void put_coordinate(std::string& out, const char* name, double v) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  put_px(out, v);
+  out += '"';
+}
+
+void put_line(std::string& out, const char* cls, double x1, double y1, double x2, double y2,
+              std::string_view extra = "") {
+  out += "<line class=\"";
+  out += cls;
+  out += '"';
+  put_coordinate(out, "x1", x1);
+  put_coordinate(out, "y1", y1);
+  put_coordinate(out, "x2", x2);
+  put_coordinate(out, "y2", y2);
+  out += extra;
+  out += "/>\n";
 }
 
 std::string line(const char* cls, double x1, double y1, double x2, double y2,
-                 const std::string& extra = "") {
-  return "<line class=\"" + std::string(cls) + "\" x1=\"" + px(x1) + "\" y1=\"" + px(y1) +
-         "\" x2=\"" + px(x2) + "\" y2=\"" + px(y2) + "\"" + extra + "/>\n";
+                 std::string_view extra = "") {
+  std::string out;
+  put_line(out, cls, x1, y1, x2, y2, extra);
+  return out;
 }
 
-std::string text(double x, double y, const std::string& content, const std::string& attributes) {
-  return "<text x=\"" + px(x) + "\" y=\"" + px(y) + "\"" + attributes + ">" +
-         html_escaped(content) + "</text>\n";
+void put_text(std::string& out, double x, double y, std::string_view content,
+              std::string_view attributes) {
+  out += "<text";
+  put_coordinate(out, "x", x);
+  put_coordinate(out, "y", y);
+  out += attributes;
+  out += '>';
+  out += html_escaped(content);
+  out += "</text>\n";
+}
+
+std::string text(double x, double y, std::string_view content, std::string_view attributes) {
+  std::string out;
+  put_text(out, x, y, content, attributes);
+  return out;
 }
 
 struct Frame {
@@ -101,24 +168,27 @@ AxisScale scale_of(const LinePlot& plot) {
   return axis_scale(values);
 }
 
-std::string marker(double x, double y, std::size_t series, bool marked,
-                   const std::string& attributes) {
+void put_marker(std::string& out, double x, double y, std::size_t series, bool marked,
+                std::string_view attributes) {
   const char* colour = colour_of(series);
-  const std::string cls = marked ? "point marked" : "point";
-  const std::string fill = marked ? colour : "#fff";
-  const std::string r = marked ? "5" : "3.5";
-  return "<circle class=\"" + cls + "\"" + attributes + " cx=\"" + px(x) + "\" cy=\"" + px(y) +
-         "\" r=\"" + r + "\" fill=\"" + fill + "\" stroke=\"" + colour +
-         "\" stroke-width=\"1.6\"/>\n";
+  out += marked ? "<circle class=\"point marked\"" : "<circle class=\"point\"";
+  out += attributes;
+  put_coordinate(out, "cx", x);
+  put_coordinate(out, "cy", y);
+  out += marked ? " r=\"5\" fill=\"" : " r=\"3.5\" fill=\"";
+  out += marked ? colour : "#fff";
+  out += "\" stroke=\"";
+  out += colour;
+  out += "\" stroke-width=\"1.6\"/>\n";
 }
 
 std::string vertical_axis(const LinePlot& plot, const Frame& frame) {
   std::string out = "<g class=\"axis\" fill=\"" + std::string(kTextColour) + "\" stroke=\"#666\">\n";
   for (int k = 0; k < frame.scale.ticks(); ++k) {
     const double y = frame.y(frame.scale.tick(k));
-    out += line("tick", kLeft - 5, y, kLeft, y);
-    out += text(kLeft - 8, y + 3.5, frame.scale.label(k),
-                " class=\"tick-label\" stroke=\"none\" font-size=\"10.5\" text-anchor=\"end\"");
+    put_line(out, "tick", kLeft - 5, y, kLeft, y);
+    put_text(out, kLeft - 8, y + 3.5, frame.scale.label(k),
+             " class=\"tick-label\" stroke=\"none\" font-size=\"10.5\" text-anchor=\"end\"");
   }
   const double middle = kTop + kPlotHeight / 2;
   out += "<text class=\"axis-label\" x=\"18\" y=\"" + px(middle) + "\" transform=\"rotate(-90 18 " +
@@ -137,7 +207,7 @@ std::string panel_svg(const LinePlot& plot, const PlotPanel& panel, double left,
          px(width) + "\" height=\"" + px(kPlotHeight) + "\" fill=\"#fcfcfc\" stroke=\"#999\"/>\n";
   for (int k = 1; k + 1 < frame.scale.ticks(); ++k) {
     const double y = frame.y(frame.scale.tick(k));
-    out += line("grid", left, y, left + width, y, " stroke=\"" + std::string(kFaint) + "\"");
+    put_line(out, "grid", left, y, left + width, y, " stroke=\"" + std::string(kFaint) + "\"");
   }
   if (plot.reference) {
     const double y = frame.y(*plot.reference);
@@ -153,42 +223,46 @@ std::string panel_svg(const LinePlot& plot, const PlotPanel& panel, double left,
       const std::string at = " data-series=\"" + std::to_string(s + 1) + "\" data-level=\"" +
                              std::to_string(k + 1) + "\"";
       out += "<g stroke=\"#777\" stroke-width=\"1.2\">\n";
-      out += line("error-bar", x, bottom, x, top, at);
-      out += line("error-cap", x - kCap, top, x + kCap, top);
-      out += line("error-cap", x - kCap, bottom, x + kCap, bottom);
+      put_line(out, "error-bar", x, bottom, x, top, at);
+      put_line(out, "error-cap", x - kCap, top, x + kCap, top);
+      put_line(out, "error-cap", x - kCap, bottom, x + kCap, bottom);
       out += "</g>\n";
     }
-    std::string points;
-    for (std::size_t k = 0; k < series.value.size(); ++k)
-      points += (k ? " " : "") + px(point_x(plot, panel, left, k, s)) + "," +
-                px(frame.y(series.value[k]));
-    out += "<polyline class=\"series\" data-series=\"" + std::to_string(s + 1) + "\" points=\"" +
-           points + "\" fill=\"none\" stroke=\"" + colour_of(s) + "\" stroke-width=\"2\"" +
-           (s % 2 == 1 ? " stroke-dasharray=\"7 3\"" : "") + "/>\n";
+    out += "<polyline class=\"series\" data-series=\"" + std::to_string(s + 1) + "\" points=\"";
+    for (std::size_t k = 0; k < series.value.size(); ++k) {
+      if (k) out += ' ';
+      put_px(out, point_x(plot, panel, left, k, s));
+      out += ',';
+      put_px(out, frame.y(series.value[k]));
+    }
+    out += "\" fill=\"none\" stroke=\"";
+    out += colour_of(s);
+    out += "\" stroke-width=\"2\"";
+    out += s % 2 == 1 ? " stroke-dasharray=\"7 3\"/>\n" : "/>\n";
   }
   for (std::size_t s = 0; s < panel.series.size(); ++s) {
     const PlotSeries& series = panel.series[s];
     for (std::size_t k = 0; k < series.value.size(); ++k) {
       const bool marked = static_cast<int>(k) + 1 == panel.marked_level;
-      out += marker(point_x(plot, panel, left, k, s), frame.y(series.value[k]), s, marked,
-                    " data-panel=\"" + key + "\" data-series=\"" + std::to_string(s + 1) +
-                        "\" data-level=\"" + std::to_string(k + 1) + "\"");
+      put_marker(out, point_x(plot, panel, left, k, s), frame.y(series.value[k]), s, marked,
+                 " data-panel=\"" + key + "\" data-series=\"" + std::to_string(s + 1) +
+                     "\" data-level=\"" + std::to_string(k + 1) + "\"");
     }
   }
   const double centre = left + width / 2;
-  out += text(centre, kPanelTitleY, panel.title,
-              " class=\"panel-title\" font-size=\"13\" font-weight=\"bold\" text-anchor=\"middle\"");
-  out += text(centre, kPanelSubtitleY, panel.subtitle,
-              " class=\"panel-subtitle\" font-size=\"10\" text-anchor=\"middle\"");
+  put_text(out, centre, kPanelTitleY, panel.title,
+           " class=\"panel-title\" font-size=\"13\" font-weight=\"bold\" text-anchor=\"middle\"");
+  put_text(out, centre, kPanelSubtitleY, panel.subtitle,
+           " class=\"panel-subtitle\" font-size=\"10\" text-anchor=\"middle\"");
   for (std::size_t k = 0; k < panel.level_labels.size(); ++k) {
     const double x = level_x(panel, left, spacing, k);
     const bool marked = static_cast<int>(k) + 1 == panel.marked_level;
-    out += text(x, kBottom + 16, panel.level_labels[k],
-                std::string(" class=\"level-label\" font-size=\"11.5\" text-anchor=\"middle\"") +
-                    (marked ? " font-weight=\"bold\"" : ""));
+    put_text(out, x, kBottom + 16, panel.level_labels[k],
+             std::string(" class=\"level-label\" font-size=\"11.5\" text-anchor=\"middle\"") +
+                 (marked ? " font-weight=\"bold\"" : ""));
     if (k < panel.level_texts.size())
-      out += text(x, kBottom + 29, panel.level_texts[k],
-                  " class=\"level-text\" font-size=\"8.5\" fill=\"#555\" text-anchor=\"middle\"");
+      put_text(out, x, kBottom + 29, panel.level_texts[k],
+               " class=\"level-text\" font-size=\"8.5\" fill=\"#555\" text-anchor=\"middle\"");
   }
   return out + "</g>\n";
 }
@@ -235,6 +309,12 @@ double legend_svg(const LinePlot& plot, std::string& out) {
 }
 
 }  // namespace
+
+std::string svg_number(double v) {
+  std::string out;
+  put_px(out, v);
+  return out;
+}
 
 std::string svg_line_plot(const LinePlot& plot) {
   const Frame frame{scale_of(plot)};

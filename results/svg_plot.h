@@ -52,4 +52,9 @@ struct LinePlot {
 // The plot as one <svg> element.
 std::string svg_line_plot(const LinePlot& plot);
 
+// A coordinate as the plot writes it: rounded to two decimals as printf's %.2f rounds (the
+// binary value exactly, a tie to even), without the zeros at the end, and "0" for a value
+// that rounds to zero (no "-0").
+std::string svg_number(double v);
+
 }  // namespace robust

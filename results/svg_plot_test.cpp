@@ -239,5 +239,20 @@ TEST(SvgPlot, TheSeriesOffsetKeepsEqualPointsApart) {
       std::to_string(static_cast<int>(apart.at({"2", "1"})))));
 }
 
+// The decimals of the doubles themselves decide: 0.005 is 0.005000000000000000104 and rounds
+// up, 0.015 is 0.01499999999999999944 and rounds down, 1.005 is 1.00499999999999989; 0.125
+// and 0.375 are exact ties and go to the even digit.
+TEST(SvgNumber, RoundsTheBinaryValueToTwoDecimals) {
+  const struct {
+    double v;
+    const char* text;
+  } cases[] = {{0.0, "0"},          {-0.0, "0"},       {-0.004, "0"},      {0.005, "0.01"},
+               {-0.005, "-0.01"},   {0.015, "0.01"},   {0.025, "0.03"},    {1.005, "1"},
+               {0.125, "0.12"},     {0.375, "0.38"},   {-0.125, "-0.12"},  {12.5, "12.5"},
+               {100, "100"},        {0.1 + 0.2, "0.3"}, {-1234.5678, "-1234.57"},
+               {268.004, "268"},    {1e13, "10000000000000"}, {-2.5e15, "-2500000000000000"}};
+  for (const auto& c : cases) EXPECT_EQ(svg_number(c.v), c.text) << c.v;
+}
+
 }  // namespace
 }  // namespace robust

@@ -39,9 +39,7 @@ void show_held_open_report(const ReportFiles& files, Console& console) {
   const std::optional<std::string>& name = files.held_open_report();
   if (!name) return;
   if (console.out().column() != 1) console.out().end_line();
-  console.out()
-      .text(" " + *name + " IS OPEN IN ANOTHER PROGRAM: CLOSE IT AND RUN THE ANALYSIS AGAIN")
-      .end_line();
+  console.out().text(held_open_line(*name)).end_line();
 }
 
 void show_end_report(const BuildConfig& config, Console& console, const std::string& what,

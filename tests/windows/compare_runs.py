@@ -14,8 +14,9 @@ purpose (the closing block, parts of --help) must be in the Windows transcript a
 and stand there for the Linux ones in the comparison. The cases are the examples (every S/N
 type, with and without the chart and the results files), the ends of a run that are not normal,
 the data checks, files as spreadsheets write them (UTF-16, quoted and padded CSV, semicolons),
-the options that answer the dialogue, the run sheet, the confirmation run and its refusals, and N
-experiments generated from the seed.
+the options that answer the dialogue, the run sheet, the confirmation run and its refusals, a few
+generated experiments whose results once differed (ONCE_DIFFERED), and N experiments generated
+from the seed.
 
 A report held open by another program exists on Windows only: there hold_open.exe (built
 beside the tests, WINDOWS_APPS/../tests/windows) holds it under Wine, and the Windows run is
@@ -522,6 +523,26 @@ def generated_case(rng, index):
     return Case("generated-%d" % index, program, answers, files, args, env)
 
 
+# Generated cases whose results file once differed between the two builds in the last digit
+# of a p-value or a critical value (the C libraries' logarithms and exponentials, under the F
+# distribution): (seed, number), run besides the others in every comparison.
+ONCE_DIFFERED = [(5, 27), (5, 50), (1, 117), (2, 50), (2, 152)]
+
+
+def generated_cases(seed, count):
+    rng = random.Random(seed)
+    return [generated_case(rng, i + 1) for i in range(count)]
+
+
+def once_differed_cases():
+    cases = []
+    for seed, number in ONCE_DIFFERED:
+        case = generated_cases(seed, number)[-1]
+        case.name = "seed-%d-generated-%d" % (seed, number)
+        cases.append(case)
+    return cases
+
+
 class Holders:
     """hold_open.exe under Wine, each holding a file of the folder until stop()."""
 
@@ -629,7 +650,9 @@ def held_open_end(linux, case):
         b" IS OPEN IN ANOTHER PROGRAM: CLOSE IT AND RUN THE ANALYSIS AGAIN\n\n" +
         b"Report file in use in module QZ18X78  at address 0100:0025\n") if at >= 0 else b""
     expected["exit status"] = b"1"
-    expected["standard error"] = (case.program + ": Report file in use\n").encode()
+    expected["standard error"] = (case.program + ": Report file in use: " + case.held.report +
+                                  " IS OPEN IN ANOTHER PROGRAM: CLOSE IT AND RUN THE ANALYSIS AGAIN\n"
+                                  ).encode()
     return expected
 
 
@@ -670,8 +693,7 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     linux_apps, windows_apps, wine_run, examples = [os.path.abspath(a) for a in args]
-    rng = random.Random(seed)
-    cases = example_cases(examples) + [generated_case(rng, i + 1) for i in range(generated)]
+    cases = example_cases(examples) + once_differed_cases() + generated_cases(seed, generated)
     wine_env = {"WINEDEBUG": os.environ.get("WINEDEBUG", "-all")}
     holder = [wine_run, os.path.join(windows_apps, "..", "tests", "windows", "hold_open.exe")]
     if not os.path.isfile(holder[1]):
