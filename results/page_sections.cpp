@@ -213,7 +213,8 @@ std::string response_table(const PageBasis& b, const char* id, const char* capti
 
 }  // namespace
 
-// The marks of a table from the test of its effects; none without a test.
+// The marks of a table from the test of its effects; none without a test, or where it tested
+// nothing (an error of 0).
 std::vector<Mark> marks_of(const PageBasis& b, const EffectTest* test) {
   std::vector<Mark> marks(static_cast<std::size_t>(b.nf()), Mark::kNone);
   if (test != nullptr && test->tested())
