@@ -59,6 +59,10 @@ bool EffectTest::any_significant() const {
   return interaction && interaction->significant;
 }
 
+bool EffectTest::tested() const {
+  return method == EffectMethod::kRandomization || (error && error->variance > 0.0);
+}
+
 const EffectRow* EffectTest::factor(int slot) const {
   for (const EffectRow& row : factors)
     if (row.slot == slot) return &row;

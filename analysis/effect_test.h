@@ -57,6 +57,9 @@ struct EffectTest {
   std::optional<EffectRow> interaction;
 
   bool any_significant() const;
+  // Its rows have their p-values: false when its error is 0 (every experiment's observations
+  // equal), which leaves the effects untested.
+  bool tested() const;
   // The row of factor `slot`, or nullptr.
   const EffectRow* factor(int slot) const;
 };

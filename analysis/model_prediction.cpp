@@ -33,7 +33,7 @@ ResponseModel build_model(const StatisticsInput& input, const ResponseTable& ave
   ResponseModel model;
   model.averages = averages;
   model.values_per_run = values_per_run;
-  if (test == nullptr) {
+  if (test == nullptr || !test->tested()) {
     model.tested = false;
     model.error = model_error(total, 0.0, 0.0, std::nullopt);
     return model;

@@ -18,8 +18,8 @@
 // test). For the mean they are the experiment means in the units of the observations: the
 // total SS is NOBS * sum of (ybar(i) - Ybar)^2, the residual that of the observations' analysis
 // of variance between the experiments after the effects, the replicate error the pure error;
-// with one observation per experiment nothing is tested and the model is Ybar alone, with the
-// interval of a confirmation run and none of the expected value.
+// with one observation per experiment, or equal ones (no pure error), nothing is tested and the
+// model is Ybar alone, with the interval of a confirmation run and none of the expected value.
 //
 // At a setting, from the effects whose factors it sets (level not 0; a cell needs both):
 //   value  = the average of the 18 + sum of (level average - average) [cell - average]
@@ -66,9 +66,9 @@ struct ResponseModel {
   std::optional<ModelError> error;  // absent when neither a residual nor a replicate error
                                     // exists (17 degrees of freedom used, no replicates)
   double values_per_run = 1.0;      // n above
-  // Its effects were tested. Without a test (the mean with one observation per experiment)
-  // the model is the average alone and bounds no expected value at a setting: the effects
-  // it leaves out were never looked for.
+  // Its effects were tested. Without a test (the mean with one observation per experiment,
+  // or with equal ones) the model is the average alone and bounds no expected value at a
+  // setting: the effects it leaves out were never looked for.
   bool tested = true;
 };
 

@@ -131,28 +131,36 @@ TEST(ModelPrediction, TheMeanFromTheObservations) {
   EXPECT_NEAR(*p.confirmation_half_width(), std::sqrt(kF136 * 1.75 * (7.0 / 54 + 1.0 / 3)), 1e-3);
 }
 
-// One observation per experiment: nothing tested, the grand mean with the residual of all 18,
-// sum (ybar - 50)^2 = 180 on 17.
-TEST(ModelPrediction, TheMeanWithOneObservation) {
-  RunState st = test::worked_example();
-  const StatisticsInput input(st);
-  st.response.NOBS = 1;
-  for (int i = 1; i <= kExperiments; ++i)
-    st.obs.y[i][1] = static_cast<float>(test::worked_mean(i));
-  const ResponseModel model =
-      mean_model(input, response_table_mean(input), experiment_means(input), std::nullopt);
-  EXPECT_TRUE(model.factors.empty());
-  ASSERT_TRUE(model.error);
-  EXPECT_EQ(model.error->source, ModelError::Source::kResidual);
-  EXPECT_NEAR(model.error->variance, 180.0 / 17, 1e-9);
-  EXPECT_FALSE(model.tested);
-  const PredictedValue p = predict_value(model, kLevelOne);
-  EXPECT_NEAR(p.value, 50, 1e-9);
-  EXPECT_DOUBLE_EQ(p.n_eff, 18);
-  // a confirmation run about the average, F(1, 17) = 2.1098^2; no interval of the expected mean
-  EXPECT_FALSE(p.half_width());
-  EXPECT_NEAR(*p.confirmation_half_width(), std::sqrt(2.1098 * 2.1098 * 180 / 17 * (1.0 / 18 + 1)),
-              1e-3);
+// Nothing tests the mean with one observation per experiment, nor with three equal ones,
+// which leave the analysis of the observations no pure error and so no p-values: the grand
+// mean, with the residual of all 18, NOBS * sum (ybar - 50)^2 = NOBS * 180 on 17, and n_eff
+// 18 NOBS. No interval of the expected mean; that of a confirmation run, F(1, 17) = 2.1098^2,
+// F * 180 / 17 * (1 / 18 + 1) either way.
+TEST(ModelPrediction, TheMeanWhenNothingTestsIt) {
+  for (const int nobs : {1, 3}) {
+    SCOPED_TRACE(nobs);
+    RunState st = test::worked_example();
+    const StatisticsInput input(st);
+    st.response.NOBS = nobs;
+    for (int i = 1; i <= kExperiments; ++i)
+      for (int k = 1; k <= nobs; ++k) st.obs.y[i][k] = static_cast<float>(test::worked_mean(i));
+    const std::optional<EffectTest> test = observation_anova(input);
+    EXPECT_EQ(test.has_value(), nobs > 1);
+    const ResponseModel model =
+        mean_model(input, response_table_mean(input), experiment_means(input), test);
+    EXPECT_TRUE(model.factors.empty());
+    ASSERT_TRUE(model.error);
+    EXPECT_EQ(model.error->source, ModelError::Source::kResidual);
+    EXPECT_NEAR(model.error->variance, nobs * 180.0 / 17, 1e-9);
+    EXPECT_EQ(model.error->dof, 17);
+    EXPECT_FALSE(model.tested);
+    const PredictedValue p = predict_value(model, kLevelOne);
+    EXPECT_NEAR(p.value, 50, 1e-9);
+    EXPECT_DOUBLE_EQ(p.n_eff, 18 * nobs);
+    EXPECT_FALSE(p.half_width());
+    EXPECT_NEAR(*p.confirmation_half_width(),
+                std::sqrt(2.1098 * 2.1098 * 180 / 17 * (1.0 / 18 + 1)), 1e-3);
+  }
 }
 
 // A level outside a factor's levels gives no prediction; the flags of the mean come along.

@@ -175,6 +175,30 @@ TEST(HtmlPage, WithoutAReplicateErrorTheSummarySaysWhyTheTestIsWeak) {
   }
   EXPECT_TRUE(has(page_of(one), "With one observation per experiment the effects on the mean are "
                                 "not tested."));
+  // Equal observations leave no variation within the experiments either: nothing tests the
+  // mean, no page text says it was, and the mean has no interval of its expected value.
+  const std::string page = page_of(equal);
+  EXPECT_TRUE(has(page, "Every experiment&#39;s observations are equal, so there is no variation "
+                        "within the experiments to test the effects on the mean against: they "
+                        "are not tested."));
+  EXPECT_FALSE(has(page, "tested against the variation"));
+  EXPECT_FALSE(has(page, "passed the analysis of variance of the observations"));
+  EXPECT_TRUE(has(page, "No interaction of A and B (L18 columns 1 and 2) was found on the S/N "
+                        "ratio."));
+  // the table of means marks no factor either way: "–" where nothing was tested
+  const std::size_t means = page.find("<table id=\"response-mean\"");
+  ASSERT_NE(means, std::string::npos);
+  const std::string table = page.substr(means, page.find("</table>", means) - means);
+  EXPECT_FALSE(has(table, "class=\"flag\"")) << table;
+  EXPECT_FALSE(has(table, "class=\"flag marked\"")) << table;
+  const std::size_t optimum = page.find("id=\"optimum-summary\"");
+  ASSERT_NE(optimum, std::string::npos);
+  const std::string summary = page.substr(optimum, page.find("</p>", optimum) - optimum);
+  // sqrt(F(1, 17) * 3 * 180 / 17 * (1 / 54 + 1 / 3)) = sqrt(4.4513 * 10.588 * 1.0556) = 7.053
+  EXPECT_TRUE(has(summary, "The mean predicted from the effects on the mean (none: the overall "
+                           "mean) is 50.00 MM, the mean of one confirmation experiment of 3 "
+                           "observations between 42.95 and 57.05 MM."))
+      << summary;
 }
 
 TEST(HtmlPage, TextsOfTheInputFilesShowAsTyped) {

@@ -197,9 +197,12 @@ std::string anova_section(const PageBasis& b) {
                 "ratios shuffled at random; the test holds its level whatever the data, but when "
                 "several factors act at once their effects widen each other's reference "
                 "distribution and it finds little.";
-  if (b.stats.observation_anova)
+  if (b.mean_tested())
     note += " On the mean the effects are tested against the variation within the "
             "experiments.";
+  else if (b.stats.observation_anova)
+    note += " On the mean there is no error to test the effects against: every experiment's "
+            "observations are equal.";
   if (b.stats.pooled) {
     note += " The pooled analysis pools the factors that came out smallest in the same data, "
             "so its error is too small and its p-values are optimistic; it is shown as "

@@ -209,10 +209,11 @@ std::string response_table(const PageBasis& b, const char* id, const char* capti
 
 }  // namespace
 
-// The marks of a table from the test of its effects; none without a test.
+// The marks of a table from the test of its effects; none without a test, or where it tested
+// nothing (an error of 0).
 std::vector<Mark> marks_of(const PageBasis& b, const EffectTest* test) {
   std::vector<Mark> marks(static_cast<std::size_t>(b.nf()), Mark::kNone);
-  if (test != nullptr)
+  if (test != nullptr && test->tested())
     for (const EffectRow& row : test->factors)
       marks[static_cast<std::size_t>(row.slot - 1)] = row.significant ? Mark::kYes : Mark::kNo;
   return marks;
@@ -244,11 +245,14 @@ std::string response_section(const PageBasis& b) {
            ? "tested against the replicate error of the S/N ratios"
            : "by the randomization test") +
       ", at the 5 % family-wise level (Holm), as the summary above says.";
-  if (b.stats.observation_anova) {
+  if (b.mean_tested()) {
     note += " In the table of means it passed the analysis of variance of the observations, "
             "tested against the variation between the observations of the same experiment; "
             "these are usually its noise conditions, so that error holds the noise factors' "
             "effects too and the test is conservative.";
+  } else if (b.stats.observation_anova) {
+    note += " Every experiment's observations are equal, so there is no error to test the means "
+            "against.";
   } else {
     note += " With one observation per experiment there is no error to test the means against.";
   }

@@ -33,6 +33,11 @@ struct PageBasis {
   // The optimum level of factor f, 0 before it is chosen (the early end).
   int optimum(int f) const { return complete ? st.optimum.OPTLEVEL[f] : 0; }
   bool interaction() const { return nf() >= 2 && levels(1) == 2; }
+  // The effects on the mean were tested: two or more observations per experiment, not all
+  // equal within every experiment.
+  bool mean_tested() const {
+    return stats.observation_anova && stats.observation_anova->tested();
+  }
   // "A1 B3 C1 ...": the levels by letter, "–" for a factor left out.
   std::string levels_text(const SettingLevels& levels) const;
   // Factor f as a row header: its letter in bold and its name, escaped.

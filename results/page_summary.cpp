@@ -63,7 +63,7 @@ std::string best_cell(const PageBasis& b) {
 std::string interaction_text(const PageBasis& b) {
   const std::optional<EffectRow>& sn = b.stats.sn_effects.interaction;
   if (!sn || !b.stats.sn_cells) return "";
-  const EffectRow* mean = b.stats.observation_anova && b.stats.observation_anova->interaction
+  const EffectRow* mean = b.mean_tested() && b.stats.observation_anova->interaction
                              ? &*b.stats.observation_anova->interaction
                              : nullptr;
   const std::string pair = b.letter[1] + " and " + b.letter[2];
@@ -106,10 +106,13 @@ std::string method_text(const PageBasis& b) {
             "at once it may find none of them. Two or more observations per experiment give a "
             "sharper test.";
   }
-  text += b.stats.observation_anova
-              ? " The effects on the mean were tested against the variation within the "
-                "experiments."
-              : " With one observation per experiment the effects on the mean are not tested.";
+  if (b.mean_tested())
+    text += " The effects on the mean were tested against the variation within the experiments.";
+  else if (b.stats.observation_anova)
+    text += " Every experiment's observations are equal, so there is no variation within the "
+            "experiments to test the effects on the mean against: they are not tested.";
+  else
+    text += " With one observation per experiment the effects on the mean are not tested.";
   return text;
 }
 

@@ -95,6 +95,29 @@ TEST_F(HtmlE2e, APageWhoseReportsLostTheErrorSaysSo) {
   EXPECT_NE(r.files.at("SPREAD.html").find("id=\"precision-warning\""), std::string::npos);
 }
 
+// Every experiment's four observations equal (KADO8's first of each, four times): no
+// replicate error of the S/N ratios, and no variation within the experiments to test the
+// mean against. The page says the effects on the mean were not tested, claims no verdict on
+// them, and gives the mean no interval of its expected value (page_check.py).
+TEST_F(HtmlE2e, EqualObservationsLeaveTheMeanUntested) {
+  const char* y[18] = {"0.349", "0.192", "0.152", "0.130", "0.116", "0.441",
+                       "0.145", "0.144", "0.163", "0.151", "0.276", "0.423",
+                       "0.107", "0.372", "0.202", "0.201", "0.153", "0.348"};
+  std::string dat = "WARPAGE\r\nMM\r\n4\r\n0\r\n";
+  for (const char* v : y)
+    dat += std::string(v) + ", " + v + ", " + v + ", " + v + "\r\n";
+  const RunResult r = run({.program = robust8(),
+                           .args = {"--batch", "--json", "--html", "--sn-type", "1", "--nominal",
+                                    "1,2,2,2,2,2,2,2", "KADO8.PAR", "EQUAL.DAT"},
+                           .files = {{"EQUAL.DAT", dat}},
+                           .example_files = {"KADO8.PAR"}});
+  ASSERT_EQ(r.exit_status, 0) << r.transcript;
+  EXPECT_EQ(page_problems(r, "KADO8"), "");
+  const std::string& page = r.files.at("KADO8.html");
+  EXPECT_NE(page.find("they are not tested."), std::string::npos);
+  EXPECT_EQ(page.find("tested against the variation"), std::string::npos);
+}
+
 // robust6 on its example: six three-level factors (no interaction plot), nominal-the-best.
 TEST_F(HtmlE2e, TheKado6PageAgreesWithItsResultsFile) {
   const RunResult r = run({.program = robust6(),

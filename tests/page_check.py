@@ -329,6 +329,12 @@ def check_pooled_anova(doc, root, factors):
     shown(found[-1][1][1].text(), doc["anova"]["double"]["total_ss"], "pooled total SS")
 
 
+def tested(test):
+    """A test of the results file that tested its effects: it exists and its rows have their
+    p-values (none when its error is 0, every experiment's observations equal)."""
+    return test is not None and all(r["p"] is not None for r in test["factors"])
+
+
 def effect_rows(doc):
     """The rows of the two tests of the effects, each with the interaction's row when the
     array estimates it: (S/N rows, mean rows or None)."""
@@ -435,7 +441,7 @@ def check_summary(doc, root, factors):
     mean = {f["key"]: f for f in effects["mean"]["factors"]} if effects["mean"] else {}
     interaction = effects["interaction"]
     sn_ab = interaction["sn"]["factors"][0]["significant"] if interaction else False
-    mean_ab = bool(interaction and interaction["mean"] and
+    mean_ab = bool(interaction and tested(interaction["mean"]) and
                    interaction["mean"]["factors"][0]["significant"])
     pair = interaction["letters"] if interaction else []
     for role in effects["roles"]:
@@ -476,6 +482,9 @@ def check_summary(doc, root, factors):
         if (("%s and %s interact on the S/N ratio" % (a, b)) in words) != sn_ab or \
                 (("%s and %s interact on the mean" % (a, b)) in words) != mean_ab:
             problem("the interaction summary %r" % words)
+        # it says the interaction was not found on the mean only where the mean was tested
+        if ("on the mean" in words) != (mean_ab or (not sn_ab and tested(interaction["mean"]))):
+            problem("the interaction summary %r on the mean" % words)
     node = root.by_id("method")
     method = node.text() if node is not None else ""
     if effects["sn"]["method"] == "replicate":
@@ -484,6 +493,11 @@ def check_summary(doc, root, factors):
             problem("the method %r" % method)
     elif "randomization test" not in method or "weak" not in method:
         problem("the method does not say why the randomization test is weak: %r" % method)
+    said_tested = "The effects on the mean were tested against the variation within the " \
+        "experiments." in method
+    said_not = "the effects on the mean are not tested" in method or "they are not tested" in method
+    if said_tested != tested(effects["mean"]) or said_not == tested(effects["mean"]):
+        problem("the method on the effects on the mean %r" % method)
     found = table(root, "roles", 4)
     if len(found) != len(effects["roles"]):
         problem("roles: %d rows for %d factors" % (len(found), len(effects["roles"])))
@@ -594,10 +608,10 @@ def check_value(doc, p, prefix, model, per_run, averages, grand, cells, levels, 
         problem("%s error %r, the model's %r" % (what, error, model))
     ci, conf = (("sn_ci95", "sn_ci95_confirmation") if prefix == "" else
                 ("mean_ci95", "mean_ci95_confirmation"))
-    tested = prefix == "" or doc["effects"]["mean"] is not None
+    has_test = prefix == "" or tested(doc["effects"]["mean"])
     if error is not None:
         f = error["f_critical_95"]
-        close(p[ci], (f * error["variance"] / n_eff) ** 0.5 if tested else None,
+        close(p[ci], (f * error["variance"] / n_eff) ** 0.5 if has_test else None,
               what + " 95 % confidence")
         close(p[conf], (f * error["variance"] * (1 / n_eff + 1 / per_run)) ** 0.5,
               what + " 95 % confirmation")
@@ -839,12 +853,12 @@ def check_interaction(doc, root):
         # the caption says whether the interaction was found
         caption = svg.parent.kids("figcaption")
         words = caption[0].text() if caption else ""
-        tested = doc["effects"]["interaction"][test]
-        if tested is None:
+        found = doc["effects"]["interaction"][test]
+        if not tested(found):
             if "not tested" not in words:
                 problem("%s caption %r" % (ident, words))
         else:
-            row = tested["factors"][0]
+            row = found["factors"][0]
             if ("The interaction is significant" in words) != row["significant"] or \
                     ("The interaction is not significant" in words) == row["significant"]:
                 problem("%s caption %r for %r" % (ident, words, row["significant"]))
@@ -940,7 +954,7 @@ def main():
                          {f["key"]: f["significant"] for f in doc["effects"]["sn"]["factors"]})
     mean = doc["effects"]["mean"]
     check_response_table(doc, root, factors, "response-mean", "response_table_mean",
-                         {f["key"]: (f["significant"] if mean else None)
+                         {f["key"]: (f["significant"] if tested(mean) else None)
                           for f in (mean["factors"] if mean else doc["factors"])})
     if doc["response_table_sd"] is None:
         if root.by_id("response-sd") is not None or root.by_id("plot-sd") is not None:
