@@ -9,16 +9,17 @@ namespace robust {
 namespace {
 
 // The worked example's deviations d from the mean, S/N = BASE + SCALE * d.
-StatisticsInput spread_around(double base, double scale) {
-  StatisticsInput input = test::worked_example();
+RunState spread_around(double base, double scale) {
+  RunState st = test::worked_example();
   for (int i = 1; i <= kExperiments; ++i)
-    input.experiment[i].SNVAL = static_cast<float>(base + scale * (test::kWorkedSn[i] - 10));
-  return input;
+    st.sn.SNVAL[i] = static_cast<float>(base + scale * (test::kWorkedSn[i] - 10));
+  return st;
 }
 
 // By hand (see the fixture): total 132, factor 2 108, factor 3 12, the others 0, error 12.
 TEST(DoubleAnova, WorkedExample) {
-  const DoubleAnova anova = double_anova(test::worked_example());
+  const RunState st = test::worked_example();
+  const DoubleAnova anova = double_anova(StatisticsInput(st));
   EXPECT_DOUBLE_EQ(anova.mean, 10);
   EXPECT_DOUBLE_EQ(anova.total_ss, 132);
   EXPECT_DOUBLE_EQ(anova.error_ss, 12);
@@ -34,7 +35,8 @@ TEST(DoubleAnova, WorkedExample) {
 // 0.02). The reports' single precision, which subtracts two sums near 28,700, has the error
 // below zero on the same values.
 TEST(DoubleAnova, SmallSpreadAroundALargeMean) {
-  const StatisticsInput input = spread_around(39.9, 0.02);
+  const RunState st = spread_around(39.9, 0.02);
+  const StatisticsInput input(st);
   const DoubleAnova anova = double_anova(input);
   const double tolerance = 1e-3;  // relative
   EXPECT_NEAR(anova.mean, 39.9, 1e-5);
@@ -61,15 +63,16 @@ TEST(DoubleAnova, SmallSpreadAroundALargeMean) {
 // Rounding may take the total a little below the factors' sum: the error is then 0, never
 // negative. All S/N ratios equal leave nothing at all.
 TEST(DoubleAnova, TheErrorIsNeverNegative) {
-  StatisticsInput input = test::worked_example();
-  for (int i = 1; i <= kExperiments; ++i) input.experiment[i].SNVAL = 0.1f;
+  RunState st = test::worked_example();
+  const StatisticsInput input(st);
+  for (int i = 1; i <= kExperiments; ++i) st.sn.SNVAL[i] = 0.1f;
   const DoubleAnova flat = double_anova(input);
   EXPECT_EQ(flat.error_ss, 0);
   EXPECT_EQ(flat.contribution_percent[2], 0);
   for (double base : {39.9, 94.5, 412.3, -27.1}) {
     // Purely additive S/N ratios (factor 2's effects alone): the error is rounding only.
     for (int i = 1; i <= kExperiments; ++i)
-      input.experiment[i].SNVAL =
+      st.sn.SNVAL[i] =
           static_cast<float>(base + 0.1 * (3 - 3 * input.experiment[i].level[2] + 3));
     const DoubleAnova anova = double_anova(input);
     EXPECT_GE(anova.error_ss, 0) << base;

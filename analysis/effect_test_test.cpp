@@ -20,7 +20,8 @@ namespace {
 // 9 * 6.8719e-8, significant; factor 3 and the interaction 8 * 0.062323 = 0.49858 (the later
 // raised to it); the rest 1.
 TEST(SnEffects, AgainstTheReplicateErrorWorkedByHand) {
-  const StatisticsInput input = test::worked_example();
+  const RunState st = test::worked_example();
+  const StatisticsInput input(st);
   const SnEffects effects = sn_effects(input, double_anova(input), ReplicateError{2, 36});
   EXPECT_FALSE(effects.randomization);
   const EffectTest& test = effects.test;
@@ -54,7 +55,8 @@ TEST(SnEffects, AgainstTheReplicateErrorWorkedByHand) {
 // Without a replicate error the randomization test is the verdict: its p-values, no F, no
 // error; factor 2, by far the largest, found.
 TEST(SnEffects, WithoutAReplicateErrorTheRandomizationTest) {
-  const StatisticsInput input = test::worked_example();
+  const RunState st = test::worked_example();
+  const StatisticsInput input(st);
   const SnEffects effects = sn_effects(input, double_anova(input), std::nullopt, 1999);
   ASSERT_TRUE(effects.randomization);
   EXPECT_EQ(effects.test.method, EffectMethod::kRandomization);

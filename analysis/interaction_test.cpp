@@ -15,7 +15,8 @@ namespace {
 // (6 * (1 + 0 + 1) = 12) + SS_AB.
 TEST(Interaction, SixCellsWorkedByHand) {
   const double cell[3][4] = {{}, {0, 10, 12, 14}, {0, 16, 12, 8}};
-  const StatisticsInput input = test::worked_example();
+  const RunState st = test::worked_example();
+  const StatisticsInput input(st);
   ExperimentValues value{};
   int seen[3][4] = {};
   for (int i = 1; i <= kExperiments; ++i) {
@@ -33,7 +34,8 @@ TEST(Interaction, SixCellsWorkedByHand) {
 // The worked example's S/N ratios: cells 14 9 7 / 12 11 7, rows 10 10, columns 13 10 7;
 // residuals 1 -1 0 / -1 1 0, SS_AB = 3 * 4 = 12. A shift of every value changes nothing.
 TEST(Interaction, TheWorkedExample) {
-  const StatisticsInput input = test::worked_example();
+  const RunState st = test::worked_example();
+  const StatisticsInput input(st);
   ExperimentValues sn{};
   ExperimentValues shifted{};
   for (int i = 1; i <= kExperiments; ++i) {
@@ -47,8 +49,9 @@ TEST(Interaction, TheWorkedExample) {
 
 // A three-level factor 1 runs on column 2: there is no interaction of columns 1 and 2.
 TEST(Interaction, NotEstimableWithAThreeLevelFirstFactor) {
-  StatisticsInput input = test::worked_example();
-  input.factor[1].NLEV = 3;
+  RunState st = test::worked_example();
+  const StatisticsInput input(st);
+  st.factors.factor[1].NLEV = 3;
   ExperimentValues sn{};
   for (int i = 1; i <= kExperiments; ++i) sn[i] = test::kWorkedSn[i];
   EXPECT_FALSE(interaction_estimable(input));

@@ -30,7 +30,8 @@ const FactorLevels kLevelOne = {0, 1, 1, 1, 1, 1, 1, 1, 1};
 // S/N ratio, sqrt(F * 2 * (1 / 6 + 1)) = 3.0978 for one confirmation run and
 // sqrt(F * 2 * (1 / 6 + 1 / 3)) = 2.0281 for three.
 TEST(ModelPrediction, TheSnRatioWithTheReplicateError) {
-  const StatisticsInput input = test::worked_example();
+  const RunState st = test::worked_example();
+  const StatisticsInput input(st);
   const ResponseModel model = sn_model_with(input, 2);
   EXPECT_EQ(model.factors, std::vector<int>{2});
   EXPECT_FALSE(model.interaction);
@@ -61,7 +62,8 @@ TEST(ModelPrediction, TheSnRatioWithTheReplicateError) {
 // (Factor 3 and the interaction, F = 6 / 1.5 = 4, p = (11 / 9)^-18 = 0.027, Holm 8 * 0.027,
 // stay out of the model.)
 TEST(ModelPrediction, TheLargerErrorIsTaken) {
-  const ResponseModel model = sn_model_with(test::worked_example(), 1.5);
+  const RunState st = test::worked_example();
+  const ResponseModel model = sn_model_with(StatisticsInput(st), 1.5);
   EXPECT_EQ(model.factors, std::vector<int>{2});
   ASSERT_TRUE(model.error);
   EXPECT_EQ(model.error->source, ModelError::Source::kResidual);
@@ -76,7 +78,8 @@ TEST(ModelPrediction, TheLargerErrorIsTaken) {
 // every level 1: 10 + (cell 14 - 10) + (11 - 10) = 15, n_eff 18 / 8 = 2.25. Factor 1 left out:
 // no cell; factor 2's own effect 13 - 10 and factor 3's: 14, n_eff 18 / 5 = 3.6.
 TEST(ModelPrediction, ASignificantInteractionPredictsFromItsCell) {
-  const ResponseModel model = sn_model_with(test::worked_example(), 0.1);
+  const RunState st = test::worked_example();
+  const ResponseModel model = sn_model_with(StatisticsInput(st), 0.1);
   EXPECT_TRUE(model.interaction);
   EXPECT_EQ(model.factors, (std::vector<int>{2, 3}));
   EXPECT_EQ(model.cell_dof, 5);
@@ -104,10 +107,11 @@ TEST(ModelPrediction, ASignificantInteractionPredictsFromItsCell) {
 // half-widths sqrt(F * 1.75 * 7 / 54) = 0.9660 and, for a run of three observations,
 // sqrt(F * 1.75 * (7 / 54 + 1 / 3)) = 1.8253.
 TEST(ModelPrediction, TheMeanFromTheObservations) {
-  StatisticsInput input = test::worked_example();
+  RunState st = test::worked_example();
+  const StatisticsInput input(st);
   for (int i = 1; i <= kExperiments; ++i) {
     const float ybar = static_cast<float>(test::worked_mean(i));
-    input.experiment[i].observation = {0, ybar - 0.5f, ybar + 1.5f, ybar - 1.0f};
+    st.obs.y[i] = {0, ybar - 0.5f, ybar + 1.5f, ybar - 1.0f};
   }
   const std::optional<EffectTest> test = observation_anova(input);
   const ResponseModel model =
@@ -135,11 +139,11 @@ TEST(ModelPrediction, TheMeanFromTheObservations) {
 TEST(ModelPrediction, TheMeanWhenNothingTestsIt) {
   for (const int nobs : {1, 3}) {
     SCOPED_TRACE(nobs);
-    StatisticsInput input = test::worked_example();
-    input.NOBS = nobs;
+    RunState st = test::worked_example();
+    const StatisticsInput input(st);
+    st.response.NOBS = nobs;
     for (int i = 1; i <= kExperiments; ++i)
-      for (int k = 1; k <= nobs; ++k)
-        input.experiment[i].observation[k] = static_cast<float>(test::worked_mean(i));
+      for (int k = 1; k <= nobs; ++k) st.obs.y[i][k] = static_cast<float>(test::worked_mean(i));
     const std::optional<EffectTest> test = observation_anova(input);
     EXPECT_EQ(test.has_value(), nobs > 1);
     const ResponseModel model =
@@ -161,7 +165,8 @@ TEST(ModelPrediction, TheMeanWhenNothingTestsIt) {
 
 // A level outside a factor's levels gives no prediction; the flags of the mean come along.
 TEST(ModelPrediction, BothValuesAtASetting) {
-  const StatisticsInput input = test::worked_example();
+  const RunState st = test::worked_example();
+  const StatisticsInput input(st);
   const ResponseModel sn = sn_model_with(input, 2);
   const ResponseModel mean = mean_model(input, response_table_mean(input),
                                         experiment_means(input), observation_anova(input));

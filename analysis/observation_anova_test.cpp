@@ -21,17 +21,18 @@ namespace {
 // has SS 0, F 0 and p 1. Holm over the eight factors and the interaction: 0.0180 * 9 = 0.162
 // for factor 7, 0.0901 * 8 = 0.721 for factors 2 and 5 (the later one raised to it), 1 for
 // the rest: none significant.
-StatisticsInput spread_observations(float spread) {
-  StatisticsInput input = test::worked_example();
+RunState spread_observations(float spread) {
+  RunState st = test::worked_example();
   for (int i = 1; i <= kExperiments; ++i) {
     const float ybar = static_cast<float>(test::worked_mean(i));
-    input.experiment[i].observation = {0, ybar - spread, ybar + 3 * spread, ybar - 2 * spread};
+    st.obs.y[i] = {0, ybar - spread, ybar + 3 * spread, ybar - 2 * spread};
   }
-  return input;
+  return st;
 }
 
 TEST(ObservationAnova, WorkedByHand) {
-  const std::optional<EffectTest> anova = observation_anova(spread_observations(2));
+  const RunState st = spread_observations(2);
+  const std::optional<EffectTest> anova = observation_anova(StatisticsInput(st));
   ASSERT_TRUE(anova);
   EXPECT_DOUBLE_EQ(anova->error->ss, 1008);
   EXPECT_DOUBLE_EQ(anova->error->dof, 36);
@@ -69,7 +70,8 @@ TEST(ObservationAnova, WorkedByHand) {
 // A quarter of the spread: MS 28 / 16 = 1.75, F 41.1 and 72; p (1 + 41.14 / 18)^-18 and
 // (1 + 4)^-18, far below 0.05 / 9: factors 2, 5 and 7 significant.
 TEST(ObservationAnova, StrongEffectsAreSignificant) {
-  const std::optional<EffectTest> anova = observation_anova(spread_observations(0.5f));
+  const RunState st = spread_observations(0.5f);
+  const std::optional<EffectTest> anova = observation_anova(StatisticsInput(st));
   ASSERT_TRUE(anova);
   EXPECT_DOUBLE_EQ(anova->error->variance, 1.75);
   for (const EffectRow& factor : anova->factors)
@@ -80,10 +82,12 @@ TEST(ObservationAnova, StrongEffectsAreSignificant) {
 
 // One observation has no pure error; equal observations a pure error of 0, where no F exists.
 TEST(ObservationAnova, NoPureError) {
-  StatisticsInput input = spread_observations(2);
-  input.NOBS = 1;
+  RunState st = spread_observations(2);
+  const StatisticsInput input(st);
+  st.response.NOBS = 1;
   EXPECT_FALSE(observation_anova(input));
-  const std::optional<EffectTest> flat = observation_anova(spread_observations(0));
+  const RunState equal = spread_observations(0);
+  const std::optional<EffectTest> flat = observation_anova(StatisticsInput(equal));
   ASSERT_TRUE(flat);
   EXPECT_EQ(flat->error->variance, 0);
   for (const EffectRow& factor : flat->factors) {

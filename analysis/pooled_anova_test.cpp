@@ -95,7 +95,8 @@ class PooledAnovaCase : public testing::TestWithParam<PoolingCase> {};
 
 TEST_P(PooledAnovaCase, WorkedByHand) {
   const PoolingCase& c = GetParam();
-  const StatisticsInput input = test::pooling(test::worked_example(), c.pooled);
+  const RunState st = test::pooling(test::worked_example(), c.pooled);
+  const StatisticsInput input(st);
   const std::optional<PooledAnova> anova = pooled_anova(input, double_anova(input));
   ASSERT_TRUE(anova.has_value());
 
@@ -133,11 +134,12 @@ INSTANTIATE_TEST_SUITE_P(WorkedExample, PooledAnovaCase, testing::ValuesIn(pooli
 // The error and the factors' sums of squares come from the double-precision sums, whatever
 // the reports' single-precision figures say.
 TEST(PooledAnova, BuiltFromTheDoubleSumsNotFromTheReports) {
-  StatisticsInput input = test::pooling(test::worked_example(), {3});
-  input.ERRSQ = -1.5f;
-  input.TOTSUMSQ = 120.5f;
-  input.factor[2].FACTSQ = 130;
-  input.factor[2].MEANSQ = 65;
+  RunState st = test::pooling(test::worked_example(), {3});
+  const StatisticsInput input(st);
+  st.anova.ERRSQ = -1.5f;
+  st.anova.TOTSUMSQ = 120.5f;
+  st.anova.row[2].FACTSQ = 130;
+  st.anova.row[2].MEANSQ = 65;
   const std::optional<PooledAnova> anova = pooled_anova(input, double_anova(input));
   ASSERT_TRUE(anova.has_value());
   EXPECT_DOUBLE_EQ(anova->error.ss, 24);  // 12 + factor 3's 12
@@ -149,7 +151,8 @@ TEST(PooledAnova, BuiltFromTheDoubleSumsNotFromTheReports) {
 // A zero error (every effect explained) leaves the F ratios and p-values undefined; the
 // critical values and the pure sums of squares remain.
 TEST(PooledAnova, ZeroErrorHasNoFRatio) {
-  StatisticsInput input = test::pooling(test::worked_example(), {});
+  RunState st = test::pooling(test::worked_example(), {});
+  const StatisticsInput input(st);
   DoubleAnova sums = double_anova(input);
   sums.error_ss = 0;
   const std::optional<PooledAnova> anova = pooled_anova(input, sums);
@@ -166,19 +169,20 @@ TEST(PooledAnova, ZeroErrorHasNoFRatio) {
 
 // Inputs no run produces give no analysis rather than a division by zero.
 TEST(PooledAnova, NoErrorDegreesOfFreedomOrNoTotalGiveNothing) {
-  StatisticsInput input = test::pooling(test::worked_example(), {});
+  RunState st = test::pooling(test::worked_example(), {});
+  const StatisticsInput input(st);  // views st as it changes
   const DoubleAnova sums = double_anova(input);
-  input.DOFERR = 0;
+  st.anova.DOFERR = 0;
   EXPECT_FALSE(pooled_anova(input, sums));
-  input = test::pooling(test::worked_example(), {});
+  st = test::pooling(test::worked_example(), {});
   DoubleAnova no_total = sums;
   no_total.total_ss = 0;
   EXPECT_FALSE(pooled_anova(input, no_total));
   no_total.total_ss = std::nan("");
   EXPECT_FALSE(pooled_anova(input, no_total));
   // Refused even where pooling would add degrees of freedom: a run has ended before.
-  input = test::pooling(test::worked_example(), {1});
-  input.DOFERR = 0;
+  st = test::pooling(test::worked_example(), {1});
+  st.anova.DOFERR = 0;
   EXPECT_FALSE(pooled_anova(input, sums));
 }
 

@@ -180,24 +180,23 @@ SnLaw sn_law(SnType type, int nobs) {
   return {sum / kDraws, std::sqrt((squares - sum * sum / kDraws) / (kDraws - 1))};
 }
 
-StatisticsInput study(SnType type, int nobs, int nf, const Truth& truth,
-                      std::mt19937_64& engine) {
-  StatisticsInput input;
-  input.nf = nf;
-  input.NOBS = nobs;
-  input.sn_type = type;
+RunState study(SnType type, int nobs, int nf, const Truth& truth, std::mt19937_64& engine) {
+  RunState st;
+  st.factors.NF = nf;
+  st.response.NOBS = nobs;
+  st.sn_type = type;
   for (int f = 1; f <= nf; ++f) {
-    input.factor[f].NLEV = levels_of(f);
-    input.factor[f].DOF = static_cast<float>(levels_of(f) - 1);
+    st.factors.factor[f].NLEV = static_cast<std::int16_t>(levels_of(f));
+    st.factors.factor[f].FCOL = f;  // factor f on L18 column f
+    st.anova.row[f].DOF = levels_of(f) - 1;
   }
   for (int i = 1; i <= kExperiments; ++i) {
     const FactorLevels levels = levels_of_experiment(i, nf);
-    ExperimentInput& experiment = input.experiment[i];
-    for (int f = 1; f <= nf; ++f) experiment.level[f] = levels[f];
-    experiment.observation = draw(type, nobs, sn_at(truth, levels), mean_at(truth, levels), engine);
-    experiment.SNVAL = measure(type, nobs, experiment.observation).sn;
+    for (int c = 1; c <= kColumns; ++c) st.plan.LNUM[i][c] = kL18[i][c];
+    st.obs.y[i] = draw(type, nobs, sn_at(truth, levels), mean_at(truth, levels), engine);
+    st.sn.SNVAL[i] = measure(type, nobs, st.obs.y[i]).sn;
   }
-  return input;
+  return st;
 }
 
 enum class Kind { kNoise, kStrong, kWeak, kInteraction };
@@ -355,7 +354,8 @@ Rates run_studies(SnType type, int nobs, int nf, Kind kind, std::uint64_t seed,
   Rates rates;
   for (int s = 0; s < kStudies; ++s) {
     const Truth truth = truth_of(kind, type, nf, spread, s, single, engine);
-    const StatisticsInput input = study(type, nobs, nf, truth, engine);
+    const RunState st = study(type, nobs, nf, truth, engine);
+    const StatisticsInput input(st);
     const DoubleAnova sums = double_anova(input);
     const SnEffects sn = sn_effects(input, sums, replicate_error(input), kShuffles);
     const std::optional<EffectTest> mean = observation_anova(input);

@@ -13,15 +13,16 @@ namespace robust {
 namespace {
 
 struct Analysis {
-  StatisticsInput input;
+  RunState st;
   ResponseTable means;
   PooledAnova anova;
+  StatisticsInput input() const { return StatisticsInput(st); }
 };
 
 Analysis analyse(const std::vector<int>& pooled) {
   Analysis a{test::pooling(test::worked_example(), pooled), {}, {}};
-  a.means = response_table_mean(a.input);
-  a.anova = *pooled_anova(a.input, double_anova(a.input));
+  a.means = response_table_mean(a.input());
+  a.anova = *pooled_anova(a.input(), double_anova(a.input()));
   return a;
 }
 
@@ -93,7 +94,7 @@ class PredictionAtSetting : public testing::TestWithParam<PredictionCase> {};
 TEST_P(PredictionAtSetting, WorkedByHand) {
   const PredictionCase& c = GetParam();
   const Analysis a = analyse(c.pooled);
-  const std::optional<Prediction> p = predict(a.input, a.means, a.anova, c.levels);
+  const std::optional<Prediction> p = predict(a.input(), a.means, a.anova, c.levels);
   ASSERT_TRUE(p.has_value());
   EXPECT_DOUBLE_EQ(p->sn, c.sn);
   EXPECT_DOUBLE_EQ(p->mean, c.mean);
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(WorkedExample, PredictionAtSetting, testing::ValuesIn(p
 TEST(Prediction, EverythingPooledHasNoInterval) {
   const Analysis a = analyse({1, 2, 3, 4, 5, 6, 7, 8});
   const std::optional<Prediction> p =
-      predict(a.input, a.means, a.anova, {0, 1, 1, 1, 1, 1, 1, 1, 1});
+      predict(a.input(), a.means, a.anova, {0, 1, 1, 1, 1, 1, 1, 1, 1});
   ASSERT_TRUE(p.has_value());
   EXPECT_DOUBLE_EQ(p->sn, 10);
   EXPECT_DOUBLE_EQ(p->mean, 50);
@@ -126,11 +127,11 @@ TEST(Prediction, EverythingPooledHasNoInterval) {
 // A level the factor does not have gives no prediction; levels of slots above nf are not read.
 TEST(Prediction, LevelOutsideTheFactorIsRefused) {
   Analysis a = analyse({});
-  EXPECT_FALSE(predict(a.input, a.means, a.anova, {0, 3, 1, 1, 1, 1, 1, 1, 1}));  // 2 levels
-  EXPECT_FALSE(predict(a.input, a.means, a.anova, {0, 1, 4, 1, 1, 1, 1, 1, 1}));
-  EXPECT_FALSE(predict(a.input, a.means, a.anova, {0, 1, 1, 1, 1, 1, 1, 1, -1}));
-  a.input.nf = 7;
-  EXPECT_TRUE(predict(a.input, a.means, a.anova, {0, 1, 1, 1, 1, 1, 1, 1, 9}));
+  EXPECT_FALSE(predict(a.input(), a.means, a.anova, {0, 3, 1, 1, 1, 1, 1, 1, 1}));  // 2 levels
+  EXPECT_FALSE(predict(a.input(), a.means, a.anova, {0, 1, 4, 1, 1, 1, 1, 1, 1}));
+  EXPECT_FALSE(predict(a.input(), a.means, a.anova, {0, 1, 1, 1, 1, 1, 1, 1, -1}));
+  a.st.factors.NF = 7;
+  EXPECT_TRUE(predict(a.input(), a.means, a.anova, {0, 1, 1, 1, 1, 1, 1, 1, 9}));
 }
 
 // One observation y = OFFSET + a(B) * b(C), a and b 2, 1, 0 at levels 1, 2, 3 of factors 2
@@ -149,13 +150,14 @@ class PredictionFlags : public testing::TestWithParam<FlagCase> {};
 
 TEST_P(PredictionFlags, WorkedByHand) {
   const FlagCase& c = GetParam();
-  StatisticsInput input = test::worked_example();
-  input.NOBS = 1;
+  RunState st = test::worked_example();
+  const StatisticsInput input(st);
+  st.response.NOBS = 1;
   constexpr float kEffect[] = {0, 2, 1, 0};
   for (int i = 1; i <= kExperiments; ++i) {
-    ExperimentInput& experiment = input.experiment[i];
+    const ExperimentInput experiment = input.experiment[i];
     const float effect = kEffect[experiment.level[2]] * kEffect[experiment.level[3]];
-    experiment.observation = {0, c.offset + effect};
+    st.obs.y[i] = {0, c.offset + effect};
   }
   const PooledAnova anova = *pooled_anova(input, double_anova(input));
   const std::optional<Prediction> p = predict(input, response_table_mean(input), anova, c.levels);

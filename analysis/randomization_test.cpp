@@ -11,10 +11,10 @@
 namespace robust {
 namespace {
 
-StatisticsInput with_sn(const std::array<float, kExperiments + 1>& sn) {
-  StatisticsInput input = test::worked_example();
-  for (int i = 1; i <= kExperiments; ++i) input.experiment[i].SNVAL = sn[i];
-  return input;
+RunState with_sn(const std::array<float, kExperiments + 1>& sn) {
+  RunState st = test::worked_example();
+  for (int i = 1; i <= kExperiments; ++i) st.sn.SNVAL[i] = sn[i];
+  return st;
 }
 
 // The S/N ratios 1 to 18 laid out so that factor 2 has 1..6 at its level 1, 7..12 at level 2
@@ -25,7 +25,8 @@ TEST(RandomizationTest, TheLargestArrangementHasTheSmallestP) {
   std::array<float, kExperiments + 1> sn{};
   std::array<int, 4> next = {0, 1, 7, 13};
   for (int i = 1; i <= kExperiments; ++i) sn[i] = static_cast<float>(next[kL18[i][2]]++);
-  const StatisticsInput input = with_sn(sn);
+  const RunState st = with_sn(sn);
+  const StatisticsInput input(st);
   for (int permutations : {99, kPermutations}) {
     const RandomizationTest test = randomization_test(input, permutations);
     ASSERT_EQ(test.factors.size(), 8u);
@@ -51,7 +52,7 @@ TEST(RandomizationTest, TiesThatRoundingSplitsStillCount) {
   std::array<float, kExperiments + 1> sn{};
   sn.fill(0.1f);
   sn[5] = 0.7f;
-  const RandomizationTest test = randomization_test(with_sn(sn));
+  const RandomizationTest test = randomization_test(StatisticsInput(with_sn(sn)));
   for (const RandomizedFactor& factor : test.factors) {
     EXPECT_EQ(factor.p, 1.0) << factor.slot;
     EXPECT_EQ(factor.p_holm, 1.0) << factor.slot;
@@ -60,14 +61,16 @@ TEST(RandomizationTest, TiesThatRoundingSplitsStillCount) {
   EXPECT_FALSE(test.any_significant);
   // All equal: every sum of squares is 0, every shuffle ties.
   sn.fill(39.5f);
-  for (const RandomizedFactor& factor : randomization_test(with_sn(sn), 99).factors)
+  const RunState equal = with_sn(sn);
+  for (const RandomizedFactor& factor : randomization_test(StatisticsInput(equal), 99).factors)
     EXPECT_EQ(factor.p, 1.0);
 }
 
 // The statistic is the double-precision sum of squares of the analysis; the interaction's its
 // SS_AB, 12 in the worked example (interaction_test.cpp), and none with a three-level factor 1.
 TEST(RandomizationTest, TheStatisticIsTheSumOfSquares) {
-  StatisticsInput input = test::worked_example();
+  RunState st = test::worked_example();
+  const StatisticsInput input(st);
   const RandomizationTest test = randomization_test(input, 99);
   const DoubleAnova sums = double_anova(input);
   for (const RandomizedFactor& factor : test.factors)
@@ -75,13 +78,14 @@ TEST(RandomizationTest, TheStatisticIsTheSumOfSquares) {
   ASSERT_TRUE(test.interaction);
   EXPECT_EQ(test.interaction->slot, 0);
   EXPECT_NEAR(test.interaction->ss, 12, 1e-12);
-  input.factor[1].NLEV = 3;
+  st.factors.factor[1].NLEV = 3;
   EXPECT_FALSE(randomization_test(input, 99).interaction);
 }
 
 // The same input and seed give the same figures; another seed other shuffles.
 TEST(RandomizationTest, TheSeedFixesTheFigures) {
-  const StatisticsInput input = test::worked_example();
+  const RunState st = test::worked_example();
+  const StatisticsInput input(st);
   const RandomizationTest a = randomization_test(input, 999);
   const RandomizationTest b = randomization_test(input, 999);
   const RandomizationTest c = randomization_test(input, 999, kRandomizationSeed + 1);

@@ -89,14 +89,14 @@ TEST(SnSamplingVariance, AnUndefinedLeaveOneOutRatioGivesNone) {
   EXPECT_FALSE(sn_sampling_variance(SnType::kSmallerTheBetter, std::vector<double>{3}));
 }
 
-StatisticsInput with_observations(SnType type, float ideal, const std::vector<float>& y) {
-  StatisticsInput input = test::worked_example();
-  input.sn_type = type;
-  input.YIDEAL = ideal;
-  input.NOBS = static_cast<int>(y.size());
+RunState with_observations(SnType type, float ideal, const std::vector<float>& y) {
+  RunState st = test::worked_example();
+  st.sn_type = type;
+  st.obs.YIDEAL = ideal;
+  st.response.NOBS = static_cast<int>(y.size());
   for (int i = 1; i <= kExperiments; ++i)
-    for (std::size_t k = 0; k < y.size(); ++k) input.experiment[i].observation[k + 1] = y[k];
-  return input;
+    for (std::size_t k = 0; k < y.size(); ++k) st.obs.y[i][k + 1] = y[k];
+  return st;
 }
 
 // Every experiment with the same observations: the average is that experiment's variance, on
@@ -112,8 +112,8 @@ TEST(ReplicateError, TheAverageOverTheExperiments) {
                {SnType::kLargerTheBetter, 0, {-1, -2, -3}, 11.81524},
                {SnType::kNominalTheBest, 0, {9, 10, 11}, 31.27686}};
   for (const auto& c : cases) {
-    const std::optional<ReplicateError> error =
-        replicate_error(with_observations(c.type, c.ideal, c.y));
+    const RunState st = with_observations(c.type, c.ideal, c.y);
+    const std::optional<ReplicateError> error = replicate_error(StatisticsInput(st));
     ASSERT_TRUE(error) << static_cast<int>(c.type);
     EXPECT_NEAR(error->variance, c.variance, 2e-5);
     EXPECT_EQ(error->dof, 36);
@@ -122,9 +122,10 @@ TEST(ReplicateError, TheAverageOverTheExperiments) {
 
 // One observation per experiment has no replicates; equal observations a variance of 0.
 TEST(ReplicateError, NoneWithoutReplicates) {
-  EXPECT_FALSE(replicate_error(with_observations(SnType::kSmallerTheBetter, 0, {2})));
-  EXPECT_FALSE(replicate_error(with_observations(SnType::kSmallerTheBetter, 0, {2, 2, 2})));
-  EXPECT_FALSE(replicate_error(with_observations(SnType::kSmallerTheBetter, 0, {0, 0, 3})));
+  for (const std::vector<float>& y : {std::vector<float>{2}, {2, 2, 2}, {0, 0, 3}}) {
+    const RunState st = with_observations(SnType::kSmallerTheBetter, 0, y);
+    EXPECT_FALSE(replicate_error(StatisticsInput(st))) << y.size() << " observations";
+  }
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 
 // The input comes from a run; the clamps only keep a malformed one inside the arrays.
 int factor_count(const StatisticsInput& input) { return std::clamp(input.nf, 0, kFactorSlots); }
-int level_count(const FactorInput& factor) { return std::clamp(factor.NLEV, 0, 3); }
+int level_count(const FactorInput& factor) { return std::clamp<int>(factor.NLEV, 0, 3); }
 
 FactorResponse factor_response(const StatisticsInput& input, const ExperimentValues& value, int f) {
   FactorResponse response;

@@ -35,7 +35,8 @@ void expect_table(const ResponseTable& table, const Expected& expected) {
 // Deltas 0 6 2 0 0 0 0 0: factor 2 first, factor 3 second, then the six equal deltas of 0 in
 // slot order.
 TEST(ResponseTable, SnOfTheWorkedExample) {
-  const ResponseTable table = response_table_sn(test::worked_example());
+  const RunState st = test::worked_example();
+  const ResponseTable table = response_table_sn(StatisticsInput(st));
   EXPECT_DOUBLE_EQ(table.grand_mean, 10.0);
   expect_table(table, {{{10, 10},
                         {13, 10, 7},
@@ -52,7 +53,8 @@ TEST(ResponseTable, SnOfTheWorkedExample) {
 // Deltas 0 4 0 0 4 0 5 0: factor 7 first; factors 2 and 5 tie at 4 and take ranks 2 and 3
 // in slot order; the zeros follow in slot order.
 TEST(ResponseTable, MeansWithATie) {
-  const ResponseTable table = response_table_mean(test::worked_example());
+  const RunState st = test::worked_example();
+  const ResponseTable table = response_table_mean(StatisticsInput(st));
   EXPECT_DOUBLE_EQ(table.grand_mean, 50.0);
   expect_table(table, {{{50, 50},
                         {52, 50, 48},
@@ -68,13 +70,14 @@ TEST(ResponseTable, MeansWithATie) {
 
 // The mean of the observations as read, whatever their sign: -1.5, 2.25, 0.75 give 0.5.
 TEST(ResponseTable, ExperimentMeanOfTheObservationsAsRead) {
-  StatisticsInput input = test::worked_example();
-  input.experiment[4].observation = {0, -1.5f, 2.25f, 0.75f};
+  RunState st = test::worked_example();
+  const StatisticsInput input(st);
+  st.obs.y[4] = {0, -1.5f, 2.25f, 0.75f};
   const ExperimentValues mean = experiment_means(input);
   EXPECT_DOUBLE_EQ(mean[1], 55.0);  // 50 + 2 + 0 + 3: columns 2, 5, 7 at level 1
   EXPECT_DOUBLE_EQ(mean[4], 0.5);
   EXPECT_DOUBLE_EQ(mean[18], 46.0);  // 50 - 2 + 0 - 2: columns 2, 5, 7 at levels 3, 1, 3
-  input.NOBS = 2;
+  st.response.NOBS = 2;
   EXPECT_DOUBLE_EQ(experiment_means(input)[4], 0.375);  // (-1.5 + 2.25) / 2
 }
 
@@ -84,23 +87,16 @@ class SnTableAgainstReports : public testing::TestWithParam<int> {};
 
 TEST_P(SnTableAgainstReports, EqualsMfctToBinary32Rounding) {
   const int first_levels = GetParam();
-  FactorSet factors;
+  RunState st;
+  FactorSet& factors = st.factors;
   factors.NF = first_levels == 2 ? 8 : 7;
   factors.factor[1].NLEV = static_cast<std::int16_t>(first_levels);
-  PlanCoding plan;
-  set_up_plan(factors, plan);
-
-  SnVector sn{};
-  StatisticsInput input;
-  input.nf = factors.NF;
-  input.NOBS = 1;
-  for (int i = 1; i <= kExperiments; ++i) {
+  set_up_plan(factors, st.plan);
+  st.response.NOBS = 1;
+  SnVector& sn = st.sn.SNVAL;
+  for (int i = 1; i <= kExperiments; ++i)
     sn[i] = static_cast<float>(-20.0 + 7.3 * std::sin(1.7 * i) + 0.01 * i * i);
-    input.experiment[i].SNVAL = sn[i];
-    for (int f = 1; f <= input.nf; ++f)
-      input.experiment[i].level[f] = level_of(factors, plan, f, i);
-  }
-  for (int f = 1; f <= input.nf; ++f) input.factor[f].NLEV = factors.factor[f].NLEV;
+  const StatisticsInput input(st);
 
   Anova anova;
   compute_level_averages(factors, sn, anova);

@@ -133,7 +133,7 @@ ExperimentSn sn_or_end(SnType type, int i, const ObservationRow& d, int nobs, Pr
     return experiment_sn(type, d, nobs);
   } catch (FatalError& error) {
     const std::string reason = sn_failure_reason(type, d, nobs);
-    if (error.message != "Overflow" && !reason.empty()) {
+    if (error.kind != ErrorKind::kOverflow && !reason.empty()) {
       const std::string head =
           " THE S/N RATIO OF EXPERIMENT " + std::to_string(i) + " CANNOT BE COMPUTED:";
       console.text(head).end_line();

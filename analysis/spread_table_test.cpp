@@ -15,12 +15,13 @@ namespace {
 // 3 sqrt(2), delta 2 sqrt(2), rank 1; every other column is balanced against it and
 // averages 2 sqrt(2) at each level, delta 0 (to rounding).
 TEST(SpreadTable, StandardDeviationsByHand) {
-  StatisticsInput input = test::worked_example();
-  input.NOBS = 2;
+  RunState st = test::worked_example();
+  const StatisticsInput input(st);
+  st.response.NOBS = 2;
   for (int i = 1; i <= kExperiments; ++i) {
     const float ybar = static_cast<float>(test::worked_mean(i));
     const float c = static_cast<float>(input.experiment[i].level[3]);
-    input.experiment[i].observation = {0, ybar - c, ybar + c};
+    st.obs.y[i] = {0, ybar - c, ybar + c};
   }
   const ExperimentValues sd = experiment_standard_deviations(input);
   for (int i = 1; i <= kExperiments; ++i)
@@ -41,8 +42,9 @@ TEST(SpreadTable, StandardDeviationsByHand) {
 }
 
 TEST(SpreadTable, NoneWithOneObservation) {
-  StatisticsInput input = test::worked_example();
-  input.NOBS = 1;
+  RunState st = test::worked_example();
+  const StatisticsInput input(st);
+  st.response.NOBS = 1;
   EXPECT_FALSE(response_table_sd(input));
 }
 

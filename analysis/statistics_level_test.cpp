@@ -38,27 +38,29 @@ double normal(std::mt19937_64& engine) {
 int planted_factor(int set) { return 1 + set % 8; }
 int shifted_level(int f) { return f == 1 ? 2 : 3; }
 
-StatisticsInput sn_set(std::mt19937_64& engine, int planted, double shift) {
-  StatisticsInput input = test::worked_example();
+RunState sn_set(std::mt19937_64& engine, int planted, double shift) {
+  RunState st = test::worked_example();
   for (int i = 1; i <= kExperiments; ++i) {
     double sn = 40 + noise(engine);
-    if (planted > 0 && input.experiment[i].level[planted] == shifted_level(planted)) sn += shift;
-    input.experiment[i].SNVAL = static_cast<float>(sn);
+    const int level = level_of(st.factors, st.plan, planted, i);
+    if (planted > 0 && level == shifted_level(planted)) sn += shift;
+    st.sn.SNVAL[i] = static_cast<float>(sn);
   }
-  return input;
+  return st;
 }
 
-StatisticsInput observation_set(std::mt19937_64& engine, int planted, double shift) {
-  StatisticsInput input = test::worked_example();
-  input.NOBS = 3;
+RunState observation_set(std::mt19937_64& engine, int planted, double shift) {
+  RunState st = test::worked_example();
+  st.response.NOBS = 3;
   for (int i = 1; i <= kExperiments; ++i) {
-    for (int k = 1; k <= input.NOBS; ++k) {
+    for (int k = 1; k <= st.response.NOBS; ++k) {
       double y = 500 + 10 * normal(engine);
-      if (planted > 0 && input.experiment[i].level[planted] == shifted_level(planted)) y += shift;
-      input.experiment[i].observation[k] = static_cast<float>(y);
+      const int level = level_of(st.factors, st.plan, planted, i);
+      if (planted > 0 && level == shifted_level(planted)) y += shift;
+      st.obs.y[i][k] = static_cast<float>(y);
     }
   }
-  return input;
+  return st;
 }
 
 bool significant(const EffectTest& anova, int f) { return anova.factors[f - 1].significant; }
@@ -69,8 +71,10 @@ TEST(StatisticsLevel, PureNoiseIsRarelySignificant) {
   int randomization = 0;
   int observations = 0;
   for (int set = 0; set < kNoiseSets; ++set) {
-    if (randomization_test(sn_set(engine, 0, 0), kShuffles).any_significant) ++randomization;
-    if (observation_anova(observation_set(engine, 0, 0))->any_significant()) ++observations;
+    const RunState sn = sn_set(engine, 0, 0);
+    if (randomization_test(StatisticsInput(sn), kShuffles).any_significant) ++randomization;
+    const RunState y = observation_set(engine, 0, 0);
+    if (observation_anova(StatisticsInput(y))->any_significant()) ++observations;
   }
   EXPECT_LE(randomization, kNoiseSets / 10);
   EXPECT_LE(observations, kNoiseSets / 10);
@@ -84,9 +88,11 @@ TEST(StatisticsLevel, APlantedStrongEffectIsFound) {
   int observations = 0;
   for (int set = 0; set < kPlantedSets; ++set) {
     const int f = planted_factor(set);
-    const RandomizationTest test = randomization_test(sn_set(engine, f, 3.0), kShuffles);
+    const RunState sn = sn_set(engine, f, 3.0);
+    const RandomizationTest test = randomization_test(StatisticsInput(sn), kShuffles);
     if (test.factors[f - 1].significant) ++randomization;
-    if (significant(*observation_anova(observation_set(engine, f, 2 * 10.0)), f)) ++observations;
+    const RunState y = observation_set(engine, f, 2 * 10.0);
+    if (significant(*observation_anova(StatisticsInput(y)), f)) ++observations;
   }
   EXPECT_GE(randomization, kPlantedSets * 9 / 10);
   EXPECT_GE(observations, kPlantedSets * 9 / 10);

@@ -34,44 +34,45 @@ inline double worked_mean(int i) {
   return 50 + e2[kL18[i][2]] + e5[kL18[i][5]] + e7[kL18[i][7]];
 }
 
-inline StatisticsInput worked_example() {
-  StatisticsInput input;
-  input.nf = 8;
-  input.NOBS = 3;
+// The run state of the worked example, as far as the statistics read it; a StatisticsInput
+// views it.
+inline RunState worked_example() {
+  RunState st;
+  st.factors.NF = 8;
+  st.response.NOBS = 3;
   for (int i = 1; i <= kExperiments; ++i) {
-    ExperimentInput& experiment = input.experiment[i];
-    for (int f = 1; f <= 8; ++f) experiment.level[f] = kL18[i][f];
-    experiment.SNVAL = kWorkedSn[i];
+    for (int c = 1; c <= kColumns; ++c) st.plan.LNUM[i][c] = kL18[i][c];
+    st.sn.SNVAL[i] = kWorkedSn[i];
     const float ybar = static_cast<float>(worked_mean(i));
-    experiment.observation = {0, ybar - 0.25f, ybar + 0.75f, ybar - 0.5f};
+    st.obs.y[i] = {0, ybar - 0.25f, ybar + 0.75f, ybar - 0.5f};
   }
   for (int f = 1; f <= 8; ++f) {
-    FactorInput& factor = input.factor[f];
-    factor.NLEV = 3;
-    factor.DOF = 2;
-    factor.MFCT = {10, 10, 10, 10};
+    st.factors.factor[f].FCOL = f;
+    st.factors.factor[f].NLEV = 3;
+    st.anova.row[f].DOF = 2;
+    st.anova.MFCT[f] = {10, 10, 10, 10};
   }
-  input.factor[1].NLEV = 2;
-  input.factor[1].DOF = 1;
-  input.factor[1].MFCT = {10, 10, 10, 0};
-  input.factor[2].MFCT = {10, 13, 10, 7};
-  input.factor[2].FACTSQ = 108;
-  input.factor[2].MEANSQ = 54;
-  input.factor[3].MFCT = {10, 11, 10, 9};
-  input.factor[3].FACTSQ = 12;
-  input.factor[3].MEANSQ = 6;
-  input.ERRSQ = 12;
-  input.DOFERR = 2;
-  input.TOTSUMSQ = 132;
-  input.OVMEAN = 10;
-  return input;
+  st.factors.factor[1].NLEV = 2;
+  st.anova.row[1].DOF = 1;
+  st.anova.MFCT[1] = {10, 10, 10, 0};
+  st.anova.MFCT[2] = {10, 13, 10, 7};
+  st.anova.row[2].FACTSQ = 108;
+  st.anova.row[2].MEANSQ = 54;
+  st.anova.MFCT[3] = {10, 11, 10, 9};
+  st.anova.row[3].FACTSQ = 12;
+  st.anova.row[3].MEANSQ = 6;
+  st.anova.ERRSQ = 12;
+  st.anova.DOFERR = 2;
+  st.anova.TOTSUMSQ = 132;
+  st.anova.OVMEAN = 10;
+  return st;
 }
 
-// The same input with POOLABLE set for exactly the listed slots.
-inline StatisticsInput pooling(StatisticsInput input, const std::vector<int>& slots) {
-  for (int f = 1; f <= kFactorSlots; ++f) input.factor[f].POOLABLE = false;
-  for (int f : slots) input.factor[f].POOLABLE = true;
-  return input;
+// The same run with POOLABLE set for exactly the listed slots.
+inline RunState pooling(RunState st, const std::vector<int>& slots) {
+  st.pooling.POOLABLE = {};
+  for (int f : slots) st.pooling.POOLABLE[f] = true;
+  return st;
 }
 
 }  // namespace robust::test

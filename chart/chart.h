@@ -28,18 +28,15 @@ void draw_chart(const FactorSet& factors, const Anova& anova, const Optimum& opt
                 std::optional<CellStyle> chosen, const AlternateScreen& screen,
                 Console& console);
 
-// The spacing of the chart, from the number of groups.
+// The spacing of the chart, from the number of groups (the chart's own labels in brackets).
 struct ChartLayout {
-  int G = 0;            // groups: NF, or NF + 2 with a two-level factor 1
-  bool two_level = false;  // factor 1 has two levels
-  float SPAN = 0.0f;    // the S/N range, cut to one decimal
-  int DX = 0;           // group spacing in pixels
-  int XS = 0;           // level spacing in pixels
-  float W = 0.0f;       // label spacing in text columns
+  int groups = 0;             // [G] NF, or NF + 2 with a two-level factor 1
+  bool two_level = false;     // factor 1 has two levels
+  float span = 0.0f;          // [SPAN] the S/N range, cut to one decimal
+  int group_spacing = 0;      // [DX] in pixels
+  int level_spacing = 0;      // [XS] in pixels
+  float label_spacing = 0.0f;  // [W] in text columns
 };
-inline constexpr int kChartLeftMargin = 24;  // X0
-inline constexpr int kChartMeanY = 60;
-inline constexpr int kChartTickY = 135;
 
 ChartLayout chart_layout(const FactorSet& factors, const Optimum& optimum);
 

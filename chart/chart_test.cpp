@@ -103,20 +103,20 @@ TEST(ChartLayout, SpacingFollowsTheNumberOfGroups) {
   for (const Case& c : cases) {
     const ChartInputs in = inputs(c.nf, c.levels, 10.0f, 5.0f, 15.0f);
     const ChartLayout l = chart_layout(in.factors, in.optimum);
-    EXPECT_EQ(l.G, c.G) << c.nf;
-    EXPECT_EQ(l.DX, c.DX) << c.nf;
-    EXPECT_EQ(l.XS, c.XS) << c.nf;
-    EXPECT_EQ(l.W, c.W) << c.nf;
+    EXPECT_EQ(l.groups, c.G) << c.nf;
+    EXPECT_EQ(l.group_spacing, c.DX) << c.nf;
+    EXPECT_EQ(l.level_spacing, c.XS) << c.nf;
+    EXPECT_EQ(l.label_spacing, c.W) << c.nf;
     EXPECT_EQ(l.two_level, c.levels == 2) << c.nf;
   }
 }
 
 TEST(ChartLayout, SpanIsCutToOneDecimal) {
   ChartInputs in = inputs(8, 3, 10.0f, 6.25f, 13.75f);  // 7.5
-  EXPECT_EQ(chart_layout(in.factors, in.optimum).SPAN, 7.5f);
+  EXPECT_EQ(chart_layout(in.factors, in.optimum).span, 7.5f);
   in.optimum.MINFACT = 6.26f;  // 7.49 is cut to 7.4
   in.optimum.MAXFACT = 13.75f;
-  EXPECT_EQ(chart_layout(in.factors, in.optimum).SPAN, 7.4f);
+  EXPECT_EQ(chart_layout(in.factors, in.optimum).span, 7.4f);
 }
 
 // Seven three-level factors, scale 5 to 15 around 10.

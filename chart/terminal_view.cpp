@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "chart/surface.h"
+#include "format/utf8.h"
 #include "platform/console_device.h"
 #include "terminal/alternate_screen.h"
 #include "terminal/console.h"
@@ -48,11 +49,8 @@ unsigned braille_dots(const Surface& surface, int row, int column) {
 }
 
 std::string braille_text(unsigned dots) {
-  const unsigned code = 0x2800 + (dots & 0xFF);
   std::string s;
-  s += static_cast<char>(0xE0 | (code >> 12));
-  s += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-  s += static_cast<char>(0x80 | (code & 0x3F));
+  append_utf8(s, 0x2800 + (dots & 0xFF));
   return s;
 }
 

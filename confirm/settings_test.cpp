@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,25 +139,70 @@ TEST(PredictSn, SumsInSlotOrderInSinglePrecision) {
   EXPECT_EQ(predict_sn(st.anova, levels_of({1, 1, 1, 1, 0, 0, 0, 0})), 0.0f);
 }
 
-TEST(WritePassLines, NominalTheBestWorkedExample) {
-  const RunState st = worked_example(SnType::kNominalTheBest);
+// The worked example's pass (10 and 14 dB) of each S/N type: the settings lines, then the lines
+// of the type's quantities on the console and, a blank further right, in report file 7. The
+// fourth type shows the settings lines only.
+struct PassLinesCase {
+  const char* name;
+  SnType type;
+  std::vector<std::string> console;
+  std::vector<std::string> trace;
+};
+
+class WorkedPassLines : public testing::TestWithParam<PassLinesCase> {};
+
+TEST_P(WorkedPassLines, OfEachType) {
+  const PassLinesCase& c = GetParam();
+  const RunState st = worked_example(c.type);
   Printer console(Printer::Kind::kConsole), trace(Printer::Kind::kReportFile);
   write_pass_lines(basis_of(st), worked_pass(), console, trace);
-  EXPECT_EQ(split(console.take(), "\n"),
-            joined(console_settings_lines(),
-                   {"  DIAMETER   FRACTIONAL VARIATION FOR NOMINAL =   0.316228 stdev/u RATIO",
-                    "  DIAMETER   FRACTIONAL VARIATION FOR OPTIMUM =   0.199526 stdev/u RATIO",
-                    " IMPROVEMENT IN RATIO = OPTIMUM / NOMINAL =   1.5849 TIMES ",
-                    "",
-                    " MEAN FRACTIONAL VARIATION IN   DIAMETER   =  0.316228 stdev/u RATIO"}));
-  EXPECT_EQ(split(trace.take(), "\r\n"),
-            joined(file_settings_lines(),
-                   {"   DIAMETER   FRACTIONAL VARIATION FOR NOMINAL =   0.316228  stdev/u RATIO",
-                    "   DIAMETER   FRACTIONAL VARIATION FOR OPTIMUM =   0.199526  stdev/u RATIO",
-                    "  IMPROVEMENT IN RATIO = OPTIMUM / NOMINAL =   1.5849  TIMES ",
-                    " ",
-                    "  MEAN FRACTIONAL VARIATION IN   DIAMETER   =  0.316228  stdev/u RATIO"}));
+  EXPECT_EQ(split(console.take(), "\n"), joined(console_settings_lines(), c.console));
+  EXPECT_EQ(split(trace.take(), "\r\n"), joined(file_settings_lines(), c.trace));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    WritePassLines, WorkedPassLines,
+    testing::Values(
+        PassLinesCase{
+            "NominalTheBest", SnType::kNominalTheBest,
+            {"  DIAMETER   FRACTIONAL VARIATION FOR NOMINAL =   0.316228 stdev/u RATIO",
+             "  DIAMETER   FRACTIONAL VARIATION FOR OPTIMUM =   0.199526 stdev/u RATIO",
+             " IMPROVEMENT IN RATIO = OPTIMUM / NOMINAL =   1.5849 TIMES ",
+             "",
+             " MEAN FRACTIONAL VARIATION IN   DIAMETER   =  0.316228 stdev/u RATIO"},
+            {"   DIAMETER   FRACTIONAL VARIATION FOR NOMINAL =   0.316228  stdev/u RATIO",
+             "   DIAMETER   FRACTIONAL VARIATION FOR OPTIMUM =   0.199526  stdev/u RATIO",
+             "  IMPROVEMENT IN RATIO = OPTIMUM / NOMINAL =   1.5849  TIMES ",
+             " ",
+             "  MEAN FRACTIONAL VARIATION IN   DIAMETER   =  0.316228  stdev/u RATIO"}},
+        PassLinesCase{"SmallerTheBetter", SnType::kSmallerTheBetter,
+                      {"  DIAMETER   FOR NOMINAL =     0.32 MM         ",
+                       "  DIAMETER   FOR OPTINEW =     0.20 MM         ",
+                       "",
+                       " IMPROVEMENT = OPTINEW-NOMINAL =     0.12 MM         ",
+                       "",
+                       " MEAN   DIAMETER   =    0.32 MM         "},
+                      {"   DIAMETER   FOR NOMINAL =     0.32  MM         ",
+                       "   DIAMETER   FOR OPTINEW =     0.20  MM         ",
+                       " ",
+                       "  IMPROVEMENT = OPTINEW-NOMINAL =     0.12  MM         ",
+                       " ",
+                       "  MEAN   DIAMETER   =    0.32  MM         "}},
+        PassLinesCase{"LargerTheBetter", SnType::kLargerTheBetter,
+                      {"  DIAMETER   FOR NOMINAL =     3.16 MM         ",
+                       "  DIAMETER   FOR OPTINEW =     5.01 MM         ",
+                       "",
+                       " IMPROVEMENT = OPTINEW-NOMINAL =     1.85 MM         ",
+                       "",
+                       " MEAN   DIAMETER   =    3.16 MM         "},
+                      {"   DIAMETER   FOR NOMINAL =     3.16  MM         ",
+                       "   DIAMETER   FOR OPTINEW =     5.01  MM         ",
+                       " ",
+                       "  IMPROVEMENT = OPTINEW-NOMINAL =     1.85  MM         ",
+                       " ",
+                       "  MEAN   DIAMETER   UNIFORMITY =    3.16  MM         "}},
+        PassLinesCase{"FourthTypeSettingsLinesOnly", SnType::kFourth, {}, {}}),
+    [](const testing::TestParamInfo<PassLinesCase>& info) { return std::string(info.param.name); });
 
 // A response name of a UTF-8 data file takes a column a character: the lines stay whole on
 // the console (the first would be 81 bytes, the last 91).
@@ -172,28 +218,6 @@ TEST(WritePassLines, AUtf8ResponseNameTakesAColumnACharacter) {
   ASSERT_EQ(lines.size(), 11u);
   EXPECT_EQ(lines[6], name + " FRACTIONAL VARIATION FOR NOMINAL =   0.316228 stdev/u RATIO");
   EXPECT_EQ(lines[10], " MEAN FRACTIONAL VARIATION IN " + name + " =  0.316228 stdev/u RATIO");
-}
-
-TEST(WritePassLines, SmallerTheBetterWorkedExample) {
-  const RunState st = worked_example(SnType::kSmallerTheBetter);
-  Printer console(Printer::Kind::kConsole), trace(Printer::Kind::kReportFile);
-  write_pass_lines(basis_of(st), worked_pass(), console, trace);
-  EXPECT_EQ(split(console.take(), "\n"),
-            joined(console_settings_lines(),
-                   {"  DIAMETER   FOR NOMINAL =     0.32 MM         ",
-                    "  DIAMETER   FOR OPTINEW =     0.20 MM         ",
-                    "",
-                    " IMPROVEMENT = OPTINEW-NOMINAL =     0.12 MM         ",
-                    "",
-                    " MEAN   DIAMETER   =    0.32 MM         "}));
-  EXPECT_EQ(split(trace.take(), "\r\n"),
-            joined(file_settings_lines(),
-                   {"   DIAMETER   FOR NOMINAL =     0.32  MM         ",
-                    "   DIAMETER   FOR OPTINEW =     0.20  MM         ",
-                    " ",
-                    "  IMPROVEMENT = OPTINEW-NOMINAL =     0.12  MM         ",
-                    " ",
-                    "  MEAN   DIAMETER   =    0.32  MM         "}));
 }
 
 TEST(WritePassLines, SmallerTheBetterImprovementOnlyWithTheIdealOutsideTheObservations) {
@@ -250,28 +274,6 @@ TEST(WritePassLines, SmallerTheBetterImprovementKeepsItsSign) {
             std::string::npos);
 }
 
-TEST(WritePassLines, LargerTheBetterWorkedExample) {
-  const RunState st = worked_example(SnType::kLargerTheBetter);
-  Printer console(Printer::Kind::kConsole), trace(Printer::Kind::kReportFile);
-  write_pass_lines(basis_of(st), worked_pass(), console, trace);
-  EXPECT_EQ(split(console.take(), "\n"),
-            joined(console_settings_lines(),
-                   {"  DIAMETER   FOR NOMINAL =     3.16 MM         ",
-                    "  DIAMETER   FOR OPTINEW =     5.01 MM         ",
-                    "",
-                    " IMPROVEMENT = OPTINEW-NOMINAL =     1.85 MM         ",
-                    "",
-                    " MEAN   DIAMETER   =    3.16 MM         "}));
-  EXPECT_EQ(split(trace.take(), "\r\n"),
-            joined(file_settings_lines(),
-                   {"   DIAMETER   FOR NOMINAL =     3.16  MM         ",
-                    "   DIAMETER   FOR OPTINEW =     5.01  MM         ",
-                    " ",
-                    "  IMPROVEMENT = OPTINEW-NOMINAL =     1.85  MM         ",
-                    " ",
-                    "  MEAN   DIAMETER   UNIFORMITY =    3.16  MM         "}));
-}
-
 TEST(WritePassLines, LargerTheBetterImprovementKeepsItsSign) {
   RunState st = worked_example(SnType::kLargerTheBetter);
   SettingsPass pass = worked_pass();
@@ -280,14 +282,6 @@ TEST(WritePassLines, LargerTheBetterImprovementKeepsItsSign) {
   write_pass_lines(basis_of(st), pass, console, trace);
   EXPECT_NE(console.take().find(" IMPROVEMENT = OPTINEW-NOMINAL =    -1.85 MM         \n"),
             std::string::npos);
-}
-
-TEST(WritePassLines, FourthTypeShowsTheSettingsLinesOnly) {
-  const RunState st = worked_example(SnType::kFourth);
-  Printer console(Printer::Kind::kConsole), trace(Printer::Kind::kReportFile);
-  write_pass_lines(basis_of(st), worked_pass(), console, trace);
-  EXPECT_EQ(split(console.take(), "\n"), console_settings_lines());
-  EXPECT_EQ(split(trace.take(), "\r\n"), file_settings_lines());
 }
 
 TEST(SettingsText, LetterLastDigitAndBlankPerFactor) {
@@ -375,84 +369,86 @@ class ScriptedConsole {
   std::unique_ptr<Console> console_;
 };
 
-TEST(SettingsDialogue, ZerosForTheFirstTwoFactorsEndAtOnce) {
-  for (const char* ending : {"0,0,0,0,0,0,0,0", "0,0,1,2,3,1,2,3"}) {
-    const RunState st = worked_example(SnType::kNominalTheBest);
-    ScriptedConsole sc(std::string("1,2,2,2,2,2,2,2\n") + ending + "\n");
-    Printer trace(Printer::Kind::kReportFile);
-    compare_settings(config_8factor(), st, sc.console(), trace);
-    EXPECT_EQ(sc.transcript(),
-              (std::vector<std::string>{
-                  " GIVE  NOMINAL  SETTINGS",
-                  " NOMA?, NOMB?, NOMC?, NOMD?, NOME?, NOMF?, NOMG?, NOMH?; ",
-                  "? 1,2,2,2,2,2,2,2",
-                  " GIVE THE OPTIMUM SETTINGS",
-                  " OPTA?, OPTB?, OPTC?, OPTD?, OPTE?, OPTF?, OPTG?, OPTH? else 0,0,0,0,0,0,0,0",
-                  std::string("? ") + ending}));
-    EXPECT_EQ(trace.take(), "");
+// The questions of the dialogue with eight factors.
+const std::vector<std::string> kNominalQuestion8 = {
+    " GIVE  NOMINAL  SETTINGS", " NOMA?, NOMB?, NOMC?, NOMD?, NOME?, NOMF?, NOMG?, NOMH?; "};
+const std::vector<std::string> kOptimumQuestion8 = {
+    " GIVE THE OPTIMUM SETTINGS",
+    " OPTA?, OPTB?, OPTC?, OPTD?, OPTE?, OPTF?, OPTG?, OPTH? else 0,0,0,0,0,0,0,0"};
+
+// The dialogue of the robust8 build on the entries typed: the transcript of the console and,
+// where given, the lines of report file 7.
+struct DialogueCase {
+  const char* name;
+  SnType type;
+  int nf;
+  const char* typed;
+  std::vector<std::string> transcript;
+  std::optional<std::vector<std::string>> trace;
+};
+
+class SettingsDialogueTranscript : public testing::TestWithParam<DialogueCase> {};
+
+TEST_P(SettingsDialogueTranscript, AsTyped) {
+  const DialogueCase& c = GetParam();
+  const RunState st = worked_example(c.type, c.nf);
+  ScriptedConsole sc(c.typed);
+  Printer trace(Printer::Kind::kReportFile);
+  compare_settings(config_8factor(), st, sc.console(), trace);
+  EXPECT_EQ(sc.transcript(), c.transcript);
+  if (c.trace) {
+    EXPECT_EQ(split(trace.take(), "\r\n"), *c.trace);
   }
 }
 
-TEST(SettingsDialogue, ZeroForTheFirstFactorAloneDoesNotEnd) {
-  const RunState st = worked_example(SnType::kFourth);
-  ScriptedConsole sc("1,2,2,2,2,2,2,2\n0,1,1,1,1,1,1,1\n0,0,0,0,0,0,0,0\n");
-  Printer trace(Printer::Kind::kReportFile);
-  compare_settings(config_8factor(), st, sc.console(), trace);
-  EXPECT_EQ(sc.transcript(),
-            (std::vector<std::string>{
-                " GIVE  NOMINAL  SETTINGS",
-                " NOMA?, NOMB?, NOMC?, NOMD?, NOME?, NOMF?, NOMG?, NOMH?; ",
-                "? 1,2,2,2,2,2,2,2",
-                " GIVE THE OPTIMUM SETTINGS",
-                " OPTA?, OPTB?, OPTC?, OPTD?, OPTE?, OPTF?, OPTG?, OPTH? else 0,0,0,0,0,0,0,0",
-                "? 0,1,1,1,1,1,1,1",
-                "",
-                " ",
-                " NOMINAL = (A1 B2 C2 D2 E2 F2 G2 H2 )",
-                " " + kOptText,
-                " OPTINEW (NEW SETTINGS) = (A0 B1 C1 D1 E1 F1 G1 H1 )",
-                "",
-                std::string(53, '-'),
-                "",
-                " GIVE THE NEW SETTINGS",
-                " NEWA?, NEWB?, NEWC?, NEWD?, NEWE?, NEWF?, NEWG?, NEWH? else 0,0,0,0,0,0,0,0",
-                "? 0,0,0,0,0,0,0,0"}));
-  EXPECT_EQ(split(trace.take(), "\r\n"),
-            (std::vector<std::string>{"", kStars, " ", " NOMINAL = (A1 B2 C2 D2 E2 F2 G2 H2 )",
-                                      " " + kOptText,
-                                      "  (NEW SETTINGS) = (A0 B1 C1 D1 E1 F1 G1 H1 )", ""}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    SettingsDialogue, SettingsDialogueTranscript,
+    testing::Values(
+        // Zeros for the first two factors end the comparison at once, whatever follows them.
+        DialogueCase{"ZerosForTheFirstTwoFactorsEndAtOnce", SnType::kNominalTheBest, 8,
+                     "1,2,2,2,2,2,2,2\n0,0,0,0,0,0,0,0\n",
+                     joined(joined(kNominalQuestion8, {"? 1,2,2,2,2,2,2,2"}),
+                            joined(kOptimumQuestion8, {"? 0,0,0,0,0,0,0,0"})),
+                     std::vector<std::string>{}},
+        DialogueCase{"ZerosForTheFirstTwoFactorsAndLevelsAfterThem", SnType::kNominalTheBest, 8,
+                     "1,2,2,2,2,2,2,2\n0,0,1,2,3,1,2,3\n",
+                     joined(joined(kNominalQuestion8, {"? 1,2,2,2,2,2,2,2"}),
+                            joined(kOptimumQuestion8, {"? 0,0,1,2,3,1,2,3"})),
+                     std::vector<std::string>{}},
+        DialogueCase{
+            "ZeroForTheFirstFactorAloneDoesNotEnd", SnType::kFourth, 8,
+            "1,2,2,2,2,2,2,2\n0,1,1,1,1,1,1,1\n0,0,0,0,0,0,0,0\n",
+            joined(joined(kNominalQuestion8, {"? 1,2,2,2,2,2,2,2"}),
+                   joined(kOptimumQuestion8,
+                          {"? 0,1,1,1,1,1,1,1", "", " ", " NOMINAL = (A1 B2 C2 D2 E2 F2 G2 H2 )",
+                           " " + kOptText, " OPTINEW (NEW SETTINGS) = (A0 B1 C1 D1 E1 F1 G1 H1 )",
+                           "", std::string(53, '-'), "", " GIVE THE NEW SETTINGS",
+                           " NEWA?, NEWB?, NEWC?, NEWD?, NEWE?, NEWF?, NEWG?, NEWH? else "
+                           "0,0,0,0,0,0,0,0",
+                           "? 0,0,0,0,0,0,0,0"})),
+            std::vector<std::string>{"", kStars, " ", " NOMINAL = (A1 B2 C2 D2 E2 F2 G2 H2 )",
+                                     " " + kOptText,
+                                     "  (NEW SETTINGS) = (A0 B1 C1 D1 E1 F1 G1 H1 )", ""}},
+        // 3 for the two-level factor 1 would read the unwritten third level average, 0 in
+        // the table, and predict nonsense: a level the factor does not have is asked again.
+        DialogueCase{"ALevelTheFactorDoesNotHaveIsAskedAgain", SnType::kFourth, 8,
+                     "3,2,2,2,2,2,2,2\n2,2,2,2,2,2,2,2\n0,0,0,0,0,0,0,0\n",
+                     joined(joined(kNominalQuestion8, {"? 3,2,2,2,2,2,2,2", "", "Redo from start",
+                                                       "? 2,2,2,2,2,2,2,2"}),
+                            joined(kOptimumQuestion8, {"? 0,0,0,0,0,0,0,0"})),
+                     std::nullopt},
+        DialogueCase{"LevelsOutsideZeroToThreeAreAskedAgain", SnType::kFourth, 7,
+                     "1,2,2,2,2,2,4\n1,2,2,2,2,2,-1\n1,2,2,2,2,2,2\n0,0,0,0,0,0,0\n",
+                     {" GIVE  NOMINAL  SETTINGS",
+                      " NOMA?, NOMB?, NOMC?, NOMD?, NOME?, NOMF?, NOMG?; ", "? 1,2,2,2,2,2,4", "",
+                      "Redo from start", "? 1,2,2,2,2,2,-1", "", "Redo from start",
+                      "? 1,2,2,2,2,2,2", " GIVE THE OPTIMUM SETTINGS",
+                      " OPTA?, OPTB?, OPTC?, OPTD?, OPTE?, OPTF?, OPTG? else 0,0,0,0,0,0,0",
+                      "? 0,0,0,0,0,0,0"},
+                     std::nullopt}),
+    [](const testing::TestParamInfo<DialogueCase>& info) { return std::string(info.param.name); });
 
-// A level the factor does not have is asked again: 3 for the two-level factor 1 would read
-// the unwritten third level average, 0 in the table, and predict nonsense.
-TEST(SettingsDialogue, ALevelTheFactorDoesNotHaveIsAskedAgain) {
-  const RunState st = worked_example(SnType::kFourth);
-  ScriptedConsole sc("3,2,2,2,2,2,2,2\n2,2,2,2,2,2,2,2\n0,0,0,0,0,0,0,0\n");
-  Printer trace(Printer::Kind::kReportFile);
-  compare_settings(config_8factor(), st, sc.console(), trace);
-  EXPECT_EQ(sc.transcript(),
-            (std::vector<std::string>{
-                " GIVE  NOMINAL  SETTINGS",
-                " NOMA?, NOMB?, NOMC?, NOMD?, NOME?, NOMF?, NOMG?, NOMH?; ",
-                "? 3,2,2,2,2,2,2,2", "", "Redo from start", "? 2,2,2,2,2,2,2,2",
-                " GIVE THE OPTIMUM SETTINGS",
-                " OPTA?, OPTB?, OPTC?, OPTD?, OPTE?, OPTF?, OPTG?, OPTH? else 0,0,0,0,0,0,0,0",
-                "? 0,0,0,0,0,0,0,0"}));
-}
 
-TEST(SettingsDialogue, LevelsOutsideZeroToThreeAreAskedAgain) {
-  const RunState st = worked_example(SnType::kFourth, 7);
-  ScriptedConsole sc("1,2,2,2,2,2,4\n1,2,2,2,2,2,-1\n1,2,2,2,2,2,2\n0,0,0,0,0,0,0\n");
-  Printer trace(Printer::Kind::kReportFile);
-  compare_settings(config_8factor(), st, sc.console(), trace);
-  EXPECT_EQ(sc.transcript(),
-            (std::vector<std::string>{
-                " GIVE  NOMINAL  SETTINGS", " NOMA?, NOMB?, NOMC?, NOMD?, NOME?, NOMF?, NOMG?; ",
-                "? 1,2,2,2,2,2,4", "", "Redo from start", "? 1,2,2,2,2,2,-1", "",
-                "Redo from start", "? 1,2,2,2,2,2,2", " GIVE THE OPTIMUM SETTINGS",
-                " OPTA?, OPTB?, OPTC?, OPTD?, OPTE?, OPTF?, OPTG? else 0,0,0,0,0,0,0",
-                "? 0,0,0,0,0,0,0"}));
-}
 
 TEST(SettingsDialogue, SixFactorBuildAsksSixLevels) {
   RunState st = worked_example(SnType::kNominalTheBest, 6);

@@ -11,14 +11,50 @@
 namespace robust {
 
 // A code location: the fixed value of the form hhhh:hhhh that the error report shows after
-// " at address " for one place that can end the run. Places that end it for the same reason
-// may share one; each subsystem keeps to its own segment: core 0100, input 2000, plan 3000,
-// observe 4000, analysis 5000, confirm 6000, chart 7000 (for example "5000:0024").
+// " at address " for one place that can end the run (for example "5000:0024"). Places that
+// end it for the same reason may share one. Each part of the program keeps to its own
+// segment, and this is the list of them:
+//   0100  the session driver, the report files and their listing, the console
+//   2000  the input files and the reading of their items
+//   4000  the observations
+//   5000  the analysis
+//   7000  the chart
+//   8000  the results file, the report page and the sheets
+// The plan (3000) and the settings comparison (6000) have none: nothing there ends a run.
 using Site = const char*;
+
+// What ended the run, for the code that must tell one end from another; the error report
+// shows `FatalError::message`.
+enum class ErrorKind {
+  kIllegalFunctionCall,  // "Illegal function call": the logarithm of a value not positive
+  kDivisionByZero,       // "Division by zero"
+  kOverflow,             // "Overflow": a result beyond the range of its type
+  kInputPastEnd,         // "Input past end of file"
+  kFileNotFound,         // "File not found"
+  kBadInput,             // an input file holds what the run cannot take; the message says what
+  kFileAccess,           // a file cannot be created, read, written or replaced; the message
+                         // names it
+};
+
+// The message of the kinds that have one text of their own ("Overflow" ...); empty for the
+// kinds whose message says more.
+constexpr std::string_view text_of(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::kIllegalFunctionCall: return "Illegal function call";
+    case ErrorKind::kDivisionByZero: return "Division by zero";
+    case ErrorKind::kOverflow: return "Overflow";
+    case ErrorKind::kInputPastEnd: return "Input past end of file";
+    case ErrorKind::kFileNotFound: return "File not found";
+    case ErrorKind::kBadInput:
+    case ErrorKind::kFileAccess: break;
+  }
+  return {};
+}
 
 // A fatal error: the run ends with the error report, exit status 1. `message` is the text
 // shown in the report ("File not found", "Input past end of file", "Division by zero" ...).
 struct FatalError {
+  ErrorKind kind;
   std::string message;
   std::string site;
   // The console lines that named the cause just before the error report, as one text without
@@ -33,8 +69,14 @@ struct Interrupted {
   int signo;
 };
 
-[[noreturn]] inline void fatal(std::string message, Site site, std::string cause = {}) {
-  throw FatalError{std::move(message), site, std::move(cause)};
+// Ends the run with the error of `kind`, its message the kind's own text.
+[[noreturn]] inline void fatal(ErrorKind kind, Site site) {
+  throw FatalError{kind, std::string(text_of(kind)), site, {}};
+}
+// Ends the run with the error of `kind` and the message given.
+[[noreturn]] inline void fatal(ErrorKind kind, std::string message, Site site,
+                               std::string cause = {}) {
+  throw FatalError{kind, std::move(message), site, std::move(cause)};
 }
 
 // Console lines that name a cause, as one text: each without its leading blank, joined by a

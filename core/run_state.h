@@ -54,9 +54,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace robust {
@@ -74,20 +76,34 @@ enum class SnType : std::int16_t {
   kFourth = 4,  // accepted at the prompt though the menu does not list it: 10 log10(mean)
 };
 
+// The widths the parameter file's texts are cut or padded to.
+inline constexpr std::size_t kFactorNameWidth = 10;  // a factor's description
+inline constexpr std::size_t kLevelTextWidth = 6;    // a level text
+
 // One control factor (or a default factor above NF).
 struct FactorRecord {
-  std::string FLETTER = " ";                // at most one character
-  std::string FDESC = std::string(12, ' ');  // two blanks and 10 characters
+  std::string FLETTER = " ";  // at most one character
+  std::string FDESC = "  " + std::string(kFactorNameWidth, ' ');  // two blanks and the name
   std::int16_t NLEV = 3;
-  std::array<std::string, 4> LTEXT = {"", "      ", "      ", "      "};  // 1..3, 6 characters
+  std::array<std::string, 4> LTEXT = {"", std::string(kLevelTextWidth, ' '),
+                                      std::string(kLevelTextWidth, ' '),
+                                      std::string(kLevelTextWidth, ' ')};  // 1..3
   int FCOL = 0;  // L18 column 1..8; 0 when the factor has no column
   int DOF = 2;   // degrees of freedom
   int NPL = 6;   // experiments at each level
+
+  // The description as the parameter file gives it, cut or padded to kFactorNameWidth:
+  // FDESC without its two blanks.
+  std::string_view name() const { return std::string_view(FDESC).substr(2); }
 };
+
+// The longest base name: the report names and their temporary names still fit the file
+// systems' 255 bytes.
+inline constexpr std::size_t kMaxBaseNameLength = 200;
 
 // What the parameter file gives.
 struct FactorSet {
-  std::string base_name;  // stem of every report file's name, 0 to 200 characters
+  std::string base_name;  // stem of every report file's name, up to kMaxBaseNameLength
   std::string folder;     // the parameter file's folder, up to its last "/"; "" for the current
   bool utf8 = false;      // the file's texts are UTF-8: cut, padded and counted in characters
   std::string TITLE;
@@ -95,15 +111,22 @@ struct FactorSet {
   std::array<FactorRecord, kFactorSlots + 1> factor{};  // 1..8
 };
 
+// The widths the measured-data file's header texts are cut or padded to.
+inline constexpr std::size_t kResponseNameWidth = 12;  // YNAME, centred in it
+inline constexpr std::size_t kUnitWidth = 11;          // the unit, after YUNIT's blank
+
 // What the measured-data file's header gives.
 struct Response {
-  std::string YNAME;        // 12 characters, centred
-  std::string YUNIT;        // 12 characters: a blank and the unit
+  std::string YNAME;        // kResponseNameWidth characters, centred
+  std::string YUNIT;        // a blank and the unit, kUnitWidth characters
   std::string YUNIT7;       // first 7 characters of YUNIT
   std::string ratio_label;  // " stdev/u RATIO"
   int NOBS = 0;             // 1 to 10 once accepted
   float ideal_as_read = 0.0f;
   bool utf8 = false;        // the file's texts are UTF-8: cut, padded and counted in characters
+
+  // The unit as the file gives it, cut or padded to kUnitWidth: YUNIT without its blank.
+  std::string_view unit() const { return std::string_view(YUNIT).substr(1); }
 };
 
 // The L18 array in its coded (-1, 0, +1) and numbered (1, 2, 3) forms.

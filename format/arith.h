@@ -19,7 +19,8 @@ float index_list_average(const float* A, std::span<const int> list, Site site);
 // double ln(10), the quotient held in single. "Illegal function call" for x <= 0.
 float log10_single(float x, Site site);
 
-// a when a <= b, else b, as a single.
+// a when a <= b, else b, as a single: the chart's label spacing is this single, and its group
+// spacing rounds it again.
 float min_int(std::int16_t a, std::int16_t b);
 
 // a / b in single precision; "Division by zero" when b is 0 (also for 0 / 0).

@@ -14,12 +14,14 @@ namespace {
 const float kInf = std::numeric_limits<float>::infinity();
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-void expect_fatal(const std::function<void()>& f, const std::string& message,
+// The error of `kind`, with the message the error report shows for it.
+void expect_fatal(const std::function<void()>& f, ErrorKind kind, const std::string& message,
                   const std::string& site) {
   try {
     f();
     ADD_FAILURE() << "no fatal error, expected " << message;
   } catch (const FatalError& e) {
+    EXPECT_EQ(e.kind, kind) << message;
     EXPECT_EQ(e.message, message);
     EXPECT_EQ(e.site, site);
   }
@@ -46,7 +48,8 @@ TEST(IndexListAverage, EachStepIsRoundedToSingle) {
 
 TEST(IndexListAverage, EmptyListIsADivisionByZero) {
   const float A[] = {0, 10};
-  expect_fatal([&] { index_list_average(A, {}, kSite); }, "Division by zero", kSite);
+  expect_fatal([&] { index_list_average(A, {}, kSite); }, ErrorKind::kDivisionByZero,
+               "Division by zero", kSite);
 }
 
 TEST(Log10Single, NaturalLogarithmInSingleOverLnTen) {
@@ -71,7 +74,8 @@ TEST(Log10Single, NaturalLogarithmInSingleOverLnTen) {
 
 TEST(Log10Single, NotPositiveIsAnIllegalFunctionCall) {
   for (float x : {0.0f, -0.0f, -1.0f, -kInf, kNaN}) {
-    expect_fatal([&] { log10_single(x, kSite); }, "Illegal function call", kSite);
+    expect_fatal([&] { log10_single(x, kSite); }, ErrorKind::kIllegalFunctionCall,
+                 "Illegal function call", kSite);
   }
 }
 
@@ -91,7 +95,8 @@ TEST(Divide, QuotientInSingle) {
 TEST(Divide, ZeroDivisorIsFatal) {
   for (float a : {1.0f, 0.0f, -2.0f}) {
     for (float b : {0.0f, -0.0f}) {
-      expect_fatal([&] { divide(a, b, kSite); }, "Division by zero", kSite);
+      expect_fatal([&] { divide(a, b, kSite); }, ErrorKind::kDivisionByZero,
+                   "Division by zero", kSite);
     }
   }
 }
@@ -111,7 +116,7 @@ TEST(RoundToInt16, HalfToEvenWithinRange) {
 
 TEST(RoundToInt16, OutsideTheRangeIsAnOverflow) {
   for (float x : {32767.5f, 32768.0f, -32769.0f, -32768.6f, 1e10f, kInf, -kInf, kNaN}) {
-    expect_fatal([&] { round_to_int16(x, kSite); }, "Overflow", kSite);
+    expect_fatal([&] { round_to_int16(x, kSite); }, ErrorKind::kOverflow, "Overflow", kSite);
   }
 }
 
@@ -125,7 +130,7 @@ TEST(RoundToInt32, HalfToEvenWithinRange) {
 
 TEST(RoundToInt32, OutsideTheRangeIsAnOverflow) {
   for (float x : {2147483648.0f, -2147483904.0f, 1e30f, kInf, kNaN}) {
-    expect_fatal([&] { round_to_int32(x, kSite); }, "Overflow", kSite);
+    expect_fatal([&] { round_to_int32(x, kSite); }, ErrorKind::kOverflow, "Overflow", kSite);
   }
 }
 
@@ -134,7 +139,7 @@ TEST(Checked, PassesFiniteValuesAndStopsTheRest) {
   EXPECT_EQ(checked(std::numeric_limits<float>::max(), kSite), std::numeric_limits<float>::max());
   EXPECT_EQ(checked(-0.0f, kSite), 0.0f);
   for (float x : {kInf, -kInf, kNaN}) {
-    expect_fatal([&] { checked(x, kSite); }, "Overflow", kSite);
+    expect_fatal([&] { checked(x, kSite); }, ErrorKind::kOverflow, "Overflow", kSite);
   }
 }
 

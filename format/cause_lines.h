@@ -12,10 +12,11 @@
 namespace robust {
 
 // Writes each of `lines` to the console as one line, then ends the run with the fatal error
-// `message` at `site`, the lines kept as its cause (cause_of) for the line on standard error.
+// of `kind` with `message` at `site`, the lines kept as its cause (cause_of) for the line on
+// standard error.
 [[noreturn]] void stop_after_lines(Printer& console, std::initializer_list<std::string_view> lines,
-                                   std::string message, Site site);
+                                   ErrorKind kind, std::string message, Site site);
 [[noreturn]] void stop_after_lines(Printer& console, const std::vector<std::string>& lines,
-                                   std::string message, Site site);
+                                   ErrorKind kind, std::string message, Site site);
 
 }  // namespace robust

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/build_config.h"
-#include "core/session.h"
+#include "session/session.h"
 #include "terminal/console.h"
 #include "tests/temp_folder.h"
 

@@ -13,7 +13,6 @@ namespace {
 
 constexpr const char* kOpenSite = "2000:0120";
 constexpr std::string_view kExtension = ".DAT";
-constexpr std::size_t kNameWidth = 12;
 
 std::string read_non_empty_text(ItemReader& data) {
   std::string text;
@@ -30,17 +29,17 @@ std::string data_file_name_for(const std::string& typed_name, const std::string&
 }
 
 std::string centred_response_name(const std::string& name, Encoding encoding) {
-  const std::string kept = first_characters(name, kNameWidth, encoding);
-  const float half = static_cast<float>(kNameWidth - text_width(kept, encoding)) / 2.0f;
+  const std::string kept = first_characters(name, kResponseNameWidth, encoding);
+  const float half = static_cast<float>(kResponseNameWidth - text_width(kept, encoding)) / 2.0f;
   const auto lead = static_cast<std::size_t>(std::nearbyint(half));
-  return fit_to_width(std::string(lead, ' ') + kept, kNameWidth, encoding);
+  return fit_to_width(std::string(lead, ' ') + kept, kResponseNameWidth, encoding);
 }
 
 void read_response_header(ItemReader& data, Response& response) {
   const Encoding encoding = data.encoding();
   response.utf8 = encoding == Encoding::kUtf8;
   response.YNAME = centred_response_name(read_non_empty_text(data), encoding);
-  response.YUNIT = fit_to_width(" " + read_non_empty_text(data), kNameWidth, encoding);
+  response.YUNIT = fit_to_width(" " + read_non_empty_text(data), 1 + kUnitWidth, encoding);
   response.YUNIT7 = first_characters(response.YUNIT, 7, encoding);
   response.ratio_label = " stdev/u RATIO";
 }
@@ -55,8 +54,12 @@ ItemReader open_data_file(const std::string& default_stem, Console& console, Res
       .text("'")
       .end_line();
   const std::string name = data_file_name_for(enter_text_or(console, answer), default_stem);
-  ItemReader data(read_input_file_or_end(name, kOpenSite, console.out()), kDataFileTexts,
-                  console.out());
+  return read_data_file(name, console.out(), console.out(), response);
+}
+
+ItemReader read_data_file(const std::string& name, Printer& console, Printer& lines,
+                          Response& response) {
+  ItemReader data(read_input_file_or_end(name, kOpenSite, console), kDataFileTexts, lines);
   read_response_header(data, response);
   return data;
 }

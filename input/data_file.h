@@ -23,6 +23,12 @@ class Console;
 ItemReader open_data_file(const std::string& default_stem, Console& console, Response& response,
                           const std::optional<std::string>& answer = std::nullopt);
 
+// Opens the data file `name` (fatal "File not found", its line on `console`) and reads the
+// response name and unit into `response`, as open_data_file does; the reader's own console
+// lines (a slip in the file) go to `lines`.
+ItemReader read_data_file(const std::string& name, Printer& console, Printer& lines,
+                          Response& response);
+
 // The name the dialogue opens for an entry (empty: the default stem + ".DAT"; ".DAT" appended
 // unless the name ends with it in any letter case: run1.dat is opened as typed). A typed name
 // is used as typed, from the current folder.

@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <utility>
 
-#include "core/unique_fd.h"
 #include "format/cause_lines.h"
 #include "format/utf16.h"
 #include "platform/files.h"
+#include "platform/unique_fd.h"
 
 namespace robust {
 
@@ -39,7 +39,8 @@ std::optional<std::string> read_input_file(const std::string& name) {
 }
 
 void end_with_file_not_found(const std::string& name, Site site, Printer& console) {
-  stop_after_lines(console, {" FILE NOT FOUND: " + name}, "File not found", site);
+  stop_after_lines(console, {" FILE NOT FOUND: " + name}, ErrorKind::kFileNotFound,
+                   std::string(text_of(ErrorKind::kFileNotFound)), site);
 }
 
 std::string input_text_or_end(std::string bytes, const std::string& name, Printer& console) {
@@ -48,7 +49,7 @@ std::string input_text_or_end(std::string bytes, const std::string& name, Printe
   if (!text) {
     // A line of the file rules, not of the data checks: no cause for standard error.
     console.text(" THE FILE " + name + " IS NOT VALID UTF-16: SAVE IT AS UTF-8").end_line();
-    fatal("File not valid UTF-16", kBrokenUtf16Site);
+    fatal(ErrorKind::kBadInput, "File not valid UTF-16", kBrokenUtf16Site);
   }
   return std::move(*text);
 }

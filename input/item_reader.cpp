@@ -208,7 +208,7 @@ void ItemReader::check_semicolons(std::size_t pos) {
   const std::string first = " LINE " + std::to_string(item_line_) + " OF THE " +
                             std::string(file_->name) + " SEPARATES ITS " +
                             std::string(file_->items) + " BY SEMICOLONS:";
-  stop_after_lines(*console_, {first, file_->advice},
+  stop_after_lines(*console_, {first, file_->advice}, ErrorKind::kBadInput,
                    "Semicolons in the " + std::string(file_->error_name), kSemicolonsSite);
 }
 
@@ -232,7 +232,7 @@ bool ItemReader::take_line_end() {
 
 ItemReader::Item ItemReader::read_item(Kind kind) {
   skip_blanks();
-  if (at_end()) fatal("Input past end of file", "2000:0010");
+  if (at_end()) fatal(ErrorKind::kInputPastEnd, "2000:0010");
   item_line_ = line_at(pos_);
   item_start_ = pos_;
   ended_at_comma_ = false;
@@ -313,7 +313,7 @@ NumberItem ItemReader::read_number_item() {
   const std::string_view chars = number_chars(item);
   const NumberPrefix number = scan_number(chars);
   const std::optional<float> value = number_to_single(number);
-  if (!value) fatal("Overflow", "2000:0011");
+  if (!value) fatal(ErrorKind::kOverflow, "2000:0011");
   const std::string_view tail = chars.substr(number.length);
   const bool digit_after = tail.find_first_of("0123456789") != std::string_view::npos;
   return {number.found, *value, trimmed(chars), number.found && digit_after, item_line_};
@@ -324,7 +324,7 @@ float ItemReader::read_number() { return read_number_item().value; }
 std::int16_t ItemReader::read_integer() {
   const Item item = read_item(Kind::kNumber);
   const std::optional<std::int16_t> value = number_to_int16(scan_number(number_chars(item)));
-  if (!value) fatal("Overflow", "2000:0012");
+  if (!value) fatal(ErrorKind::kOverflow, "2000:0012");
   return *value;
 }
 

@@ -95,18 +95,12 @@ void reject_end_markers(Printer& out, const std::string& char1, const std::strin
   line(out, " ????");
 }
 
-void make_default(FactorRecord& record) {
-  record.FLETTER = " ";
-  record.FDESC = std::string(12, ' ');
-  record.NLEV = 3;
-  for (int k = 1; k <= 3; ++k) record.LTEXT[k] = std::string(6, ' ');
-}
 
 // Reads factor f's items into `record`; false after the messages of a rejection.
 bool read_factor(ItemReader& file, Printer& out, int f, FactorRecord& record) {
   const Encoding encoding = file.encoding();
   record.FLETTER = first_characters(file.read_text(), 1, encoding);
-  record.FDESC = "  " + fit_to_width(file.read_text(), 10, encoding);
+  record.FDESC = "  " + fit_to_width(file.read_text(), kFactorNameWidth, encoding);
   record.NLEV = file.read_integer();
   if (f > 1 && record.NLEV == 2) {
     reject_second_two_level(out, record.FDESC, encoding);
@@ -117,7 +111,7 @@ bool read_factor(ItemReader& file, Printer& out, int f, FactorRecord& record) {
     return false;
   }
   for (int k = 1; k <= record.NLEV; ++k)
-    record.LTEXT[k] = fit_to_width(file.read_text(), 6, encoding);
+    record.LTEXT[k] = fit_to_width(file.read_text(), kLevelTextWidth, encoding);
   return true;
 }
 
@@ -181,7 +175,7 @@ ParameterVerdict read_parameter_file(const BuildConfig& config, ItemReader& file
       return ParameterVerdict::kRejected;
     if (f == 1 && factors.factor[1].NLEV == 2) first_has_two_levels = true;
   }
-  for (int f = nf + 1; f <= kFactorSlots; ++f) make_default(factors.factor[f]);
+  for (int f = nf + 1; f <= kFactorSlots; ++f) factors.factor[f] = FactorRecord{};
 
   const std::string char1 = file.read_text();
   const std::string process = file.read_text();
@@ -201,7 +195,8 @@ ParameterVerdict obtain_parameter_file(const BuildConfig& config, Console& conso
     if (typed.empty()) typed = std::string(config.default_parameter_file);
     const BaseNameResult name = base_name_for(typed);
     if (name.too_long) {
-      line(console.out(), " FILENAME TOO LONG, AT MOST 200 CHARACTERS BEFORE .PAR ");
+      line(console.out(), " FILENAME TOO LONG, AT MOST " + std::to_string(kMaxBaseNameLength) +
+                              " CHARACTERS BEFORE .PAR ");
       continue;
     }
     factors.folder = name.folder;

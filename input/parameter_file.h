@@ -38,7 +38,7 @@ ParameterVerdict obtain_parameter_file(const BuildConfig& config, Console& conso
 // looked up is the folder part, the base name and ".PAR" (as typed, when it was). When that
 // file is not found, the
 // base name cut to 7 characters is tried the same way (the 8.3 habit: EXPERIMENT finds
-// EXPERIM.PAR). A base name longer than 200 characters is too long.
+// EXPERIM.PAR). A base name longer than kMaxBaseNameLength is too long.
 struct BaseNameResult {
   bool too_long = false;
   std::string folder;  // with its last separator ("/"; on Windows "\\" too); empty for the
@@ -60,9 +60,5 @@ BaseNameResult base_name_for(const std::string& typed_name);
 // A count out of range after a title that a comma cut short gets a hint about the quotes.
 ParameterVerdict read_parameter_file(const BuildConfig& config, ItemReader& file, Printer& out,
                                      FactorSet& factors);
-
-// The longest base name: the report names and their temporary names still fit the file
-// systems' 255 bytes.
-inline constexpr std::size_t kMaxBaseNameLength = 200;
 
 }  // namespace robust

@@ -87,8 +87,8 @@ void read_count_and_ideal(SnType sn_type, ItemReader& data, Response& response,
   if (!problem.empty()) {
     console.text(problem).end_line();
     if (is_whole(header.count))
-      fatal("Number of observations out of range", kCountOutOfRangeSite);
-    fatal("Number of observations not a whole number", kCountNotWholeSite);
+      fatal(ErrorKind::kBadInput, "Number of observations out of range", kCountOutOfRangeSite);
+    fatal(ErrorKind::kBadInput, "Number of observations not a whole number", kCountNotWholeSite);
   }
   // Smaller-the-better measures every observation from the ideal value; one that is not a
   // number would silently be 0.
@@ -96,7 +96,7 @@ void read_count_and_ideal(SnType sn_type, ItemReader& data, Response& response,
     stop_after_lines(console,
                      {" THE IDEAL VALUE IS NOT A NUMBER: " +
                       shown(header.ideal_item.text, data.encoding())},
-                     "Ideal value not a number", kIdealNotANumberSite);
+                     ErrorKind::kBadInput, "Ideal value not a number", kIdealNotANumberSite);
   }
   response.NOBS = static_cast<int>(header.count);
   response.ideal_as_read = header.ideal;
@@ -141,7 +141,7 @@ NumberItem read_observation(int j, int k, int nobs, ItemReader& data, Printer& c
     stop_after_lines(console,
                      {" THE DATA FILE ENDS AFTER " + std::to_string((j - 1) * nobs + k - 1) +
                       " OF THE " + observations_due(nobs)},
-                     "Input past end of file", kFileEndsSite);
+                     ErrorKind::kInputPastEnd, "Input past end of file", kFileEndsSite);
   }
   NumberItem item = data.read_number_item();
   if (is_plain_number(item)) return item;
@@ -149,10 +149,10 @@ NumberItem read_observation(int j, int k, int nobs, ItemReader& data, Printer& c
       " OBSERVATION " + std::to_string(k) + " OF EXPERIMENT " + std::to_string(j);
   if (item.text.empty()) {
     stop_after_lines(console, {which + " IS AN EMPTY FIELD (LINE " + std::to_string(item.line) + ")"},
-                     "Observation not a number", kNotANumberSite);
+                     ErrorKind::kBadInput, "Observation not a number", kNotANumberSite);
   }
   stop_after_lines(console, {which + " IS NOT A NUMBER: " + shown(item.text, data.encoding())},
-                   "Observation not a number", kNotANumberSite);
+                   ErrorKind::kBadInput, "Observation not a number", kNotANumberSite);
 }
 
 // With the first observation read: the layout of the file, from its first data lines. A
@@ -161,7 +161,8 @@ void judge_data_layout(int nobs, const ItemReader& data, Observations& obs, Prin
   const LayoutJudgement judgement =
       judge_layout(data.digit_lines_from_last_item(kLayoutLines), nobs);
   if (!judgement.refusal.empty())
-    stop_after_lines(console, judgement.refusal, "Wrong number of observations", kLayoutSite);
+    stop_after_lines(console, judgement.refusal, ErrorKind::kBadInput,
+                     "Wrong number of observations", kLayoutSite);
   obs.one_experiment_a_line = judgement.layout == DataLayout::kOneExperimentALine;
 }
 
@@ -173,7 +174,8 @@ void check_layout(int j, int k, int nobs, const Observations& obs, Printer& cons
   const std::string slip =
       layout_slip(j, k, nobs, obs.line[j][k], obs.line[j][1], previous_line);
   if (!slip.empty())
-    stop_after_lines(console, {slip}, "Wrong number of observations", kLayoutSite);
+    stop_after_lines(console, {slip}, ErrorKind::kBadInput, "Wrong number of observations",
+                     kLayoutSite);
 }
 
 }  // namespace
@@ -203,7 +205,7 @@ void check_nothing_left(const Response& response, const ItemReader& data, Printe
                         " HOLDS NUMBERS AFTER THE LAST OBSERVATION",
                     " " + observations_due(response.NOBS) +
                         " READ: CHECK THE COUNT; WRITE 415.5, NOT 415,5"},
-                   "Wrong number of observations", kNumbersLeftSite);
+                   ErrorKind::kBadInput, "Wrong number of observations", kNumbersLeftSite);
 }
 
 void write_extremes(const Observations& obs, Printer& console, Printer& trace) {

@@ -129,32 +129,32 @@ void write_log_row(const FactorSet& factors, const PlanCoding& plan,
 
 }  // namespace
 
-void write_plan_headers(const BuildConfig& config, const FactorSet& factors, ReportFiles& files) {
-  write_factors_table(factors, files.out(ReportFile::kFactors));
-  write_array_header(factors, files.out(ReportFile::kArray));
+void write_plan_headers(const BuildConfig& config, const FactorSet& factors,
+                        const PlanPrinters& out) {
+  write_factors_table(factors, out.factors);
+  write_array_header(factors, out.array);
   if (const auto shape = log_shape(config, factors.NF))
-    write_log_header(factors, *shape, files.out(ReportFile::kLog));
+    write_log_header(factors, *shape, out.log);
 }
 
 void write_plan_rows(const BuildConfig& config, const FactorSet& factors, const PlanCoding& plan,
-                     int j, ReportFiles& files) {
-  write_array_row(plan, j, files.out(ReportFile::kArray));
+                     int j, const PlanPrinters& out) {
+  write_array_row(plan, j, out.array);
   if (const auto shape = log_shape(config, factors.NF))
-    write_log_row(factors, plan, *shape, j, files.out(ReportFile::kLog));
+    write_log_row(factors, plan, *shape, j, out.log);
 }
 
-void close_plan_tables(const BuildConfig& config, const FactorSet& factors, ReportFiles& files) {
-  Printer& array = files.out(ReportFile::kArray);
-  empty_box_line(array, kArrayWidth);
-  rule_line(array, kArrayWidth);
-  array.text(" ").end_line();
+void close_plan_tables(const BuildConfig& config, const FactorSet& factors,
+                       const PlanPrinters& out) {
+  empty_box_line(out.array, kArrayWidth);
+  rule_line(out.array, kArrayWidth);
+  out.array.text(" ").end_line();
 
-  Printer& log = files.out(ReportFile::kLog);
   if (const auto shape = log_shape(config, factors.NF)) {
-    empty_box_line(log, shape->width);
-    rule_line(log, shape->width);
+    empty_box_line(out.log, shape->width);
+    rule_line(out.log, shape->width);
   }
-  log.text(" ").end_line();
+  out.log.text(" ").end_line();
 }
 
 }  // namespace robust

@@ -3,17 +3,26 @@
 #pragma once
 
 #include "core/build_config.h"
-#include "core/report_files.h"
 #include "core/run_state.h"
+#include "format/printer.h"
 
 namespace robust {
 
+// Where the three tables go: report files 1, 2 and 3.
+struct PlanPrinters {
+  Printer& factors;  // Table 4.1
+  Printer& array;    // Table 4.2
+  Printer& log;      // Table 4.3
+};
+
 // Table 4.1 whole, then the headers of Tables 4.2 and 4.3.
-void write_plan_headers(const BuildConfig& config, const FactorSet& factors, ReportFiles& files);
+void write_plan_headers(const BuildConfig& config, const FactorSet& factors,
+                        const PlanPrinters& out);
 // The rows of experiment j in Tables 4.2 and 4.3.
 void write_plan_rows(const BuildConfig& config, const FactorSet& factors, const PlanCoding& plan,
-                     int j, ReportFiles& files);
+                     int j, const PlanPrinters& out);
 // The closing lines of Tables 4.2 and 4.3.
-void close_plan_tables(const BuildConfig& config, const FactorSet& factors, ReportFiles& files);
+void close_plan_tables(const BuildConfig& config, const FactorSet& factors,
+                       const PlanPrinters& out);
 
 }  // namespace robust

@@ -36,12 +36,19 @@ Plan make_plan(int nf, int first_levels) {
   return p;
 }
 
-// All three tables written as the run writes them; the printers of a set that was never
-// opened keep what they were given.
-void write_tables(const BuildConfig& config, const Plan& p, ReportFiles& files) {
-  write_plan_headers(config, p.factors, files);
-  for (int j = 1; j <= kExperiments; ++j) write_plan_rows(config, p.factors, p.coding, j, files);
-  close_plan_tables(config, p.factors, files);
+// The printers of report files 1, 2 and 3; each keeps what it was given.
+struct Tables {
+  Printer factors{Printer::Kind::kReportFile};
+  Printer array{Printer::Kind::kReportFile};
+  Printer log{Printer::Kind::kReportFile};
+};
+
+// All three tables written as the run writes them.
+void write_tables(const BuildConfig& config, const Plan& p, Tables& tables) {
+  const PlanPrinters out{tables.factors, tables.array, tables.log};
+  write_plan_headers(config, p.factors, out);
+  for (int j = 1; j <= kExperiments; ++j) write_plan_rows(config, p.factors, p.coding, j, out);
+  close_plan_tables(config, p.factors, out);
 }
 
 std::vector<std::string> crlf_lines(const std::string& text) {
@@ -59,10 +66,12 @@ std::vector<std::string> crlf_lines(const std::string& text) {
   return out;
 }
 
+// The lines of Table 4.`file`, 1 to 3.
 std::vector<std::string> table(const BuildConfig& config, const Plan& p, int file) {
-  ReportFiles files;
-  write_tables(config, p, files);
-  return crlf_lines(files.out(static_cast<ReportFile>(file)).take());
+  Tables tables;
+  write_tables(config, p, tables);
+  Printer& printer = file == 1 ? tables.factors : file == 2 ? tables.array : tables.log;
+  return crlf_lines(printer.take());
 }
 
 // The text at 1-based print column `column`.
@@ -254,9 +263,9 @@ TEST(ExperimentersLog, OtherNumbersOfFactorsGiveOnlyTheFinalBlankLine) {
   };
   for (const Case& c : {Case{config_8factor(), 6, 2}, Case{config_8factor(), 5, 3},
                         Case{config_6factor(), 8, 2}, Case{config_6factor(), 7, 3}}) {
-    ReportFiles files;
-    write_tables(c.config, make_plan(c.nf, c.first_levels), files);
-    EXPECT_EQ(files.out(ReportFile::kLog).take(), " \r\n") << c.config.module_name << " NF " << c.nf;
+    Tables tables;
+    write_tables(c.config, make_plan(c.nf, c.first_levels), tables);
+    EXPECT_EQ(tables.log.take(), " \r\n") << c.config.module_name << " NF " << c.nf;
   }
 }
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/atomic_file.h"
 #include "core/run_end.h"
+#include "platform/atomic_file.h"
 #include "results/html_escape.h"
 #include "results/confirmation.h"
 #include "results/page_number.h"
@@ -177,7 +177,9 @@ std::string confirm_page(const BuildConfig& config, const ConfirmSheet& sheet) {
 void write_confirm_page(const BuildConfig& config, const ConfirmSheet& sheet) {
   const std::string name = confirm_page_file_name(sheet.factors.base_name);
   const int error = write_file_atomically(name, confirm_page(config, sheet));
-  if (error != 0) fatal("Cannot write " + name + ": " + std::strerror(error), kWriteSite);
+  if (error != 0)
+    fatal(ErrorKind::kFileAccess, "Cannot write " + name + ": " + std::strerror(error),
+          kWriteSite);
 }
 
 }  // namespace robust

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/atomic_file.h"
 #include "core/run_end.h"
+#include "platform/atomic_file.h"
 #include "results/html_escape.h"
 #include "results/page_sections.h"
 #include "results/page_style.h"
@@ -67,7 +67,9 @@ void write_html_file(const BuildConfig& config, const RunState& st, const RunSta
                      ResultsEnd end) {
   const std::string name = html_file_name(st.factors.base_name);
   const int error = write_file_atomically(name, html_page(config, st, stats, end));
-  if (error != 0) fatal("Cannot write " + name + ": " + std::strerror(error), kWriteSite);
+  if (error != 0)
+    fatal(ErrorKind::kFileAccess, "Cannot write " + name + ": " + std::strerror(error),
+          kWriteSite);
 }
 
 }  // namespace robust

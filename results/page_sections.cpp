@@ -2,6 +2,7 @@
 // response tables.
 #include "results/page_sections.h"
 
+#include <utility>
 #include <vector>
 
 #include "results/html_escape.h"
@@ -13,10 +14,6 @@
 namespace robust {
 namespace {
 
-constexpr std::size_t kNameWidth = 10;   // a factor's description as the reports cut it
-constexpr std::size_t kLevelWidth = 6;   // a level text
-constexpr std::size_t kResponseWidth = 12;
-constexpr std::size_t kUnitWidth = 11;   // YUNIT is a blank and 11 characters
 constexpr int kDigits = 4;               // significant digits of a column's largest figure
 
 const char* sn_type_words(SnType type) {
@@ -41,15 +38,14 @@ PageBasis page_basis(const BuildConfig& config, const RunState& st, const RunSta
                      bool complete) {
   PageBasis b{config, st, stats, complete, factor_keys(st.factors), {}, {}, {}, {}, {}};
   for (int f = 1; f <= st.factors.NF; ++f) {
-    const FactorRecord& record = st.factors.factor[f];
-    b.letter[f] = input_field_as_utf8(record.FLETTER);
-    if (b.letter[f].empty()) b.letter[f] = "#" + std::to_string(f);
-    b.name[f] = input_field_as_utf8(std::string_view(record.FDESC).substr(2), kNameWidth);
-    for (int l = 1; l <= record.NLEV; ++l)
-      b.level_text[f][l] = input_field_as_utf8(record.LTEXT[l], kLevelWidth);
+    FactorTexts texts = factor_texts(st.factors, f);
+    b.letter[f] = std::move(texts.label);
+    b.name[f] = std::move(texts.name);
+    b.level_text[f] = std::move(texts.level);
   }
-  b.response = input_field_as_utf8(st.response.YNAME, kResponseWidth);
-  b.unit = input_field_as_utf8(std::string_view(st.response.YUNIT).substr(1), kUnitWidth);
+  ResponseTexts response = response_texts(st.response);
+  b.response = std::move(response.name);
+  b.unit = std::move(response.unit);
   return b;
 }
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/atomic_file.h"
 #include "core/run_end.h"
+#include "platform/atomic_file.h"
 #include "results/html_escape.h"
 #include "results/html_table.h"
 #include "results/run_order.h"
@@ -137,7 +137,9 @@ std::string plan_page(const BuildConfig& config, const PlanSheet& sheet) {
 void write_plan_page(const BuildConfig& config, const PlanSheet& sheet) {
   const std::string name = plan_page_file_name(sheet.factors.base_name);
   const int error = write_file_atomically(name, plan_page(config, sheet));
-  if (error != 0) fatal("Cannot write " + name + ": " + std::strerror(error), kWriteSite);
+  if (error != 0)
+    fatal(ErrorKind::kFileAccess, "Cannot write " + name + ": " + std::strerror(error),
+          kWriteSite);
 }
 
 }  // namespace robust

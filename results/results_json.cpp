@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "analysis/anova.h"
-#include "core/atomic_file.h"
 #include "core/run_end.h"
+#include "platform/atomic_file.h"
 #include "results/confirmation_json.h"
 #include "results/effects_json.h"
 #include "results/json_text.h"
@@ -18,20 +18,12 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kWriteSite = "8000:0010";
-constexpr std::size_t kNameWidth = 10;   // a factor's description as the reports cut it
-constexpr std::size_t kLevelWidth = 6;   // a level text
-constexpr std::size_t kResponseWidth = 12;
-constexpr std::size_t kUnitWidth = 11;   // YUNIT is a blank and 11 characters
 
 Json single(float x) { return json_single(x); }
 
 template <typename T>
 Json optional_number(const std::optional<T>& x) {
   return x ? Json(*x) : Json(nullptr);
-}
-
-std::string text_of(std::string_view field, std::size_t width = 0) {
-  return input_field_as_utf8(field, width);
 }
 
 const char* sn_type_name(SnType type) {
@@ -70,7 +62,7 @@ struct Basis {
   bool complete;  // the analysis went past the additivity verdict
   int nf() const { return st.factors.NF; }
   // The factor's letter as the parameter file has it (blank for none).
-  std::string letter(int f) const { return text_of(st.factors.factor[f].FLETTER); }
+  std::string letter(int f) const { return input_field_as_utf8(st.factors.factor[f].FLETTER); }
   FactorNames names() const {
     FactorNames n;
     n.key = keys;
@@ -86,8 +78,9 @@ Json key_list(const Basis& b, const std::vector<int>& slots) {
 }
 
 Json response_json(const Response& response, const Observations& obs) {
-  return {{"name", text_of(response.YNAME, kResponseWidth)},
-          {"unit", text_of(std::string_view(response.YUNIT).substr(1), kUnitWidth)},
+  const ResponseTexts texts = response_texts(response);
+  return {{"name", texts.name},
+          {"unit", texts.unit},
           {"observations_per_experiment", response.NOBS},
           {"ideal_value", single(response.ideal_as_read)},
           {"working_ideal", single(obs.YIDEAL)}};
@@ -97,12 +90,13 @@ Json factors_json(const Basis& b) {
   Json factors = Json::array();
   for (int f = 1; f <= b.nf(); ++f) {
     const FactorRecord& record = b.st.factors.factor[f];
+    const FactorTexts texts = factor_texts(b.st.factors, f);
     Json levels = Json::array();
-    for (int l = 1; l <= record.NLEV; ++l) levels.push_back(text_of(record.LTEXT[l], kLevelWidth));
+    for (int l = 1; l <= record.NLEV; ++l) levels.push_back(texts.level[l]);
     factors.push_back({{"slot", f},
-                       {"letter", text_of(record.FLETTER)},
+                       {"letter", texts.letter},
                        {"key", b.keys[f]},
-                       {"name", text_of(std::string_view(record.FDESC).substr(2), kNameWidth)},
+                       {"name", texts.name},
                        {"levels", levels},
                        {"column", record.FCOL},
                        {"dof", record.DOF}});
@@ -367,7 +361,9 @@ void write_results_file(const BuildConfig& config, const RunState& st,
   const std::string name = results_file_name(st.factors.base_name);
   const std::string text = json_text(results_document(config, st, stats, end));
   const int error = write_file_atomically(name, text);
-  if (error != 0) fatal("Cannot write " + name + ": " + std::strerror(error), kWriteSite);
+  if (error != 0)
+    fatal(ErrorKind::kFileAccess, "Cannot write " + name + ": " + std::strerror(error),
+          kWriteSite);
 }
 
 }  // namespace robust

@@ -42,43 +42,8 @@ void add_settings(const RunState& st, RunStatistics& stats) {
 
 }  // namespace
 
-StatisticsInput statistics_input(const RunState& st) {
-  StatisticsInput input;
-  input.nf = st.factors.NF;
-  input.NOBS = st.response.NOBS;
-  input.sn_type = st.sn_type;
-  input.YIDEAL = st.obs.YIDEAL;
-  for (int i = 1; i <= kExperiments; ++i) {
-    ExperimentInput& experiment = input.experiment[i];
-    for (int f = 1; f <= input.nf; ++f) {
-      const int column = st.factors.factor[f].FCOL;
-      experiment.level[f] = column >= 1 && column <= kColumns ? st.plan.LNUM[i][column] : 0;
-    }
-    experiment.SNVAL = st.sn.SNVAL[i];
-    for (int k = 1; k <= input.NOBS && k <= kMaxObservations; ++k)
-      experiment.observation[k] = st.obs.y[i][k];
-  }
-  for (int f = 1; f <= input.nf; ++f) {
-    const FactorRecord& record = st.factors.factor[f];
-    const AnovaRow& row = st.anova.row[f];
-    FactorInput& factor = input.factor[f];
-    factor.NLEV = record.NLEV;
-    factor.DOF = static_cast<float>(row.DOF);
-    factor.FACTSQ = row.FACTSQ;
-    factor.MEANSQ = row.MEANSQ;
-    factor.POOLABLE = st.pooling.POOLABLE[f];
-    for (int l = 1; l <= 3; ++l) factor.MFCT[l] = st.anova.MFCT[f][l];
-  }
-  input.ERRSQ = st.anova.ERRSQ;
-  input.DOFERR = st.anova.DOFERR;
-  input.TOTSUMSQ = st.anova.TOTSUMSQ;
-  input.OVMEAN = st.anova.OVMEAN;
-  return input;
-}
-
 RunStatistics run_statistics(const RunState& st, ResultsEnd end) {
-  RunStatistics stats;
-  stats.input = statistics_input(st);
+  RunStatistics stats{StatisticsInput(st)};
   stats.experiment_mean = experiment_means(stats.input);
   stats.sn_table = response_table_sn(stats.input);
   stats.mean_table = response_table(stats.input, stats.experiment_mean);

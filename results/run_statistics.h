@@ -7,7 +7,8 @@
 // of the settings comparison: from the effects found, and from the pooled analysis.
 //
 // Computed from the run state once the run has ended, into a plain record that the results
-// file (results_json.h) writes. Nothing here changes the run state or a report.
+// file (results_json.h) writes; the record views the run state, which must outlive it.
+// Nothing here changes the run state or a report.
 #pragma once
 
 #include <optional>
@@ -48,7 +49,7 @@ struct SettingPrediction {
 };
 
 struct RunStatistics {
-  StatisticsInput input;
+  StatisticsInput input;  // a view of the run state the statistics were computed from
   ExperimentValues experiment_mean{};  // ybar(i) of the observations as read, 1..18
   ResponseTable sn_table;
   ResponseTable mean_table;
@@ -83,11 +84,6 @@ struct RunStatistics {
   // set by the driver once these are computed (results/confirmation.h).
   std::optional<Confirmation> confirmation;
 };
-
-// The statistics input from the run: the levels of each factor in each experiment (LNUM at
-// the factor's column), SNVAL, the observations as read, and the figures of the analysis of
-// variance and the pooling report.
-StatisticsInput statistics_input(const RunState& st);
 
 RunStatistics run_statistics(const RunState& st, ResultsEnd end);
 

@@ -15,7 +15,7 @@ constexpr double kF113 = 4.667;
 
 TEST(StatisticsInput, TakesTheFiguresOfTheRun) {
   const RunState st = test::worked_run();
-  const StatisticsInput input = statistics_input(st);
+  const StatisticsInput input(st);
   EXPECT_EQ(input.nf, 8);
   EXPECT_EQ(input.NOBS, 3);
   for (int i = 1; i <= kExperiments; ++i) {
@@ -30,7 +30,7 @@ TEST(StatisticsInput, TakesTheFiguresOfTheRun) {
     SCOPED_TRACE("factor " + std::to_string(f));
     const FactorInput& factor = input.factor[f];
     EXPECT_EQ(factor.NLEV, f == 1 ? 2 : 3);
-    EXPECT_EQ(factor.DOF, f == 1 ? 1.0f : 2.0f);
+    EXPECT_EQ(factor.DOF, f == 1 ? 1 : 2);
     EXPECT_EQ(factor.FACTSQ, factsq[f]);
     EXPECT_EQ(factor.MEANSQ, factsq[f] / factor.DOF);
     EXPECT_EQ(factor.POOLABLE, f != 2 && f != 3);
@@ -48,7 +48,7 @@ TEST(StatisticsInput, TakesTheFiguresOfTheRun) {
 TEST(StatisticsInput, AThreeLevelFirstFactorIsReadFromColumnTwo) {
   RunState st;
   test::set_up_factors(st, 7, true);
-  const StatisticsInput input = statistics_input(st);
+  const StatisticsInput input(st);
   EXPECT_EQ(input.experiment[4].level[1], 2);
   EXPECT_EQ(input.experiment[18].level[7], 1);
   for (int i = 1; i <= kExperiments; ++i)
@@ -60,7 +60,8 @@ TEST(StatisticsInput, AThreeLevelFirstFactorIsReadFromColumnTwo) {
 // mean 50 + 2 + 0 = 52, n_eff = 18 / (1 + 2 + 2) = 3.6; the half-widths sqrt(F * Ve' / n_eff)
 // and sqrt(F * Ve' * (1 / n_eff + 1)) with Ve' = 12 / 13.
 TEST(RunStatistics, PredictsFromThePooledAnalysisAtTheOptimumLevels) {
-  const RunStatistics stats = run_statistics(test::worked_run(), ResultsEnd::kNormal);
+  const RunState st = test::worked_run();
+  const RunStatistics stats = run_statistics(st, ResultsEnd::kNormal);
   ASSERT_TRUE(stats.pooled);
   EXPECT_EQ(stats.pooled->pooled, (std::vector<int>{1, 4, 5, 6, 7, 8}));
   EXPECT_DOUBLE_EQ(stats.pooled->error.dof, 13);
@@ -89,7 +90,8 @@ TEST(RunStatistics, PredictsFromThePooledAnalysisAtTheOptimumLevels) {
 // n_eff 18 / (1 + 5 + 2); the model takes every sum of squares (132), so its residual is 0 and
 // the replicate error is its error. The mean: 50 + 2 + 0 + 3 = 55, n_eff 54 / 7.
 TEST(RunStatistics, TheEffectsFoundTheirRolesAndTheirPrediction) {
-  const RunStatistics stats = run_statistics(test::worked_run(), ResultsEnd::kNormal);
+  const RunState st = test::worked_run();
+  const RunStatistics stats = run_statistics(st, ResultsEnd::kNormal);
   ASSERT_TRUE(stats.replicate);
   EXPECT_EQ(stats.replicate->dof, 36);
   EXPECT_FALSE(stats.randomization);  // not the verdict, so not run
@@ -210,14 +212,13 @@ TEST(RunStatistics, TheSettingsOfTheComparisonInTheirOrder) {
 TEST(RunStatistics, TheNominalAloneOrNoSettings) {
   RunState st = test::worked_run();
   st.nominal = SettingLevels{0, 1, 2, 2, 2, 2, 2, 2, 2};
-  RunStatistics stats = run_statistics(st, ResultsEnd::kNormal);
+  const RunStatistics stats = run_statistics(st, ResultsEnd::kNormal);
   ASSERT_EQ(stats.settings.size(), 1u);
   EXPECT_EQ(stats.settings[0].kind, SettingPrediction::Kind::kNominal);
   EXPECT_EQ(stats.settings[0].sn_all_factors, 10.0f);
 
   st.nominal.reset();
-  stats = run_statistics(st, ResultsEnd::kNormal);
-  EXPECT_TRUE(stats.settings.empty());
+  EXPECT_TRUE(run_statistics(st, ResultsEnd::kNormal).settings.empty());
 }
 
 // At the failure verdict only what needs no contributions: the two response tables.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <set>
+#include <utility>
 
 #include "results/html_escape.h"
 #include "results/page_style.h"
@@ -9,9 +10,6 @@
 
 namespace robust {
 namespace {
-
-constexpr std::size_t kNameWidth = 10;   // a factor's description as the reports cut it
-constexpr std::size_t kLevelWidth = 6;   // a level text
 
 // The sheets' own styles, after the report page's. The cells to write in have widths of
 // their own (SheetTable::style) and the column of remarks takes what the others leave; a
@@ -83,11 +81,10 @@ SheetTexts sheet_texts(const FactorSet& factors) {
   if (t.title.find_first_not_of(' ') == std::string::npos) t.title = "Untitled experiment";
   t.base = input_text_as_utf8(factors.base_name);
   for (int f = 1; f <= factors.NF; ++f) {
-    const FactorRecord& record = factors.factor[f];
-    t.letter[f] = input_field_as_utf8(record.FLETTER);
-    if (t.letter[f].empty()) t.letter[f] = "#" + std::to_string(f);
-    t.name[f] = input_field_as_utf8(std::string_view(record.FDESC).substr(2), kNameWidth);
-    for (int l = 1; l <= 3; ++l) t.level[f][l] = input_field_as_utf8(record.LTEXT[l], kLevelWidth);
+    FactorTexts texts = factor_texts(factors, f);
+    t.letter[f] = std::move(texts.label);
+    t.name[f] = std::move(texts.name);
+    t.level[f] = std::move(texts.level);
   }
   return t;
 }

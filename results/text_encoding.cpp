@@ -13,24 +13,11 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-void append_utf8(char32_t code, std::string& out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 std::string windows_1252_as_utf8(std::string_view bytes) {
   std::string out;
   for (const char ch : bytes) {
     const auto byte = static_cast<unsigned char>(ch);
-    append_utf8(byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte, out);
+    append_utf8(out, byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte);
   }
   return out;
 }
@@ -53,6 +40,22 @@ std::string input_field_as_utf8(std::string_view field, std::size_t cut_width) {
   if (first == std::string_view::npos) return {};
   return input_text_as_utf8(field.substr(first, field.find_last_not_of(' ') - first + 1),
                             cut_width);
+}
+
+FactorTexts factor_texts(const FactorSet& factors, int f) {
+  const FactorRecord& record = factors.factor[f];
+  FactorTexts t;
+  t.letter = input_field_as_utf8(record.FLETTER);
+  t.label = t.letter.empty() ? "#" + std::to_string(f) : t.letter;
+  t.name = input_field_as_utf8(record.name(), kFactorNameWidth);
+  for (int l = 1; l <= record.NLEV; ++l)
+    t.level[l] = input_field_as_utf8(record.LTEXT[l], kLevelTextWidth);
+  return t;
+}
+
+ResponseTexts response_texts(const Response& response) {
+  return {input_field_as_utf8(response.YNAME, kResponseNameWidth),
+          input_field_as_utf8(response.unit(), kUnitWidth)};
 }
 
 }  // namespace robust

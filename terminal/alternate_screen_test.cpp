@@ -9,7 +9,7 @@
 #include <string>
 
 #include "terminal/console.h"
-#include "terminal/test_pty.h"
+#include "tests/test_pty.h"
 
 namespace robust {
 namespace {

@@ -13,7 +13,7 @@ namespace {
 // Where the end of the console input is reported.
 constexpr const char* kInputEndSite = "0100:0040";
 
-[[noreturn]] void input_past_end() { fatal("Input past end of file", kInputEndSite); }
+[[noreturn]] void input_past_end() { fatal(ErrorKind::kInputPastEnd, kInputEndSite); }
 
 constexpr const char* kEnterAlternateScreen = "\x1b[?1049h";
 constexpr const char* kLeaveAlternateScreen = "\x1b[?1049l";

@@ -16,7 +16,7 @@
 
 #include "core/run_end.h"
 #include "terminal/signals.h"
-#include "terminal/test_pty.h"
+#include "tests/test_pty.h"
 
 namespace robust {
 namespace {

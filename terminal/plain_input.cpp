@@ -1,6 +1,6 @@
 // The half of terminal/plain_input.h that is the same on every system: the lines, their
 // encoding, and a regular file read a block at a time with the rest given back. Reading a
-// stream, with the wait for a stop, is the system's (platform/*/terminal_plain_input.cpp).
+// stream, with the wait for a stop, is the system's (terminal/*/plain_input.cpp).
 #include "terminal/plain_input.h"
 
 #include "format/utf8.h"

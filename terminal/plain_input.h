@@ -39,7 +39,7 @@ class PlainInput {
   void read_ahead();
   // A regular file: gives back what was read past the line.
   void give_back();
-  // One byte of a pipe or a device, the system's (platform/*/terminal_plain_input.cpp);
+  // One byte of a pipe or a device, the system's (terminal/*/plain_input.cpp);
   // -1, and ended_, at the end of the input.
   int read_stream_byte();
 

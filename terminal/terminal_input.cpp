@@ -1,6 +1,6 @@
 // The half of terminal/terminal_input.h that is the same on every system: the keys decoded
 // from the bytes typed ahead. fill(), which reads the terminal, is the system's
-// (platform/*/terminal_input.cpp).
+// (terminal/*/terminal_input.cpp).
 #include "terminal/terminal_input.h"
 
 namespace robust {

@@ -161,7 +161,7 @@ TEST(AnswersE2e, OnATerminalTheAnswersAreEchoedAndTheRestAsked) {
   spec.command = {robust8(), "--no-chart", "--sn-type", "2", "KADO8.PAR", "KADO8.DAT"};
   spec.example_files = {"KADO8.PAR", "KADO8.DAT"};
   pty::PtyRun run(spec);
-  EXPECT_TRUE(run.expect("  1    OR     0 (DEFAULT)\n? 0\n")) << run.screen();
+  EXPECT_TRUE(run.expect(pty::kChartQuestion + "0\n")) << run.screen();
   EXPECT_TRUE(run.expect("TYPE --> 3      \n? 2\n")) << run.screen();
   EXPECT_TRUE(run.expect("TYPE A <CR> OR <ENTER> TO PROCEED")) << run.screen();
   run.type("\x03");

@@ -200,14 +200,10 @@ void expect_terminal_as_found(const PtyRun& run) {
 
 // Answers the dialogue up to the chart: chart wanted, the fixture files, smaller-the-better.
 void answer_up_to_the_verdict(PtyRun& run) {
-  ASSERT_TRUE(run.expect("  1    OR     0 (DEFAULT)")) << run.screen();
-  run.type("1\r");
-  ASSERT_TRUE(run.expect("'KADO8.PAR'")) << run.screen();
-  run.type("CHRT.PAR\r");
-  ASSERT_TRUE(run.expect("'CHRT.DAT'")) << run.screen();
-  run.type("\r");
-  ASSERT_TRUE(run.expect("TYPE --> 3")) << run.screen();
-  run.type("1\r");
+  ASSERT_TRUE(run.answer({{pty::kChartQuestion, "1\r"},
+                          {pty::kKado8ParameterQuestion, "CHRT.PAR\r"},
+                          {"'CHRT.DAT'\n? ", "\r"},
+                          {pty::kSnTypeQuestion, "1\r"}}));
   ASSERT_TRUE(run.expect(" TYPE A <CR> OR <ENTER> TO PROCEED")) << run.screen();
 }
 

@@ -207,8 +207,7 @@ TEST(CommandLineE2e, NamesGivenOnATerminalAreEchoed) {
   spec.command = {robust8(), "KADO8.PAR", "KADO8.DAT"};
   spec.example_files = {"KADO8.PAR", "KADO8.DAT"};
   pty::PtyRun run(spec);
-  ASSERT_TRUE(run.expect("  1    OR     0 (DEFAULT)\n? ")) << run.screen();
-  run.type("0\r");
+  ASSERT_TRUE(run.answer({{pty::kChartQuestion, "0\r"}}));
   EXPECT_TRUE(run.expect("'KADO8.PAR' \n? KADO8.PAR\n NF = 8 \n")) << run.screen();
   EXPECT_TRUE(run.expect("'KADO8.DAT'\n? KADO8.DAT\nINJECTION MOULDING")) << run.screen();
   EXPECT_TRUE(run.expect("TYPE --> 3      \n? ")) << run.screen();

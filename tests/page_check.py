@@ -13,15 +13,17 @@ experiments, the figures with their verdicts, the interval and the values measur
 plots, and the verdict in words.
 """
 import json
+import os
 import re
 import sys
-from html.parser import HTMLParser
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from html_tree import Node, Tree  # noqa: E402
 
 PAGE_ELEMENTS = {
     "html", "head", "meta", "title", "style", "body", "header", "h1", "h2", "p", "section",
     "table", "caption", "thead", "tbody", "tr", "th", "td", "span", "sub", "div", "figure",
     "figcaption", "footer", "svg", "g", "rect", "line", "polyline", "circle", "text"}
-VOID = {"meta", "link", "br", "img", "hr", "input", "source", "wbr", "area", "base", "col"}
 DASH = "\u2013"
 
 problems = []
@@ -29,66 +31,6 @@ problems = []
 
 def problem(text):
     problems.append(text)
-
-
-class Node:
-    def __init__(self, tag, attrs, parent):
-        self.tag, self.attrs, self.parent = tag, dict(attrs), parent
-        self.children = []  # Nodes and strings
-
-    def text(self):
-        return "".join(c if isinstance(c, str) else c.text() for c in self.children)
-
-    def all(self, tag=None, cls=None):
-        for c in self.children:
-            if isinstance(c, Node):
-                if (tag is None or c.tag == tag) and (cls is None or c.attrs.get("class") == cls):
-                    yield c
-                yield from c.all(tag, cls)
-
-    def by_id(self, ident):
-        for n in self.all():
-            if n.attrs.get("id") == ident:
-                return n
-        return None
-
-    def kids(self, tag):
-        return [c for c in self.children if isinstance(c, Node) and c.tag == tag]
-
-    def num(self, name):
-        return float(self.attrs[name])
-
-
-class Tree(HTMLParser):
-    def __init__(self):
-        super().__init__(convert_charrefs=True)
-        self.root = Node("#document", [], None)
-        self.at = self.root
-        self.doctype = None
-
-    def handle_decl(self, decl):
-        self.doctype = decl
-
-    def handle_starttag(self, tag, attrs):
-        node = Node(tag, attrs, self.at)
-        self.at.children.append(node)
-        if tag not in VOID:
-            self.at = node
-
-    def handle_startendtag(self, tag, attrs):
-        self.at.children.append(Node(tag, attrs, self.at))
-
-    def handle_endtag(self, tag):
-        node = self.at
-        while node is not None and node.tag != tag:
-            node = node.parent
-        if node is None:
-            problem("an end tag </%s> closes nothing" % tag)
-        else:
-            self.at = node.parent
-
-    def handle_data(self, data):
-        self.at.children.append(data)
 
 
 def squeeze(text):
@@ -997,7 +939,7 @@ def main():
     with open(sys.argv[2], encoding="utf-8") as f:
         doc = json.load(f)
     with open(sys.argv[1], encoding="utf-8", errors="strict") as f:
-        tree = Tree()
+        tree = Tree(problem)
         tree.feed(f.read())
         tree.close()
     root = tree.root

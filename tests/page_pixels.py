@@ -18,7 +18,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_check import Tree  # noqa: E402
+from html_tree import Tree  # noqa: E402
 
 problems = []
 

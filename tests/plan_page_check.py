@@ -24,13 +24,15 @@ and, per kind:
 Prints one line per disagreement and exits with 1 when there is any.
 """
 import json
+import os
 import sys
-from html.parser import HTMLParser
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from html_tree import Tree  # noqa: E402
 
 ELEMENTS = {"html", "head", "meta", "title", "style", "body", "header", "h1", "h2", "p",
             "section", "table", "caption", "colgroup", "col", "thead", "tbody", "tr", "th", "td",
             "span", "sub", "div", "footer"}
-VOID = {"meta", "col"}
 ATTRIBUTES = {"charset", "http-equiv", "content", "name", "lang", "id", "class", "scope"}
 
 # The L18 array: row j, column c.
@@ -47,62 +49,6 @@ problems = []
 
 def problem(text):
     problems.append(text)
-
-
-class Node:
-    def __init__(self, tag, attrs, parent):
-        self.tag, self.attrs, self.parent = tag, dict(attrs), parent
-        self.children = []
-
-    def text(self):
-        return "".join(c if isinstance(c, str) else c.text() for c in self.children)
-
-    def all(self, tag=None):
-        for c in self.children:
-            if isinstance(c, Node):
-                if tag is None or c.tag == tag:
-                    yield c
-                yield from c.all(tag)
-
-    def by_id(self, ident):
-        return next((n for n in self.all() if n.attrs.get("id") == ident), None)
-
-    def kids(self, tag):
-        return [c for c in self.children if isinstance(c, Node) and c.tag == tag]
-
-    def classes(self):
-        return (self.attrs.get("class") or "").split()
-
-
-class Tree(HTMLParser):
-    def __init__(self):
-        super().__init__(convert_charrefs=True)
-        self.root = Node("#document", [], None)
-        self.at = self.root
-        self.doctype = None
-
-    def handle_decl(self, decl):
-        self.doctype = decl
-
-    def handle_starttag(self, tag, attrs):
-        if tag not in ELEMENTS:
-            problem("element <%s> has no place in the page" % tag)
-        for name, _ in attrs:
-            if name not in ATTRIBUTES:
-                problem("attribute %s on <%s>" % (name, tag))
-        node = Node(tag, attrs, self.at)
-        self.at.children.append(node)
-        if tag not in VOID:
-            self.at = node
-
-    def handle_endtag(self, tag):
-        if self.at.tag != tag:
-            problem("</%s> closes <%s>" % (tag, self.at.tag))
-        if self.at.parent is not None:
-            self.at = self.at.parent
-
-    def handle_data(self, data):
-        self.at.children.append(data)
 
 
 def rows(table):
@@ -260,7 +206,7 @@ def check_confirmation_sheet(root, want):
 def main():
     page_path, expected_path = sys.argv[1], sys.argv[2]
     with open(page_path, encoding="utf-8") as f:
-        tree = Tree()
+        tree = Tree(problem, ELEMENTS, ATTRIBUTES, strict_ends=True)
         tree.feed(f.read())
         tree.close()
     with open(expected_path, encoding="utf-8") as f:

@@ -279,6 +279,16 @@ bool PtyRun::expect(const std::string& text, int timeout_ms) {
   }
 }
 
+testing::AssertionResult PtyRun::answer(const std::vector<Answer>& script) {
+  for (const Answer& step : script) {
+    if (!expect(step.question))
+      return testing::AssertionFailure() << "no question [" << step.question << "] on\n"
+                                         << screen();
+    type(step.keys);
+  }
+  return testing::AssertionSuccess();
+}
+
 bool PtyRun::await_input(int timeout_ms) {
   // Two sightings some time apart: keys just typed may still be on their way to the program,
   // which then sleeps in its read a moment longer before it takes them.

@@ -7,6 +7,8 @@
 #include <termios.h>
 #include <sys/types.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -35,6 +37,19 @@ struct PtySpec {
   bool as_job = false;
 };
 
+// The ends of the dialogue's first questions as a terminal shows them, up to the prompt.
+inline const std::string kChartQuestion = "  1    OR     0 (DEFAULT)\n? ";
+inline const std::string kKado8ParameterQuestion = "'KADO8.PAR' \n? ";  // robust8's default
+inline const std::string kKado8DataQuestion = "'KADO8.DAT'\n? ";
+inline const std::string kSnTypeQuestion =
+    "     TYPE --> 1 (DEFAULT)    TYPE --> 2            TYPE --> 3      \n? ";
+
+// One step of a dialogue on the terminal: once `question` is shown, `keys` are typed.
+struct Answer {
+  std::string question;
+  std::string keys;
+};
+
 struct PtyExit {
   int exit_status = -1;  // -1 when ended by a signal
   int signal = 0;        // the signal that ended it, 0 if none
@@ -57,6 +72,9 @@ class PtyRun {
   // Waits until `text` appears in the screen output after what earlier expects matched;
   // false after `timeout_ms`. The screen output has CR LF turned into LF.
   bool expect(const std::string& text, int timeout_ms = 10000);
+  // Each answer of `script` in turn: its question expected, then its keys typed. Fails at
+  // the first question that does not come, naming it, with the screen.
+  testing::AssertionResult answer(const std::vector<Answer>& script);
   // Waits until the program (or a process it started) sleeps reading the terminal, so that
   // the next key comes to the wait it is meant for; reads the screen output meanwhile. False
   // after `timeout_ms`. Where the system does not show it, waits a fixed time instead.

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "format/utf8.h"
+
 namespace robust::e2e {
 namespace {
 
@@ -35,24 +37,6 @@ walk("", doc)
 sys.stdout.write("\n".join(out) + "\n")
 )PY";
 
-void append_utf8(unsigned code, std::string& out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string unquote(const std::string& literal) {
@@ -76,7 +60,7 @@ std::string unquote(const std::string& literal) {
       code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
       k += 6;
     }
-    append_utf8(code, out);
+    append_utf8(out, code);
   }
   return out;
 }

@@ -1120,11 +1120,10 @@ TEST(ResultsE2e, NoFileAfterAnInterrupt) {
   spec.command = {robust8(), "--json", "--html"};
   spec.example_files = {"KADO8.PAR", "KADO8.DAT"};
   pty::PtyRun run(spec);
-  for (const char* prompt : {"  1    OR     0 (DEFAULT)\n? ", "'KADO8.PAR' \n? ", "'KADO8.DAT'\n? ",
-                             "TYPE --> 3      \n? "}) {
-    ASSERT_TRUE(run.expect(prompt)) << run.screen();
-    run.type(std::string(prompt).starts_with("  1") ? "0\r" : "\r");
-  }
+  ASSERT_TRUE(run.answer({{pty::kChartQuestion, "0\r"},
+                          {pty::kKado8ParameterQuestion, "\r"},
+                          {pty::kKado8DataQuestion, "\r"},
+                          {pty::kSnTypeQuestion, "\r"}}));
   ASSERT_TRUE(run.expect(" TYPE A <CR> OR <ENTER> TO PROCEED")) << run.screen();
   run.type("\x15");  // ends the wait; cleared from the next entry
   ASSERT_TRUE(run.expect(" TYPE A <CR>  OR  <ENTER>  TO CONTINUE\n? ")) << run.screen();

@@ -26,7 +26,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from plan_page_check import Tree  # noqa: E402  (the checker's own HTML parser)
+from html_tree import Tree  # noqa: E402
 
 MM_PER_POINT = 25.4 / 72
 A4_LANDSCAPE = (841.89, 595.28)

@@ -100,13 +100,9 @@ std::string stop_and_resume(PtyRun& run, Stop how, const std::string& redrawn) {
 void run_with_a_stop(Stop how, Wait where) {
   const bool chart = where == Wait::kChart;
   PtyRun run(kado8_job());
-  ASSERT_TRUE(run.expect("  1    OR     0 (DEFAULT)\n? ")) << run.screen();
-  run.type(chart ? "1\r" : "0\r");
-  ASSERT_TRUE(run.expect("'KADO8.PAR' \n? ")) << run.screen();
-  run.type("\r");
-  ASSERT_TRUE(run.expect("'KADO8.DAT'\n? ")) << run.screen();
-  run.type("\r");
-  ASSERT_TRUE(run.expect("TYPE --> 3      \n? ")) << run.screen();
+  ASSERT_TRUE(run.answer({{kChartQuestion, chart ? "1\r" : "0\r"},
+                          {kKado8ParameterQuestion, "\r"}, {kKado8DataQuestion, "\r"}}));
+  ASSERT_TRUE(run.expect(kSnTypeQuestion)) << run.screen();
   if (where == Wait::kEntry) {
     run.type("1");
     ASSERT_TRUE(run.expect("1")) << run.screen();
@@ -184,8 +180,7 @@ TEST(SuspendE2e, AStopAtEveryKindOfWait) {
 // Keys typed around the Ctrl-Z in one go reach the entry in their order, the Ctrl-Z none.
 TEST(SuspendE2e, KeysTypedAroundTheCtrlZAreKept) {
   PtyRun run(kado8_job());
-  ASSERT_TRUE(run.expect("  1    OR     0 (DEFAULT)\n? ")) << run.screen();
-  run.type("0\r\r\r");
+  ASSERT_TRUE(run.answer({{kChartQuestion, "0\r\r\r"}}));
   ASSERT_TRUE(run.expect("TYPE --> 3      \n? ")) << run.screen();
   ASSERT_TRUE(run.await_input()) << run.screen();
   run.type("1\x1a" "2");
@@ -205,7 +200,7 @@ TEST(SuspendE2e, KeysTypedAroundTheCtrlZAreKept) {
 // terminal (SIGTTOU), and takes it once it is in the foreground again.
 TEST(SuspendE2e, ContinuedInTheBackgroundItWaitsForTheForeground) {
   PtyRun run(kado8_job());
-  ASSERT_TRUE(run.expect("  1    OR     0 (DEFAULT)\n? ")) << run.screen();
+  ASSERT_TRUE(run.expect(kChartQuestion)) << run.screen();
   run.type("12");
   ASSERT_TRUE(run.expect("12")) << run.screen();
   ASSERT_TRUE(run.await_input()) << run.screen();
@@ -231,7 +226,7 @@ TEST(SuspendE2e, TheEndsAfterAResumeLeaveTheTerminalAsFound) {
   for (const std::string& end_key : {std::string("\x03"), std::string("\x04")}) {
     SCOPED_TRACE(end_key == "\x03" ? "Ctrl-C" : "Ctrl-D");
     PtyRun run(kado8_job());
-    ASSERT_TRUE(run.expect("  1    OR     0 (DEFAULT)\n? ")) << run.screen();
+    ASSERT_TRUE(run.expect(kChartQuestion)) << run.screen();
     ASSERT_TRUE(run.await_input()) << run.screen();
     run.type("\x1a");
     ASSERT_EQ(run.stopped(), SIGTSTP) << run.screen();
@@ -286,7 +281,7 @@ TEST(SuspendE2e, WithoutAShellTheRunGoesOn) {
   PtySpec spec = kado8_job();
   spec.as_job = false;
   PtyRun run(spec);
-  ASSERT_TRUE(run.expect("  1    OR     0 (DEFAULT)\n? ")) << run.screen();
+  ASSERT_TRUE(run.expect(kChartQuestion)) << run.screen();
   run.type("1");
   ASSERT_TRUE(run.expect("1")) << run.screen();
   ASSERT_TRUE(run.await_input()) << run.screen();

@@ -49,7 +49,6 @@ PtySpec robust8_run() {
   return spec;
 }
 
-const char* kChartPrompt = "  1    OR     0 (DEFAULT)\n? ";
 const char* kParameterPrompt = "<CR> TO READ FROM THE DEFAULT FILE 'KADO8.PAR' \n? ";
 const char* kDataPrompt = "<CR> TO READ FROM THE DEFAULT FILE 'WAFER.DAT'\n? ";
 const char* kSnLines =
@@ -57,13 +56,9 @@ const char* kSnLines =
     "     TYPE --> 1 (DEFAULT)    TYPE --> 2            TYPE --> 3      \n? ";
 
 // Answers the dialogue up to the SN type question with plain entries.
-void answer_up_to_sn_type(PtyRun& run, const std::string& chart = "0") {
-  ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
-  run.type(chart + "\r");
-  ASSERT_TRUE(run.expect(kParameterPrompt)) << run.screen();
-  run.type("WAFER.PAR\r");
-  ASSERT_TRUE(run.expect(kDataPrompt)) << run.screen();
-  run.type("\r");
+void answer_up_to_sn_type(PtyRun& run) {
+  ASSERT_TRUE(run.answer({{kChartQuestion, "0\r"}, {kParameterPrompt, "WAFER.PAR\r"},
+                          {kDataPrompt, "\r"}}));
   ASSERT_TRUE(run.expect(kSnLines)) << run.screen();
 }
 
@@ -76,7 +71,7 @@ TEST(TerminalE2e, ClearBannerAndEntriesTypedWithTheLineEditor) {
   PtyRun run(robust8_run());
   ASSERT_TRUE(run.expect("  THIS IS VERSION /QZ18X78/ - RELEASE DATE JAN 1995   TODAY "));
   EXPECT_EQ(run.raw_screen().rfind("\x1b[H\x1b[2J", 0), 0u);  // the screen is cleared first
-  ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
+  ASSERT_TRUE(run.expect(kChartQuestion)) << run.screen();
   // "x" taken back: the entry is the number 0, not a malformed "x0".
   run.type("x" + kBackspace + "0\r");
   ASSERT_TRUE(run.expect(kParameterPrompt)) << run.screen();
@@ -112,8 +107,7 @@ PtySpec named_run(const std::string& base, const std::string& locale) {
 
 // No chart, then the parameter file's prompt.
 void reach_parameter_prompt(PtyRun& run) {
-  ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
-  run.type("0\r");
+  ASSERT_TRUE(run.answer({{kChartQuestion, "0\r"}}));
   ASSERT_TRUE(run.expect(kParameterPrompt)) << run.screen();
 }
 
@@ -180,7 +174,7 @@ TEST(TerminalE2e, KeysTypedBeforeTheirPromptsAreKeptForTheEntries) {
   run.type("0\rWAFER.PAR\r\r");
   ASSERT_TRUE(run.expect(kSnLines)) << run.screen();
   const std::string screen = run.screen();
-  EXPECT_NE(screen.find(std::string(kChartPrompt) + "0\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(std::string(kChartQuestion) + "0\n"), std::string::npos) << screen;
   EXPECT_NE(screen.find(std::string(kParameterPrompt) + "WAFER.PAR\n NF = 8 \n"),
             std::string::npos)
       << screen;
@@ -192,7 +186,7 @@ TEST(TerminalE2e, KeysTypedBeforeTheirPromptsAreKeptForTheEntries) {
 
 TEST(TerminalE2e, CtrlCAtAnEntryRestoresTheTerminalAndEndsBySigint) {
   PtyRun run(robust8_run());
-  ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
+  ASSERT_TRUE(run.expect(kChartQuestion)) << run.screen();
   run.type("12");
   ASSERT_TRUE(run.expect("12")) << run.screen();
   ASSERT_TRUE(run.await_input()) << run.screen();
@@ -272,7 +266,7 @@ TEST(TerminalE2e, ACrashStillLeavesTheTerminalAsFound) {
   for (int signo : {SIGSEGV, SIGABRT}) {
     SCOPED_TRACE(signo);
     PtyRun run(robust8_run());
-    ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
+    ASSERT_TRUE(run.expect(kChartQuestion)) << run.screen();
     run.send_signal(signo);
     const PtyExit end = run.wait();
     EXPECT_NE(end.exit_status, 0);
@@ -286,7 +280,7 @@ TEST(TerminalE2e, OtherEndingSignalsLeaveTheTerminalAsFound) {
   for (int signo : {SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU}) {
     SCOPED_TRACE(signo);
     PtyRun run(robust8_run());
-    ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
+    ASSERT_TRUE(run.expect(kChartQuestion)) << run.screen();
     run.send_signal(signo);
     const PtyExit end = run.wait();
     EXPECT_EQ(end.signal, signo) << run.screen();
@@ -298,7 +292,7 @@ TEST(TerminalE2e, AShellSeesStatus130AfterCtrlC) {
   PtySpec spec = robust8_run();
   spec.command = {"/bin/sh", "-c", "'" + e2e::robust8() + "'; echo \"status=$?\""};
   PtyRun run(spec);
-  ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
+  ASSERT_TRUE(run.expect(kChartQuestion)) << run.screen();
   run.type(kCtrlC);
   EXPECT_TRUE(run.expect(" Break\nstatus=130\n")) << run.screen();
   const PtyExit end = run.wait();
@@ -310,7 +304,7 @@ TEST(TerminalE2e, AShellSeesStatus130AfterCtrlC) {
 // wait for a key on the terminal, then exit status 1.
 TEST(TerminalE2e, CtrlDIsTheEndOfTheInput) {
   PtyRun run(robust8_run());
-  ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
+  ASSERT_TRUE(run.expect(kChartQuestion)) << run.screen();
   run.type("5" + kBackspace + kCtrlD);
   ASSERT_TRUE(run.expect("\nInput past end of file in module QZ18X78  at address 0100:0040\n"))
       << run.screen();
@@ -348,7 +342,7 @@ TEST(TerminalE2e, AFatalErrorWithTheOutputRedirectedIsSaidOnStandardError) {
 
 TEST(TerminalE2e, CtrlCDuringTheLastWaitStillEndsBySigint) {
   PtyRun run(robust8_run());
-  ASSERT_TRUE(run.expect(kChartPrompt)) << run.screen();
+  ASSERT_TRUE(run.expect(kChartQuestion)) << run.screen();
   run.type(kCtrlD);
   ASSERT_TRUE(run.expect("Hit any key to return to system")) << run.screen();
   run.type(kCtrlC);

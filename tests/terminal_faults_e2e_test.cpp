@@ -76,15 +76,10 @@ std::map<std::string, std::string> complete_reports(bool chart) {
 
 // Drives the run to `wait` and returns with the program waiting there.
 void reach(PtyRun& run, Wait wait) {
-  ASSERT_TRUE(run.expect("  1    OR     0 (DEFAULT)\n? ")) << run.screen();
-  run.type(with_chart(wait) ? "1\r" : "0\r");
-  ASSERT_TRUE(run.expect("'KADO8.PAR' \n? ")) << run.screen();
-  run.type("\r");
-  ASSERT_TRUE(run.expect("'KADO8.DAT'\n? ")) << run.screen();
-  run.type("\r");
-  ASSERT_TRUE(run.expect("     TYPE --> 1 (DEFAULT)    TYPE --> 2            TYPE --> 3      \n? "))
-      << run.screen();
-  run.type("1\r");
+  ASSERT_TRUE(run.answer({{kChartQuestion, with_chart(wait) ? "1\r" : "0\r"},
+                          {kKado8ParameterQuestion, "\r"},
+                          {kKado8DataQuestion, "\r"},
+                          {kSnTypeQuestion, "1\r"}}));
   ASSERT_TRUE(run.expect(" TYPE A <CR> OR <ENTER> TO PROCEED\n")) << run.screen();
   if (wait == Wait::kAdditivity) {
     ASSERT_TRUE(run.await_input()) << run.screen();
