@@ -219,12 +219,15 @@ TEST(FDistribution, FiguresHaveTenSignificantDigits) {
     const auto written = std::to_chars(text, text + sizeof text, figure,
                                        std::chars_format::scientific);
     const std::string digits(text, written.ptr);
-    const std::size_t mantissa = digits.find('e') - (digits.find('.') == std::string::npos ? 1 : 2);
-    EXPECT_LE(mantissa, static_cast<std::size_t>(kSignificantDigits)) << digits;
+    // "1.805376474e-13": the digits before the exponent, less the point.
+    const std::size_t significant =
+        digits.find('e') - (digits.find('.') == std::string::npos ? 0 : 1);
+    EXPECT_LE(significant, static_cast<std::size_t>(kSignificantDigits)) << digits;
   };
   for (const double d1 : {1, 2, 4}) {
     for (const double d2 : {1, 3, 17, 54, 162, 179}) {
-      for (double f = 1e-3; f < 1e5; f *= 2.3) check(*f_upper_tail(f, d1, d2), unrounded::f_upper_tail(f, d1, d2));
+      for (double f = 1e-3; f < 1e5; f *= 2.3)
+        check(*f_upper_tail(f, d1, d2), unrounded::f_upper_tail(f, d1, d2));
       check(*f_critical_95(d1, d2), unrounded::f_quantile(0.95, d1, d2));
     }
   }
