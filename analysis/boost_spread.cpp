@@ -42,7 +42,8 @@ int main() {
     for (int d2 = 1; d2 <= 400; ++d2)
       print("quantile", d1, d2, 0.95, robust::unrounded::f_quantile(0.95, d1, d2));
   }
-  for (int k = 1; k <= 400; ++k) print("trigamma", 0, 0, k / 2.0, robust::unrounded::trigamma(k / 2.0));
+  for (int k = 1; k <= 400; ++k)
+    print("trigamma", 0, 0, k / 2.0, robust::unrounded::trigamma(k / 2.0));
   for (int k = 0; k < 2000; ++k) {
     const double x = std::ldexp(1 + static_cast<double>(engine() >> 12) * 0x1p-52, k % 8 - 1);
     print("trigamma", 0, 0, x, robust::unrounded::trigamma(x));

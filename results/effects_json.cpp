@@ -129,7 +129,8 @@ Json model_prediction_json(const FactorNames& names, const std::optional<ModelPr
       .add("mean_interaction_used", member([](const P& x) { return x.mean.interaction_used; }))
       .add("mean_n_eff", member([](const P& x) { return x.mean.n_eff; }))
       .add("mean_error", p ? error_json(p->mean.error) : Json(nullptr))
-      .add("mean_outside_observed", member([](const P& x) { return x.flags.mean_outside_observed; }))
+      .add("mean_outside_observed",
+           member([](const P& x) { return x.flags.mean_outside_observed; }))
       .add("mean_below_zero_for_positive_data",
            member([](const P& x) { return x.flags.mean_below_zero_for_positive_data; }))
       .add("sn_all_factors", json_single(sn_all_factors))

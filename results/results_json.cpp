@@ -101,11 +101,12 @@ Json factors_json(const Basis& b) {
     const FactorRecord& record = b.st.factors.factor[f];
     Json levels = json_array(record.NLEV);
     for (int l = 1; l <= record.NLEV; ++l) levels.push_back(text_of(record.LTEXT[l], kLevelWidth));
+    const std::string name = text_of(std::string_view(record.FDESC).substr(2), kNameWidth);
     factors.push_back(JsonObject(7)
                           .add("slot", f)
                           .add("letter", text_of(record.FLETTER))
                           .add("key", b.keys[f])
-                          .add("name", text_of(std::string_view(record.FDESC).substr(2), kNameWidth))
+                          .add("name", name)
                           .add("levels", std::move(levels))
                           .add("column", record.FCOL)
                           .add("dof", record.DOF)
