@@ -45,11 +45,6 @@ double ieee_ln(double x) {
   return e * kLn2High + (ln1p_series(m - 1) + e * kLn2Low);
 }
 
-double ieee_ln1p(double x) {
-  if (x > -0.29 && x < 0.41) return ln1p_series(x);
-  return ieee_ln(1 + x);
-}
-
 double ieee_exp(double x) {
   if (std::isnan(x)) return x;
   if (x > 709.782712893384) return std::numeric_limits<double>::infinity();

@@ -1,6 +1,7 @@
-// Logarithms and exponentials in IEEE double arithmetic alone: +, -, *, / and sqrt, which
-// every system rounds alike, and functions that are exact (frexp, floor), never the C
-// library's logarithm, exponential or power. Those differ in the last bit now and then (about
+// The logarithm and the powers of ten that the results file and the page compute themselves
+// (the replicate error's decibels, the page's axis steps and responses), in IEEE double
+// arithmetic alone: +, -, *, / and sqrt, which every system rounds alike, and functions that
+// are exact (frexp, floor), never the C library's logarithm, exponential or power. Those differ in the last bit now and then (about
 // 1 in 3000 arguments between glibc and the Windows build's C library), and every figure of
 // the results file and the page must be the same on every system.
 //
@@ -12,9 +13,6 @@ namespace robust {
 
 // ln x of a positive finite x, subnormal numbers included.
 double ieee_ln(double x);
-
-// ln(1 + x) for x > -1 and finite, to full precision also where |x| is small.
-double ieee_ln1p(double x);
 
 // e^x for a finite x: 0 below about -745.13, infinity above about 709.78.
 double ieee_exp(double x);

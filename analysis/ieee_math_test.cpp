@@ -14,7 +14,7 @@ namespace {
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 
 // Within `units` units of the last place of `want` (the C library's value, which is within
-// one or two of the true value for its log, log1p and exp).
+// one or two of the true value for its log and exp).
 ::testing::AssertionResult within_units(double got, double want, double units) {
   if (std::fabs(got - want) <= units * kEpsilon * std::fabs(want)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << got << " against " << want;
@@ -26,15 +26,6 @@ TEST(IeeeMath, LnAcrossTheDoubles) {
     EXPECT_TRUE(within_units(ieee_ln(x), want, 4) || std::fabs(ieee_ln(x) - want) < 1e-16) << x;
   }
   EXPECT_EQ(ieee_ln(1.0), 0.0);
-}
-
-// Near 0, where ln(1 + x) ~ x and the forming of 1 + x would lose the digits.
-TEST(IeeeMath, Ln1pKeepsTheDigitsOfSmallArguments) {
-  for (double x = 1e-300; x < 0.99; x *= 1.093) {
-    for (const double v : {x, -x}) EXPECT_TRUE(within_units(ieee_ln1p(v), std::log1p(v), 4)) << v;
-  }
-  for (const double v : {1.0, 10.0, 1e300}) EXPECT_TRUE(within_units(ieee_ln1p(v), std::log1p(v), 4));
-  EXPECT_EQ(ieee_ln1p(0.0), 0.0);
 }
 
 TEST(IeeeMath, ExpAcrossItsRange) {

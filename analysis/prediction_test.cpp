@@ -39,9 +39,10 @@ struct PredictionCase {
 
 void PrintTo(const PredictionCase& c, std::ostream* os) { *os << c.name; }
 
-// F0.95(1, 2) = 1.805 / 0.0975 = 18.512820 (t with 2 degrees of freedom); F0.95(1, 13) from
-// the tables, 2.1604^2 = 4.6673.
-constexpr double kF12 = 1.805 / 0.0975;
+// F0.95(1, 2) = 1.805 / 0.0975 = 18.512820512... (t with 2 degrees of freedom), which the F
+// distribution gives to ten significant digits, 18.51282051; F0.95(1, 13) from the tables,
+// 2.1604^2 = 4.6673.
+constexpr double kF12 = 18.51282051;
 constexpr double kF113 = 2.1604 * 2.1604;
 
 std::vector<PredictionCase> prediction_cases() {

@@ -11,3 +11,13 @@ target_compile_options(robust_results PRIVATE -Os)
 # tests stay quick.
 set_source_files_properties(analysis/randomization.cpp DIRECTORY analysis
                             PROPERTIES COMPILE_OPTIONS -O2)
+
+# A program linked statically takes in every object of the static C and C++ libraries that it
+# reaches; --gc-sections leaves out the sections of those objects that nothing calls, among
+# them much of the stream and locale code that Boost.Math's <iostream> brings in (its
+# initialisation is run but uses little of it): the text 3.00 -> 2.52 MB, a session's page
+# faults 111 -> 102 and its peak resident memory 0.22 MiB lower, no change in time
+# (bench/README.md).
+if(ROBUST_LINK_USED STREQUAL "static")
+  list(APPEND ROBUST_PROGRAM_LINK_OPTIONS -Wl,--gc-sections)
+endif()

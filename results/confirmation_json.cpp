@@ -23,28 +23,33 @@ nlohmann::ordered_json confirmation_json(const std::optional<Confirmation>& conf
                                          int nf) {
   if (!confirmation) return nullptr;
   const Confirmation& c = *confirmation;
-  Json levels = Json::object();
-  for (int f = 1; f <= nf; ++f) levels[keys[f]] = c.levels[f];
-  Json experiments = Json::array();
+  JsonObject levels(nf);
+  for (int f = 1; f <= nf; ++f) levels.add(keys[f].c_str(), c.levels[f]);
+  Json experiments = json_array(c.experiments.size());
   for (const ConfirmationExperiment& e : c.experiments) {
-    Json observations = Json::array();
+    Json observations = json_array(e.observations.size());
     for (const float y : e.observations) observations.push_back(json_single(y));
-    experiments.push_back(
-        {{"observations", observations}, {"sn", json_single(e.sn)}, {"mean", e.mean}});
+    experiments.push_back(JsonObject(3)
+                              .add("observations", std::move(observations))
+                              .add("sn", json_single(e.sn))
+                              .add("mean", e.mean)
+                              .done());
   }
   Json verdict = nullptr;
   if (c.holds) verdict = *c.holds ? "within" : "outside";
-  return {{"levels", levels},
-          {"experiments", experiments},
-          {"sn", c.sn.measured},
-          {"sn_predicted", c.sn.predicted},
-          {"sn_interval", interval_json(c.sn.interval)},
-          {"sn_within", within_json(c.sn.within)},
-          {"mean", c.mean.measured},
-          {"mean_predicted", c.mean.predicted},
-          {"mean_interval", interval_json(c.mean.interval)},
-          {"mean_within", within_json(c.mean.within)},
-          {"verdict", verdict}};
+  return JsonObject(11)
+      .add("levels", levels.done())
+      .add("experiments", std::move(experiments))
+      .add("sn", c.sn.measured)
+      .add("sn_predicted", c.sn.predicted)
+      .add("sn_interval", interval_json(c.sn.interval))
+      .add("sn_within", within_json(c.sn.within))
+      .add("mean", c.mean.measured)
+      .add("mean_predicted", c.mean.predicted)
+      .add("mean_interval", interval_json(c.mean.interval))
+      .add("mean_within", within_json(c.mean.within))
+      .add("verdict", std::move(verdict))
+      .done();
 }
 
 }  // namespace robust

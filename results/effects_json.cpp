@@ -18,25 +18,35 @@ const char* method_name(EffectMethod method) {
 
 Json row_json(const FactorNames& names, const EffectRow& row) {
   const bool interaction = row.slot == 0;
-  return {{"letter", interaction ? names.interaction_letter() : names.letter[row.slot]},
-          {"key", interaction ? names.interaction_key() : names.key[row.slot]},
-          {"ss", row.ss},
-          {"dof", static_cast<int>(row.dof)},
-          {"f", optional_number(row.f)},
-          {"p", optional_number(row.p)},
-          {"p_holm", optional_number(row.p_holm)},
-          {"significant", row.significant}};
+  return JsonObject(8)
+      .add("letter", interaction ? names.interaction_letter() : names.letter[row.slot])
+      .add("key", interaction ? names.interaction_key() : names.key[row.slot])
+      .add("ss", row.ss)
+      .add("dof", static_cast<int>(row.dof))
+      .add("f", optional_number(row.f))
+      .add("p", optional_number(row.p))
+      .add("p_holm", optional_number(row.p_holm))
+      .add("significant", row.significant)
+      .done();
 }
 
 // {method, error, factors} with the rows `rows` of `test`.
 Json test_json(const FactorNames& names, const EffectTest& test,
                const std::vector<const EffectRow*>& rows) {
-  Json factors = Json::array();
+  Json factors = json_array(rows.size());
   for (const EffectRow* row : rows) factors.push_back(row_json(names, *row));
   Json error = nullptr;
-  if (test.error)
-    error = {{"variance", test.error->variance}, {"dof", static_cast<int>(test.error->dof)}};
-  return {{"method", method_name(test.method)}, {"error", error}, {"factors", factors}};
+  if (test.error) {
+    error = JsonObject(2)
+                .add("variance", test.error->variance)
+                .add("dof", static_cast<int>(test.error->dof))
+                .done();
+  }
+  return JsonObject(3)
+      .add("method", method_name(test.method))
+      .add("error", std::move(error))
+      .add("factors", std::move(factors))
+      .done();
 }
 
 Json factors_test_json(const FactorNames& names, const EffectTest& test) {
@@ -51,25 +61,31 @@ Json interaction_test_json(const FactorNames& names, const std::optional<EffectT
 }
 
 Json roles_json(const FactorNames& names, const RunStatistics& stats) {
-  Json roles = Json::array();
-  for (int f = 1; f <= stats.input.nf; ++f)
-    roles.push_back(
-        {{"letter", names.letter[f]}, {"key", names.key[f]}, {"role", role_name(stats.roles[f])}});
+  Json roles = json_array(stats.input.nf);
+  for (int f = 1; f <= stats.input.nf; ++f) {
+    roles.push_back(JsonObject(3)
+                        .add("letter", names.letter[f])
+                        .add("key", names.key[f])
+                        .add("role", role_name(stats.roles[f]))
+                        .done());
+  }
   return roles;
 }
 
 Json error_json(const std::optional<ModelError>& error) {
   if (!error) return nullptr;
-  return {{"variance", error->variance},
-          {"dof", static_cast<int>(error->dof)},
-          {"source", error->source == ModelError::Source::kReplicate ? "replicate" : "residual"},
-          {"f_critical_95", error->f_95}};
+  return JsonObject(4)
+      .add("variance", error->variance)
+      .add("dof", static_cast<int>(error->dof))
+      .add("source", error->source == ModelError::Source::kReplicate ? "replicate" : "residual")
+      .add("f_critical_95", error->f_95)
+      .done();
 }
 
 }  // namespace
 
 Json FactorNames::keys(const std::vector<int>& slots) const {
-  Json list = Json::array();
+  Json list = json_array(slots.size());
   for (const int f : slots) list.push_back(key[f]);
   return list;
 }
@@ -77,15 +93,19 @@ Json FactorNames::keys(const std::vector<int>& slots) const {
 Json effects_json(const FactorNames& names, const RunStatistics& stats) {
   Json interaction = nullptr;
   if (stats.sn_effects.interaction) {
-    interaction = {{"letters", Json::array({names.key[1], names.key[2]})},
-                   {"sn", interaction_test_json(names, stats.sn_effects)},
-                   {"mean", interaction_test_json(names, stats.observation_anova)}};
+    interaction = JsonObject(3)
+                      .add("letters", Json::array({names.key[1], names.key[2]}))
+                      .add("sn", interaction_test_json(names, stats.sn_effects))
+                      .add("mean", interaction_test_json(names, stats.observation_anova))
+                      .done();
   }
-  return {{"sn", factors_test_json(names, stats.sn_effects)},
-          {"mean", stats.observation_anova ? factors_test_json(names, *stats.observation_anova)
-                                           : Json(nullptr)},
-          {"interaction", interaction},
-          {"roles", roles_json(names, stats)}};
+  return JsonObject(4)
+      .add("sn", factors_test_json(names, stats.sn_effects))
+      .add("mean", stats.observation_anova ? factors_test_json(names, *stats.observation_anova)
+                                           : Json(nullptr))
+      .add("interaction", std::move(interaction))
+      .add("roles", roles_json(names, stats))
+      .done();
 }
 
 Json model_prediction_json(const FactorNames& names, const std::optional<ModelPrediction>& p,
@@ -93,37 +113,41 @@ Json model_prediction_json(const FactorNames& names, const std::optional<ModelPr
   const auto member = [&](auto get) { return p ? Json(get(*p)) : Json(nullptr); };
   const auto half = [&](auto get) { return p ? optional_number(get(*p)) : Json(nullptr); };
   using P = ModelPrediction;
-  return {
-      {"sn", member([](const P& x) { return x.sn.value; })},
-      {"sn_ci95", half([](const P& x) { return x.sn.half_width(); })},
-      {"sn_ci95_confirmation", half([](const P& x) { return x.sn.confirmation_half_width(); })},
-      {"factors_used", p ? names.keys(p->sn.factors_used) : Json(nullptr)},
-      {"interaction_used", member([](const P& x) { return x.sn.interaction_used; })},
-      {"n_eff", member([](const P& x) { return x.sn.n_eff; })},
-      {"error", p ? error_json(p->sn.error) : Json(nullptr)},
-      {"mean", member([](const P& x) { return x.mean.value; })},
-      {"mean_ci95", half([](const P& x) { return x.mean.half_width(); })},
-      {"mean_ci95_confirmation",
-       half([](const P& x) { return x.mean.confirmation_half_width(); })},
-      {"mean_factors_used", p ? names.keys(p->mean.factors_used) : Json(nullptr)},
-      {"mean_interaction_used", member([](const P& x) { return x.mean.interaction_used; })},
-      {"mean_n_eff", member([](const P& x) { return x.mean.n_eff; })},
-      {"mean_error", p ? error_json(p->mean.error) : Json(nullptr)},
-      {"mean_outside_observed", member([](const P& x) { return x.flags.mean_outside_observed; })},
-      {"mean_below_zero_for_positive_data",
-       member([](const P& x) { return x.flags.mean_below_zero_for_positive_data; })},
-      {"sn_all_factors", json_single(sn_all_factors)}};
+  return JsonObject(17)
+      .add("sn", member([](const P& x) { return x.sn.value; }))
+      .add("sn_ci95", half([](const P& x) { return x.sn.half_width(); }))
+      .add("sn_ci95_confirmation", half([](const P& x) { return x.sn.confirmation_half_width(); }))
+      .add("factors_used", p ? names.keys(p->sn.factors_used) : Json(nullptr))
+      .add("interaction_used", member([](const P& x) { return x.sn.interaction_used; }))
+      .add("n_eff", member([](const P& x) { return x.sn.n_eff; }))
+      .add("error", p ? error_json(p->sn.error) : Json(nullptr))
+      .add("mean", member([](const P& x) { return x.mean.value; }))
+      .add("mean_ci95", half([](const P& x) { return x.mean.half_width(); }))
+      .add("mean_ci95_confirmation",
+           half([](const P& x) { return x.mean.confirmation_half_width(); }))
+      .add("mean_factors_used", p ? names.keys(p->mean.factors_used) : Json(nullptr))
+      .add("mean_interaction_used", member([](const P& x) { return x.mean.interaction_used; }))
+      .add("mean_n_eff", member([](const P& x) { return x.mean.n_eff; }))
+      .add("mean_error", p ? error_json(p->mean.error) : Json(nullptr))
+      .add("mean_outside_observed",
+           member([](const P& x) { return x.flags.mean_outside_observed; }))
+      .add("mean_below_zero_for_positive_data",
+           member([](const P& x) { return x.flags.mean_below_zero_for_positive_data; }))
+      .add("sn_all_factors", json_single(sn_all_factors))
+      .done();
 }
 
 Json pooled_prediction_json(const FactorNames& names, const std::optional<Prediction>& p) {
   const auto member = [&](auto get) { return p ? Json(get(*p)) : Json(nullptr); };
-  return {{"label", "optimistic"},
-          {"sn", member([](const Prediction& x) { return x.sn; })},
-          {"sn_ci95", p ? optional_number(p->sn_ci95) : Json(nullptr)},
-          {"sn_ci95_confirmation", p ? optional_number(p->sn_ci95_confirmation) : Json(nullptr)},
-          {"factors_used", p ? names.keys(p->factors_used) : Json(nullptr)},
-          {"n_eff", member([](const Prediction& x) { return x.n_eff; })},
-          {"mean", member([](const Prediction& x) { return x.mean; })}};
+  return JsonObject(7)
+      .add("label", "optimistic")
+      .add("sn", member([](const Prediction& x) { return x.sn; }))
+      .add("sn_ci95", p ? optional_number(p->sn_ci95) : Json(nullptr))
+      .add("sn_ci95_confirmation", p ? optional_number(p->sn_ci95_confirmation) : Json(nullptr))
+      .add("factors_used", p ? names.keys(p->factors_used) : Json(nullptr))
+      .add("n_eff", member([](const Prediction& x) { return x.n_eff; }))
+      .add("mean", member([](const Prediction& x) { return x.mean; }))
+      .done();
 }
 
 }  // namespace robust

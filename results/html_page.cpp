@@ -47,20 +47,19 @@ std::string html_page(const BuildConfig& config, const RunState& st, const RunSt
   const PageBasis b = page_basis(config, st, stats, end == ResultsEnd::kNormal);
   std::string title = input_text_as_utf8(st.factors.TITLE);
   if (title.find_first_not_of(' ') == std::string::npos) title = "Untitled experiment";
-  std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n" + page_head(config, title) + "<body>\n";
+  std::string page;
+  page.reserve(192 * 1024);  // the example's page is 115 KB: no copy as it grows
+  page += "<!DOCTYPE html>\n<html lang=\"en\">\n";
+  page += page_head(config, title);
+  page += "<body>\n";
   page += page_header(b, title);
-  page += run_section(b);
-  page += factors_section(b);
-  page += plan_section(b);
-  page += summary_section(b);
-  page += response_section(b);
-  page += plots_section(b);
-  page += anova_section(b);
-  page += verdict_section(b);
-  page += prediction_section(b);
-  page += confirmation_section(b);
+  for (const auto section : {run_section, factors_section, plan_section, summary_section,
+                             response_section, plots_section, anova_section, verdict_section,
+                             prediction_section, confirmation_section})
+    section(b, page);
   page += page_footer(config, st);
-  return page + "</body>\n</html>\n";
+  page += "</body>\n</html>\n";
+  return page;
 }
 
 void write_html_file(const BuildConfig& config, const RunState& st, const RunStatistics& stats,

@@ -81,7 +81,7 @@ void write_object(const Json& object, int depth, std::string& out) {
   const bool one_line = std::all_of(object.begin(), object.end(), is_integer);
   out += one_line ? "{" : "{\n";
   bool first = true;
-  for (const auto& [key, member] : object.items()) {
+  for (const auto& [key, member] : object.get_ref<const Json::object_t&>()) {
     if (!first) out += one_line ? ", " : ",\n";
     first = false;
     if (!one_line) write_indent(depth + 1, out);
@@ -136,6 +136,7 @@ double json_single(float x) {
 
 std::string json_text(const nlohmann::ordered_json& document) {
   std::string out;
+  out.reserve(64 * 1024);  // the example's file is 31 KB: one allocation in most runs
   write_value(document, 0, out);
   out += "\n";
   return out;

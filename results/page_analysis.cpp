@@ -176,7 +176,7 @@ std::string additivity_percent(const PageBasis& b) {
 
 }  // namespace
 
-std::string anova_section(const PageBasis& b) {
+void anova_section(const PageBasis& b, std::string& out) {
   std::string body = unpooled_anova(b) + precision_warning(b) + sn_effect_table(b);
   if (b.stats.observation_anova)
     body += effect_table(b, "anova-observations",
@@ -212,7 +212,7 @@ std::string anova_section(const PageBasis& b) {
     note += " The run ended at the additivity verdict, before the contributions, F ratios and "
             "pooling of the reports.";
   }
-  return page_section("anova", "Analysis of variance and the tests of the effects", body, note);
+  put_section(out, "anova", "Analysis of variance and the tests of the effects", body, note);
 }
 
 std::string verdict_words(Verdict verdict) {
@@ -224,7 +224,7 @@ std::string verdict_words(Verdict verdict) {
   return "";
 }
 
-std::string verdict_section(const PageBasis& b) {
+void verdict_section(const PageBasis& b, std::string& out) {
   const Verdict verdict = b.st.anova.verdict;
   std::string text = "The error mean square is " + additivity_percent(b) +
                      " % of the factor sum of squares, which the rule calls " +
@@ -233,7 +233,7 @@ std::string verdict_section(const PageBasis& b) {
     text += " Above 25 % the analysis stops here: no contributions, F ratios, pooling, optimum "
             "levels or predictions were computed.";
   const std::string cls = verdict == Verdict::kExcellent ? "verdict good" : "verdict bad";
-  return page_section("verdict", "Additivity",
+  put_section(out, "verdict", "Additivity",
                       "<p class=\"" + cls + "\" id=\"verdict-text\">" + html_escaped(text) + "</p>\n",
                       "The rule of the reports: up to 10 % is excellent, up to 25 % poor, above "
                       "25 % a failure that ends the analysis. The ratio measures the error "

@@ -159,8 +159,8 @@ std::string verdict_paragraph(const PageBasis& b, const Confirmation& c) {
 
 }  // namespace
 
-std::string confirmation_section(const PageBasis& b) {
-  if (!b.stats.confirmation) return "";
+void confirmation_section(const PageBasis& b, std::string& out) {
+  if (!b.stats.confirmation) return;
   const Confirmation& c = *b.stats.confirmation;
   std::vector<double> means = {c.mean.measured, c.mean.predicted};
   if (c.mean.interval) means.insert(means.end(), {c.mean.interval->low, c.mean.interval->high});
@@ -181,7 +181,7 @@ std::string confirmation_section(const PageBasis& b) {
                                                   " confirmation experiments") +
       " of " + std::to_string(nobs) + (nobs == 1 ? " observation" : " observations") + " at " +
       b.levels_text(c.levels) + ", from " + c.file + ".";
-  return page_section(
+  put_section(out, 
       "confirmation", "Confirmation",
       "<p class=\"summary\" id=\"confirmation-run\">" + html_escaped(intro) + "</p>\n" +
           verdict_paragraph(b, c) + experiments_table(c, html_escaped(unit), decimals) +

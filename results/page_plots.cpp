@@ -148,7 +148,7 @@ std::string figure(const std::string& svg, const std::string& caption) {
 
 }  // namespace
 
-std::string plots_section(const PageBasis& b) {
+void plots_section(const PageBasis& b, std::string& out) {
   std::string body = figure(
       sn_plot(b),
       b.complete ? "The bars span one standard error of a level average on either side; the "
@@ -176,7 +176,7 @@ std::string plots_section(const PageBasis& b) {
                    "The same combinations for the mean of the observations." +
                        found_words(b, b.stats.observation_anova));
   }
-  return page_section(
+  put_section(out, 
       "plots", "Main-effects plots", body,
       "Every panel shares the vertical scale, so a steep line is a strong effect and a flat one "
       "a weak one; the dashed line is the overall mean" +

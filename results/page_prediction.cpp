@@ -242,8 +242,8 @@ std::string pooled_table(const PageBasis& b, int mean_decimals) {
 
 }  // namespace
 
-std::string prediction_section(const PageBasis& b) {
-  if (!b.stats.optimum) return "";
+void prediction_section(const PageBasis& b, std::string& out) {
+  if (!b.stats.optimum) return;
   std::vector<double> means;
   for (int f = 1; f <= b.nf(); ++f)
     for (int l = 1; l <= b.levels(f); ++l) means.push_back(b.stats.mean_table.factor[f].average[l]);
@@ -252,7 +252,7 @@ std::string prediction_section(const PageBasis& b) {
     responses.push_back(reports_response(b, setting->sn_all_factors).value_or(0));
   const PredictionColumns columns{decimals_for(means, kDigits), decimals_for(responses, 3)};
   const int nobs = b.st.response.NOBS;
-  return page_section(
+  put_section(out, 
       "prediction", "Prediction at the optimum and at the settings entered",
       noise_notice(b) + optimum_summary(b, *b.stats.optimum, columns.mean_decimals) +
           set_otherwise(b) + predictions_table(b, columns) +

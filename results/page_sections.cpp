@@ -72,13 +72,20 @@ std::string PageBasis::interaction_name() const {
   return letter[1] + " \xC3\x97 " + letter[2];
 }
 
-std::string page_section(std::string_view id, std::string_view heading, const std::string& body,
-                         std::string_view note) {
-  return "<section id=\"" + std::string(id) + "\">\n<h2>" + html_escaped(heading) + "</h2>\n" +
-         body + "<p class=\"note\">" + html_escaped(note) + "</p>\n</section>\n";
+void put_section(std::string& out, std::string_view id, std::string_view heading,
+                 std::string_view body, std::string_view note) {
+  out += "<section id=\"";
+  out += id;
+  out += "\">\n<h2>";
+  out += html_escaped(heading);
+  out += "</h2>\n";
+  out += body;
+  out += "<p class=\"note\">";
+  out += html_escaped(note);
+  out += "</p>\n</section>\n";
 }
 
-std::string run_section(const PageBasis& b) {
+void run_section(const PageBasis& b, std::string& out) {
   const RunState& st = b.st;
   HtmlTable facts("run-facts", "facts", "");
   const auto fact = [&](const char* item, const std::string& value_html) {
@@ -98,13 +105,13 @@ std::string run_section(const PageBasis& b) {
                         "value Y0 = " + single_text(st.obs.YIDEAL)
                       : std::string("|y|, an observation y without its sign")));
   fact("Factors", plain(std::to_string(b.nf()) + " on the L18 orthogonal array, 18 experiments"));
-  return page_section(
+  put_section(out, 
       "run", "The run", facts.html(),
       "Each experiment's observations are reduced to one S/N ratio in decibels; whatever its "
       "type, a higher S/N ratio means a response closer to the goal and less sensitive to noise.");
 }
 
-std::string factors_section(const PageBasis& b) {
+void factors_section(const PageBasis& b, std::string& out) {
   HtmlTable table("factor-levels", "data", "");
   table.head({"Factor", "Name", "L18 column", "Level 1", "Level 2", "Level 3", "DOF"});
   for (int f = 1; f <= b.nf(); ++f) {
@@ -116,12 +123,12 @@ std::string factors_section(const PageBasis& b) {
     cells.push_back(number_cell(std::to_string(record.DOF)));
     table.row("<span class=\"key\">" + html_escaped(b.letter[f]) + "</span>", cells);
   }
-  return page_section("factors", "Factors and levels", table.html(),
+  put_section(out, "factors", "Factors and levels", table.html(),
                       "Each control factor runs on one column of the L18 array at two or three "
                       "levels; the plan below refers to the levels by their numbers.");
 }
 
-std::string plan_section(const PageBasis& b) {
+void plan_section(const PageBasis& b, std::string& out) {
   const RunState& st = b.st;
   const int nobs = st.response.NOBS;
   std::vector<double> means;
@@ -156,7 +163,7 @@ std::string plan_section(const PageBasis& b) {
     cells.push_back(number_cell(fixed_text(st.sn.SNVAL[i], sn_decimals)));
     table.row(std::to_string(i), cells);
   }
-  return page_section(
+  put_section(out, 
       "plan", "The plan and the observations", "<div class=\"wide\">\n" + table.html() + "</div>\n",
       "Each row is one experiment of the L18 array: the level of every factor, the observations "
       "as read from the data file, their mean and the experiment's S/N ratio.");
@@ -219,7 +226,7 @@ std::vector<Mark> marks_of(const PageBasis& b, const EffectTest* test) {
   return marks;
 }
 
-std::string response_section(const PageBasis& b) {
+void response_section(const PageBasis& b, std::string& out) {
   const std::string response = b.response.empty() ? "the response" : b.response;
   const std::string unit = b.unit.empty() ? "" : " (" + b.unit + ")";
   const std::string mean_caption = "Mean of " + response + unit;
@@ -259,7 +266,7 @@ std::string response_section(const PageBasis& b) {
   if (b.stats.sd_table)
     note += " The standard deviations tell a factor that moves the spread from one that moves "
             "the mean.";
-  return page_section("response", "Response tables", body, note);
+  put_section(out, "response", "Response tables", body, note);
 }
 
 }  // namespace robust

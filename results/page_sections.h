@@ -1,5 +1,6 @@
 // The sections of the HTML page (html_page.h), each a function of the run's records that
-// returns one <section>: a heading, its tables or plots, and a note saying how to read it.
+// appends one <section> to the page: a heading, its tables or plots, and a note saying how to
+// read it.
 //
 // The texts of the input files are taken once into PageBasis as UTF-8 without their padding
 // blanks, and escaped where they are written.
@@ -51,22 +52,22 @@ struct PageBasis {
 PageBasis page_basis(const BuildConfig& config, const RunState& st, const RunStatistics& stats,
                      bool complete);
 
-// <section id="ID"><h2>HEADING</h2>BODY<p class="note">NOTE</p></section>; the heading and
-// the note are plain text, the body markup.
-std::string page_section(std::string_view id, std::string_view heading, const std::string& body,
-                         std::string_view note);
+// Appends <section id="ID"><h2>HEADING</h2>BODY<p class="note">NOTE</p></section>; the
+// heading and the note are plain text, the body markup.
+void put_section(std::string& out, std::string_view id, std::string_view heading,
+                 std::string_view body, std::string_view note);
 
-// In the page's order.
-std::string run_section(const PageBasis& b);       // program, date, S/N type, response
-std::string factors_section(const PageBasis& b);   // the factors and their levels
-std::string plan_section(const PageBasis& b);      // the plan with the observations
-std::string summary_section(const PageBasis& b);   // the effects found and the factors' roles
-std::string response_section(const PageBasis& b);  // the response tables
-std::string plots_section(const PageBasis& b);     // the main-effects and interaction plots
-std::string anova_section(const PageBasis& b);     // the reports' ANOVA and the pooled one
-std::string verdict_section(const PageBasis& b);   // the additivity verdict in words
-std::string prediction_section(const PageBasis& b);  // the optimum and the settings
-std::string confirmation_section(const PageBasis& b);  // --confirm: the confirmation run
+// In the page's order; each appends its section (or nothing) to `out`.
+void run_section(const PageBasis& b, std::string& out);       // program, date, S/N type, response
+void factors_section(const PageBasis& b, std::string& out);   // the factors and their levels
+void plan_section(const PageBasis& b, std::string& out);      // the plan with the observations
+void summary_section(const PageBasis& b, std::string& out);   // the effects found, the roles
+void response_section(const PageBasis& b, std::string& out);  // the response tables
+void plots_section(const PageBasis& b, std::string& out);     // main-effects, interaction plots
+void anova_section(const PageBasis& b, std::string& out);     // the reports' ANOVA, the pooled
+void verdict_section(const PageBasis& b, std::string& out);   // the additivity verdict
+void prediction_section(const PageBasis& b, std::string& out);    // the optimum, the settings
+void confirmation_section(const PageBasis& b, std::string& out);  // the run of --confirm
 
 // The additivity verdict as the page says it: "excellent additivity" ...
 std::string verdict_words(Verdict verdict);

@@ -147,7 +147,7 @@ std::string roles_table(const PageBasis& b) {
 
 }  // namespace
 
-std::string summary_section(const PageBasis& b) {
+void summary_section(const PageBasis& b, std::string& out) {
   std::string body = "<p class=\"summary\" id=\"roles-summary\">" + html_escaped(roles_text(b)) +
                      "</p>\n";
   const std::string interaction = interaction_text(b);
@@ -155,7 +155,7 @@ std::string summary_section(const PageBasis& b) {
     body += "<p class=\"summary\" id=\"interaction-summary\">" + html_escaped(interaction) +
             "</p>\n";
   body += "<p id=\"method\">" + html_escaped(method_text(b)) + "</p>\n" + roles_table(b);
-  return page_section(
+  put_section(out, 
       "summary", "What the analysis found", body,
       std::string("An effect counts as found when its p-value, Holm-adjusted over the factors") +
           (b.interaction() ? " and the interaction" : "") +
