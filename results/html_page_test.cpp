@@ -122,6 +122,18 @@ TEST(HtmlPage, FiguresOfTheWorkedExample) {
                         "<td class=\"num\">14.00</td>"));
 }
 
+// Where the optimum levels, each factor's best on its own, set another pair of A and B than
+// their best cell, the summary says so: with the interaction the cell is the better choice.
+TEST(HtmlPage, TheBestCellWhereTheOptimumLevelsSetAnotherPair) {
+  RunState st = test::worked_run();
+  st.optimum.OPTLEVEL[2] = 3;
+  const std::string page = page_of(st);
+  EXPECT_TRUE(has(page, "id=\"interaction-summary\">A and B interact on the S/N ratio: set them "
+                        "together; their best pair of levels is A1 B1 (14.00 dB). The optimum "
+                        "levels below take each factor&#39;s best level on its own, A1 B3; set A1 B1 "
+                        "instead and compare it as a new setting.</p>"));
+}
+
 // The effects found in the worked run (run_statistics_test.cpp): A, B through their
 // interaction and C on the S/N ratio, E and G on the mean alone; the prediction at the optimum
 // from the cell A1 B1 (14) and C1 (11): 10 + 4 + 1 = 15.

@@ -45,19 +45,37 @@ std::string roles_text(const PageBasis& b) {
   return text;
 }
 
-// The best pair of levels of factors 1 and 2 by their S/N cells: "A1 B3 (24.08 dB)".
-std::string best_cell(const PageBasis& b) {
-  const InteractionCells& cells = *b.stats.sn_cells;
-  int best_a = 1;
-  int best_b = 1;
+// The pair of levels of factors 1 and 2 whose S/N cell is the highest.
+struct CellLevels {
+  int a = 1;
+  int b = 1;
+};
+
+CellLevels best_cell_levels(const InteractionCells& cells) {
+  CellLevels best;
   for (int a = 1; a <= 2; ++a)
     for (int l = 1; l <= 3; ++l)
-      if (cells[a][l] > cells[best_a][best_b]) {
-        best_a = a;
-        best_b = l;
-      }
-  return b.letter[1] + std::to_string(best_a) + " " + b.letter[2] + std::to_string(best_b) +
-         " (" + fixed_text(cells[best_a][best_b], 2) + " dB)";
+      if (cells[a][l] > cells[best.a][best.b]) best = {a, l};
+  return best;
+}
+
+std::string pair_text(const PageBasis& b, int level_a, int level_b) {
+  return b.letter[1] + std::to_string(level_a) + " " + b.letter[2] + std::to_string(level_b);
+}
+
+// "A1 B3 (24.08 dB)", and where the optimum levels, each factor's own best level, set another
+// pair, that they do: with the interaction the pair is the better choice.
+std::string best_cell(const PageBasis& b) {
+  const InteractionCells& cells = *b.stats.sn_cells;
+  const CellLevels best = best_cell_levels(cells);
+  std::string text =
+      pair_text(b, best.a, best.b) + " (" + fixed_text(cells[best.a][best.b], 2) + " dB)";
+  const auto& optimum = b.st.optimum.OPTLEVEL;
+  if (optimum[1] >= 1 && optimum[2] >= 1 && (optimum[1] != best.a || optimum[2] != best.b))
+    text += ". The optimum levels below take each factor's best level on its own, " +
+            pair_text(b, optimum[1], optimum[2]) + "; set " + pair_text(b, best.a, best.b) +
+            " instead and compare it as a new setting";
+  return text;
 }
 
 std::string interaction_text(const PageBasis& b) {

@@ -485,6 +485,15 @@ def check_summary(doc, root, factors):
         # it says the interaction was not found on the mean only where the mean was tested
         if ("on the mean" in words) != (mean_ab or (not sn_ab and tested(interaction["mean"]))):
             problem("the interaction summary %r on the mean" % words)
+        # where the optimum levels set another pair than the best cell, it says to set the cell
+        cells = doc["interaction"]["cells"]
+        best = max(((ia + 1, ib + 1) for ia in range(2) for ib in range(3)),
+                   key=lambda c: (cells[c[0] - 1][c[1] - 1], -c[0], -c[1]))
+        optimum = doc["optimum"]["levels"] if doc["optimum"] else None
+        other = bool(sn_ab and optimum and (optimum[pair[0]], optimum[pair[1]]) != best)
+        if (("; set %s%d %s%d instead" % (a, best[0], b, best[1])) in words) != other or \
+                ("instead" in words) != other:
+            problem("the interaction summary %r on the optimum's pair" % words)
     node = root.by_id("method")
     method = node.text() if node is not None else ""
     if effects["sn"]["method"] == "replicate":
