@@ -49,8 +49,9 @@ std::vector<int> numbers(const ExperimentList& list) {
   return {list.numbers().begin(), list.numbers().end()};
 }
 
-// The experiment lists of the level averages, in the order they are summed, as the analysis
-// tables list them.
+// The experiment lists of the level averages, in the order they are summed: the experiments
+// whose column has that level in the array. (Lists that put experiment 17 at level 2 of column
+// 8 and 16 at level 3 would break that column's balance against column 3.)
 TEST(L18, ColumnListsInExperimentOrder) {
   const std::vector<int> expected[kColumns + 1][4] = {
       {},
