@@ -1,14 +1,13 @@
 #include "results/confirm_page.h"
 
-#include <cstring>
 #include <vector>
 
 #include "core/run_end.h"
-#include "platform/atomic_file.h"
 #include "results/html_escape.h"
 #include "results/confirmation.h"
 #include "results/page_number.h"
 #include "results/sheet_parts.h"
+#include "results/written_file.h"
 
 namespace robust {
 namespace {
@@ -175,11 +174,7 @@ std::string confirm_page(const BuildConfig& config, const ConfirmSheet& sheet) {
 }
 
 void write_confirm_page(const BuildConfig& config, const ConfirmSheet& sheet) {
-  const std::string name = confirm_page_file_name(sheet.factors.base_name);
-  const int error = write_file_atomically(name, confirm_page(config, sheet));
-  if (error != 0)
-    fatal(ErrorKind::kFileAccess, "Cannot write " + name + ": " + std::strerror(error),
-          kWriteSite);
+  write_whole_or_end(confirm_page_file_name(sheet.factors.base_name), confirm_page(config, sheet), kWriteSite);
 }
 
 }  // namespace robust

@@ -1,13 +1,11 @@
 #include "results/html_page.h"
 
-#include <cstring>
-
 #include "core/run_end.h"
-#include "platform/atomic_file.h"
 #include "results/html_escape.h"
 #include "results/page_sections.h"
 #include "results/page_style.h"
 #include "results/text_encoding.h"
+#include "results/written_file.h"
 
 namespace robust {
 namespace {
@@ -64,11 +62,7 @@ std::string html_page(const BuildConfig& config, const RunState& st, const RunSt
 
 void write_html_file(const BuildConfig& config, const RunState& st, const RunStatistics& stats,
                      ResultsEnd end) {
-  const std::string name = html_file_name(st.factors.base_name);
-  const int error = write_file_atomically(name, html_page(config, st, stats, end));
-  if (error != 0)
-    fatal(ErrorKind::kFileAccess, "Cannot write " + name + ": " + std::strerror(error),
-          kWriteSite);
+  write_whole_or_end(html_file_name(st.factors.base_name), html_page(config, st, stats, end), kWriteSite);
 }
 
 }  // namespace robust

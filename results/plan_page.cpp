@@ -1,15 +1,14 @@
 #include "results/plan_page.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "core/run_end.h"
-#include "platform/atomic_file.h"
 #include "results/html_escape.h"
 #include "results/html_table.h"
 #include "results/run_order.h"
 #include "results/sheet_parts.h"
+#include "results/written_file.h"
 
 namespace robust {
 namespace {
@@ -135,11 +134,7 @@ std::string plan_page(const BuildConfig& config, const PlanSheet& sheet) {
 }
 
 void write_plan_page(const BuildConfig& config, const PlanSheet& sheet) {
-  const std::string name = plan_page_file_name(sheet.factors.base_name);
-  const int error = write_file_atomically(name, plan_page(config, sheet));
-  if (error != 0)
-    fatal(ErrorKind::kFileAccess, "Cannot write " + name + ": " + std::strerror(error),
-          kWriteSite);
+  write_whole_or_end(plan_page_file_name(sheet.factors.base_name), plan_page(config, sheet), kWriteSite);
 }
 
 }  // namespace robust

@@ -1,16 +1,15 @@
 #include "results/results_json.h"
 
 #include <cmath>
-#include <cstring>
 #include <string_view>
 
 #include "analysis/anova.h"
 #include "core/run_end.h"
-#include "platform/atomic_file.h"
 #include "results/confirmation_json.h"
 #include "results/effects_json.h"
 #include "results/json_text.h"
 #include "results/text_encoding.h"
+#include "results/written_file.h"
 
 namespace robust {
 namespace {
@@ -398,12 +397,8 @@ nlohmann::ordered_json results_document(const BuildConfig& config, const RunStat
 
 void write_results_file(const BuildConfig& config, const RunState& st,
                         const RunStatistics& stats, ResultsEnd end) {
-  const std::string name = results_file_name(st.factors.base_name);
-  const std::string text = json_text(results_document(config, st, stats, end));
-  const int error = write_file_atomically(name, text);
-  if (error != 0)
-    fatal(ErrorKind::kFileAccess, "Cannot write " + name + ": " + std::strerror(error),
-          kWriteSite);
+  write_whole_or_end(results_file_name(st.factors.base_name),
+                     json_text(results_document(config, st, stats, end)), kWriteSite);
 }
 
 }  // namespace robust
