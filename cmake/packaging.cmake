@@ -98,7 +98,7 @@ else()
   endif()
   # lintian's overrides, each with its reason, for what the build chose on purpose.
   set(overrides "")
-  if(ROBUST_LINK_USED STREQUAL "static" AND ROBUST_PROGRAM_LINK_OPTIONS STREQUAL "-static-pie")
+  if(ROBUST_LINK_USED STREQUAL "static" AND "-static-pie" IN_LIST ROBUST_PROGRAM_LINK_OPTIONS)
     string(APPEND overrides
            "# The programs are linked statically and position-independent (ROBUST_LINK=static,\n"
            "# static-pie, so that their addresses stay random): a start without loading the\n"
